@@ -1,0 +1,98 @@
+#pragma once
+
+#include "tcolor.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+namespace nettarin::chart {
+
+inline constexpr int ChartSize = 660;
+
+// The chart's drawing surface: a 660 x 660 logical-pixel raster (or any
+// other paint device) with a pen, a brush, a font and a current position
+// that persist from one operation to the next. Coordinates are whole
+// logical pixels, origin top-left, y downward; a point names the centre of
+// its pixel, so lines and circles sit exactly on the pixels they name.
+class ChartCanvas
+{
+public:
+    enum class BrushStyle { Solid, Clear };
+
+    // A raster surface of 660 x 660 logical pixels at the given density.
+    explicit ChartCanvas(qreal devicePixelRatio = 1.0);
+    // Draws on another device (an SVG or PDF generator, a printer); the
+    // device must outlive the canvas and be 660 x 660 logical units.
+    explicit ChartCanvas(QPaintDevice *device);
+    ~ChartCanvas();
+    ChartCanvas(const ChartCanvas &) = delete;
+    ChartCanvas &operator=(const ChartCanvas &) = delete;
+
+    // The raster image, with every operation so far applied. Empty for a
+    // canvas on another device.
+    const QImage &image();
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
+    bool isRaster() const { return m_device == nullptr; }
+    // Ends any drawing in progress (needed before an external device is
+    // finished).
+    void finish();
+
+    // Operations.
+    void fillRect(int left, int top, int right, int bottom);
+    void ellipse(int left, int top, int right, int bottom);
+    void polyline(QPoint from, QPoint to);
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    void textOut(int x, int y, const QString &text);
+
+    void setPenWidth(int width);
+    void setPenColor(TColor color);
+    void setBrushStyle(BrushStyle style);
+    void setFontBold(bool bold);
+    void setFontColor(TColor color);
+    // Any font; the chart's numerals use their own.
+    void setFont(const QFont &font);
+
+    int penWidth() const { return m_penWidth; }
+    TColor penColor() const { return m_penColor; }
+    BrushStyle brushStyle() const { return m_brushStyle; }
+    bool fontBold() const { return m_font.bold(); }
+    TColor fontColor() const { return m_fontColor; }
+    const QFont &font() const { return m_font; }
+    QPoint currentPosition() const { return m_position; }
+
+    // Raster only: keeps a copy of the pixels as they stand, and puts them
+    // back later. Used to repaint an unchanging background quickly.
+    void saveSnapshot();
+    bool restoreSnapshot();
+    bool hasSnapshot() const { return !m_snapshot.isNull(); }
+
+    // The font the surface starts with: "MS Sans Serif", 11 pixels.
+    static QFont initialFont();
+
+private:
+    QPainter &painter();
+    void applyPen(QPainter &p) const;
+
+    QPaintDevice *m_device = nullptr;
+    qreal m_devicePixelRatio = 1.0;
+    QImage m_image;
+    QImage m_snapshot;
+    std::unique_ptr<QPainter> m_painter;
+
+    int m_penWidth = 1;
+    TColor m_penColor = clBlack;
+    BrushStyle m_brushStyle = BrushStyle::Solid;
+    QFont m_font;
+    TColor m_fontColor = clWindowText;
+    QPoint m_position;
+};
+
+} // namespace nettarin::chart

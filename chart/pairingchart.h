@@ -1,0 +1,54 @@
+#pragma once
+
+#include "profile.h"
+
+#include <QChar>
+#include <QPoint>
+
+#include <array>
+
+namespace nettarin::chart {
+
+class ChartCanvas;
+
+inline constexpr QPoint ChartCentre{330, 330};
+
+// Offsets from the chart centre, entries 1 to 120 (stored from index 0).
+// Entry b + v is the point for value v (1..10) of the vertex with base b.
+struct AxisPoint {
+    int x;
+    int y;
+};
+extern const std::array<AxisPoint, 120> AxisPoints;
+
+// Base indexes of the six vertices of each profile, in drawing order.
+inline constexpr std::array<int, 6> WineVertexBases{110, 60, 70, 80, 90, 100};
+inline constexpr std::array<int, 6> FoodVertexBases{20, 30, 40, 50, 0, 10};
+
+using VertexValues = std::array<qint32, 6>;
+
+// Each vertex takes the largest plotting integer of its group of fields.
+VertexValues vertexValues(const Profile &profile, QChar decimalSeparator);
+
+// The pixel of a vertex value (clamped to 0..10; 0 has no point, so this
+// returns the centre for it).
+QPoint vertexPixel(int base, qint32 value);
+
+// The circle of radius r around (x, y) with the current pen and brush.
+void cerchio(ChartCanvas &canvas, int x, int y, int r);
+
+// The frame as the window draws it once at creation.
+void drawFrameAtCreation(ChartCanvas &canvas);
+// The frame as every redraw starts (white fill, rings, axes, captions).
+void drawFrame(ChartCanvas &canvas);
+// One profile's polygon in its colour; pen 4 pixels, clear brush.
+void plotProfile(ChartCanvas &canvas, const VertexValues &values,
+                 const std::array<int, 6> &bases, TColor color);
+// The thirty scale numerals, drawn over everything else.
+void drawNumerals(ChartCanvas &canvas);
+
+// The full redraw: frame, wine polygon, food polygon, numerals.
+void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food,
+               QChar decimalSeparator);
+
+} // namespace nettarin::chart

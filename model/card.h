@@ -1,0 +1,44 @@
+#pragma once
+
+#include "profile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace nettarin::card {
+
+// Card texts are 8-bit, in Windows-1252; its five undefined bytes map to the
+// C1 controls of the same value, so every byte survives a load and a save.
+QString decode(const QByteArray &bytes);
+// A character with no byte in the code page is written as "?".
+QByteArray encode(const QString &text);
+
+// The exact bytes of a card: one line per field, then the colour, each
+// ending in CR LF.
+QByteArray toBytes(const Profile &profile);
+
+// The first `count` lines of a card's content by the reading rules: a line
+// ends at CR (CR LF counts once), a lone LF stays in the line, Ctrl+Z ends
+// the content, and reading past the end gives empty lines.
+QStringList splitLines(const QByteArray &content, int count);
+
+// The whole card checked and converted; throws ConvertError for a colour
+// line that is not a colour. Nothing is changed on failure.
+Profile fromBytes(const QByteArray &content, ProfileKind kind);
+
+// Reads a card file; throws InOutError or ConvertError.
+Profile load(const QString &path, ProfileKind kind);
+
+// Writes a card file so that the old card survives any failure; throws
+// InOutError.
+void save(const QString &path, const Profile &profile);
+
+// Whether a file, not a folder, exists under the path.
+bool fileExists(const QString &path);
+
+// The file-error code for an errno value: 2, 3, 4, 5 for the named
+// conditions, otherwise the errno itself.
+int inOutCodeForErrno(int err, const QString &path);
+
+} // namespace nettarin::card

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "characteristics.h"
+#include "tcolor.h"
+
+#include <QStringList>
+
+namespace nettarin {
+
+// A profile is the texts of its score fields plus its colour.
+struct Profile {
+    ProfileKind kind;
+    QStringList texts; // one per field, in row order
+    TColor color;
+
+    bool operator==(const Profile &) const = default;
+};
+
+// The wine profile as the window starts: nine "0", purple.
+struct WineProfile : Profile {
+    WineProfile();
+};
+
+// The food profile as the window starts: eleven "0", olive.
+struct FoodProfile : Profile {
+    FoodProfile();
+};
+
+Profile startupProfile(ProfileKind kind);
+
+} // namespace nettarin
