@@ -1,12 +1,69 @@
 #include "programicon.h"
 
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+
 namespace nettarin::app {
+
+namespace {
+
+// Colours of the classic 16-colour palette; the picture uses nothing else.
+const QColor kBlack(0, 0, 0);
+const QColor kMaroon(128, 0, 0);
+const QColor kGray(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+const QColor kRed(255, 0, 0);
+
+constexpr int kSide = 32;
+
+QImage drawRadar()
+{
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+
+    QPainter painter(&image);
+    // Hard pixel edges: no blended colours may appear in the picture.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The screen: a silver disc with a black rim filling the whole square.
+    painter.setPen(kBlack);
+    painter.setBrush(kSilver);
+    painter.drawEllipse(QRect(0, 0, kSide - 1, kSide - 1));
+
+    // Grey cross hairs through the centre, inside the rim.
+    painter.setPen(kGray);
+    painter.drawLine(QPoint(15, 2), QPoint(15, 29));
+    painter.drawLine(QPoint(2, 16), QPoint(29, 16));
+
+    // Concentric range rings, all around the disc's centre.
+    painter.setPen(kBlack);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRect(5, 5, 21, 21));
+    painter.drawEllipse(QRect(10, 10, 11, 11));
+
+    // The sweep: two pixels wide, from the centre toward the upper right.
+    painter.setPen(kMaroon);
+    painter.drawLine(QPoint(15, 16), QPoint(26, 5));
+    painter.drawLine(QPoint(16, 16), QPoint(27, 5));
+
+    // A few echoes.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kRed);
+    for (const QPoint &blip : {QPoint(18, 6), QPoint(8, 11), QPoint(19, 21), QPoint(24, 15)})
+        painter.drawRect(QRect(blip, QSize(2, 2)));
+    painter.end();
+
+    return image;
+}
+
+} // namespace
 
 QPixmap programIconPixmap()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    return QPixmap::fromImage(drawRadar());
 }
 
 QIcon programIcon()
