@@ -70,9 +70,10 @@ public:
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
     // back later. Used to repaint an unchanging background quickly.
-    void saveSnapshot();
-    bool restoreSnapshot();
-    bool hasSnapshot() const { return !m_snapshot.isNull(); }
+    // The key names what the pixels depend on; a restore with another key
+    // does nothing and returns false.
+    void saveSnapshot(const QString &key);
+    bool restoreSnapshot(const QString &key);
 
     // The font the surface starts with: "MS Sans Serif", 11 pixels.
     static QFont initialFont();
@@ -85,6 +86,7 @@ private:
     qreal m_devicePixelRatio = 1.0;
     QImage m_image;
     QImage m_snapshot;
+    QString m_snapshotKey;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;

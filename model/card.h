@@ -27,12 +27,23 @@ QStringList splitLines(const QByteArray &content, int count);
 // line that is not a colour. Nothing is changed on failure.
 Profile fromBytes(const QByteArray &content, ProfileKind kind);
 
+// A card's content is a few short lines; reading stops with "File too
+// large" once this much has been read without finding them.
+inline constexpr qsizetype MaxCardContent = 1024 * 1024;
+inline constexpr int FileTooLargeCode = 27;
+
 // Reads a card file; throws InOutError or ConvertError.
 Profile load(const QString &path, ProfileKind kind);
 
 // Writes a card file so that the old card survives any failure; throws
 // InOutError.
 void save(const QString &path, const Profile &profile);
+
+namespace detail {
+// save(), with a write failure (no space left) after `failAfter` bytes when
+// it is not negative. For tests.
+void save(const QString &path, const Profile &profile, qint64 failAfter);
+} // namespace detail
 
 // Whether a file, not a folder, exists under the path.
 bool fileExists(const QString &path);

@@ -32,6 +32,7 @@ class InOutError : public NettarinError
 {
 public:
     explicit InOutError(int code);
+    InOutError(int code, QString message);
     int code() const noexcept { return m_code; }
 
 private:

@@ -1,0 +1,335 @@
+#include "card.h"
+
+#include "colornames.h"
+#include "errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nettarin::card {
+
+namespace {
+
+constexpr char CarriageReturn = '\x0D';
+constexpr char LineFeed = '\x0A';
+constexpr char EndOfText = '\x1A';
+
+// Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
+// undefined map to the C1 control of the same value.
+constexpr std::array<char16_t, 32> HighControlRange{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t decodeByte(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return HighControlRange[byte - 0x80];
+    return char16_t(byte);
+}
+
+char encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
+        if (HighControlRange[i] == c)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+[[noreturn]] void raiseForErrno(int err, const QString &path)
+{
+    throw InOutError(inOutCodeForErrno(err, path));
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now and reports the error, if any.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads until the card's first `lines` lines are complete, Ctrl+Z or the end
+// of the file, whichever comes first.
+QByteArray readCardContent(int fd, int lines, const QString &path)
+{
+    QByteArray content;
+    int lineEnds = 0;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            raiseForErrno(errno, path);
+        }
+        if (got == 0)
+            return content;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == EndOfText) {
+                content.append(buffer, i);
+                return content;
+            }
+            if (buffer[i] == CarriageReturn && ++lineEnds >= lines) {
+                content.append(buffer, i + 1);
+                return content;
+            }
+        }
+        content.append(buffer, got);
+        if (content.size() > MaxCardContent)
+            throw InOutError(FileTooLargeCode, QStringLiteral("File too large"));
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes, qint64 failAfter)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        qint64 chunk = bytes.size() - written;
+        if (failAfter >= 0 && written + chunk > failAfter) {
+            chunk = failAfter - written;
+            if (chunk <= 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(chunk));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+// Writes straight into an existing file: used for a card that is not a
+// regular file, or whose folder does not let us create the temporary file.
+void writeInPlace(const QByteArray &native, const QByteArray &bytes, const QString &path, qint64 failAfter)
+{
+    FileDescriptor fd(::open(native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0)
+        raiseForErrno(errno, path);
+    if (!writeAll(fd.get(), bytes, failAfter))
+        raiseForErrno(errno, path);
+    if (const int err = fd.close())
+        raiseForErrno(err, path);
+}
+
+} // namespace
+
+QString decode(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = decodeByte(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = encodeChar(text[i].unicode());
+    return bytes;
+}
+
+QByteArray toBytes(const Profile &profile)
+{
+    QByteArray bytes;
+    for (const QString &text : profile.texts)
+        bytes += encode(text) + "\r\n";
+    bytes += encode(ColorToText(profile.color)) + "\r\n";
+    return bytes;
+}
+
+QStringList splitLines(const QByteArray &content, int count)
+{
+    QStringList lines;
+    lines.reserve(count);
+    qsizetype end = content.indexOf(EndOfText);
+    if (end < 0)
+        end = content.size();
+    qsizetype pos = 0;
+    while (lines.size() < count) {
+        if (pos >= end) {
+            lines.append(QString());
+            continue;
+        }
+        qsizetype lineEnd = content.indexOf(CarriageReturn, pos);
+        if (lineEnd < 0 || lineEnd > end)
+            lineEnd = end;
+        lines.append(decode(content.sliced(pos, lineEnd - pos)));
+        pos = lineEnd + 1;
+        if (lineEnd < end && pos < end && content[pos] == LineFeed)
+            ++pos;
+    }
+    return lines;
+}
+
+Profile fromBytes(const QByteArray &content, ProfileKind kind)
+{
+    const int fields = fieldCount(kind);
+    QStringList lines = splitLines(content, fields + 1);
+    const TColor color = TextToColor(lines.constLast());
+    lines.removeLast();
+    return Profile{kind, lines, color};
+}
+
+Profile load(const QString &path, ProfileKind kind)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        raiseForErrno(ENOENT, path);
+    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        raiseForErrno(errno, path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        raiseForErrno(errno, path);
+    if (S_ISDIR(info.st_mode))
+        raiseForErrno(EISDIR, path);
+    const QByteArray content = readCardContent(fd.get(), fieldCount(kind) + 1, path);
+    if (const int err = fd.close())
+        raiseForErrno(err, path);
+    return fromBytes(content, kind);
+}
+
+void save(const QString &path, const Profile &profile)
+{
+    detail::save(path, profile, -1);
+}
+
+namespace detail {
+
+void save(const QString &path, const Profile &profile, qint64 failAfter)
+{
+    const QByteArray bytes = toBytes(profile);
+    QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        raiseForErrno(ENOENT, path);
+
+    // Write to what a link points at, so the link itself stays.
+    struct stat info {};
+    bool exists = ::stat(native.constData(), &info) == 0;
+    if (exists) {
+        if (S_ISDIR(info.st_mode))
+            raiseForErrno(EISDIR, path);
+        if (::access(native.constData(), W_OK) != 0)
+            raiseForErrno(errno, path);
+        if (!S_ISREG(info.st_mode)) {
+            writeInPlace(native, bytes, path, failAfter);
+            return;
+        }
+        char resolved[PATH_MAX];
+        if (::realpath(native.constData(), resolved))
+            native = QByteArray(resolved);
+    }
+
+    // A new file next to the card, renamed over it once it is complete.
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? native.left(slash + 1) : QByteArray("./");
+    const QByteArray name = native.mid(slash + 1);
+    QByteArray temporary = folder + '.' + name + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temporary.data()));
+    if (fd.get() < 0) {
+        const int err = errno;
+        if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
+            writeInPlace(native, bytes, path, failAfter);
+            return;
+        }
+        raiseForErrno(err, path);
+    }
+
+    const auto fail = [&](int err) {
+        ::unlink(temporary.constData());
+        raiseForErrno(err, path);
+    };
+    mode_t mode = 0;
+    if (exists) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.get(), mode) != 0)
+        fail(errno);
+    if (!writeAll(fd.get(), bytes, failAfter))
+        fail(errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        fail(errno);
+    if (const int err = fd.close())
+        fail(err);
+    if (::rename(temporary.constData(), native.constData()) != 0)
+        fail(errno);
+}
+
+} // namespace detail
+
+bool fileExists(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    return !native.isEmpty() && ::stat(native.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+int inOutCodeForErrno(int err, const QString &path)
+{
+    switch (err) {
+    case ENOENT: {
+        // A missing folder on the way is a bad path; a missing file in an
+        // existing folder is just not there.
+        const QFileInfo info(path);
+        return info.absoluteDir().exists() ? 2 : 3;
+    }
+    case ENOTDIR:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: // a folder named as a card cannot be opened as one
+        return 5;
+    default:
+        return err;
+    }
+}
+
+} // namespace nettarin::card
