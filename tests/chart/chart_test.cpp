@@ -1,0 +1,308 @@
+#include "chartcanvas.h"
+#include "colorresolve.h"
+#include "pairingchart.h"
+
+#include <QImage>
+#include <QLineF>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace nettarin;
+using namespace nettarin::chart;
+
+namespace {
+
+constexpr QChar Comma(u',');
+
+Profile wine(const QStringList &texts, TColor color = clMaroon)
+{
+    return Profile{ProfileKind::Wine, texts, color};
+}
+
+Profile food(const QStringList &texts, TColor color = clNavy)
+{
+    return Profile{ProfileKind::Food, texts, color};
+}
+
+const Profile ExampleWine = wine({"6", "7", "5", "3", "4", "8", "2", "6", "9"});
+// A1..A11 in row order.
+const Profile ExampleFood = food({"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"});
+
+QImage render(const Profile &w, const Profile &f, qreal dpr = 1.0)
+{
+    ChartCanvas canvas(dpr);
+    drawFrameAtCreation(canvas);
+    ridisegna(canvas, w, f, Comma);
+    return canvas.image();
+}
+
+QRgb rgbOf(TColor color)
+{
+    return resolveColor(color).rgb();
+}
+
+int countPixels(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += (line[x] | 0xFF000000u) == (colour | 0xFF000000u) ? 1 : 0;
+    }
+    return n;
+}
+
+QRgb pixel(const QImage &image, QPoint p)
+{
+    return image.pixel(p) | 0xFF000000u;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+TEST(AxisPoints, EachPointLiesOnItsAxisAtItsRing)
+{
+    struct Axis {
+        int base;
+        QPointF inner;
+        QPointF outer;
+    };
+    const Axis axes[] = {
+        {0, {330, 330}, {542, 118}},   {10, {330, 330}, {611, 229}}, {20, {330, 330}, {376, 625}},
+        {30, {330, 330}, {284, 625}},  {40, {330, 330}, {49, 229}},  {50, {330, 330}, {118, 118}},
+        {60, {357, 320}, {596, 466}},  {70, {335, 358}, {568, 509}}, {80, {325, 358}, {92, 509}},
+        {90, {303, 320}, {64, 466}},   {100, {308, 308}, {308, 30}}, {110, {352, 308}, {352, 30}},
+    };
+    for (const Axis &axis : axes) {
+        const QLineF line(axis.inner, axis.outer);
+        for (int v = 1; v <= 10; ++v) {
+            const QPoint p = vertexPixel(axis.base, v);
+            // Distance from the axis line, and from the centre.
+            const QPointF d = line.p2() - line.p1();
+            const double cross = d.x() * (p.y() - line.p1().y()) - d.y() * (p.x() - line.p1().x());
+            const double distance = std::abs(cross) / std::hypot(d.x(), d.y());
+            EXPECT_LE(distance, 2.0) << "base " << axis.base << " value " << v;
+            const double radius = std::hypot(p.x() - 330.0, p.y() - 330.0);
+            EXPECT_LE(std::abs(radius - 30.0 * v), 4.0) << "base " << axis.base << " value " << v;
+        }
+    }
+}
+
+TEST(VertexValues, EachVertexTakesTheLargestOfItsGroup)
+{
+    EXPECT_EQ(vertexValues(ExampleWine, Comma), (VertexValues{9, 7, 5, 4, 8, 6}));
+    EXPECT_EQ(vertexValues(ExampleFood, Comma), (VertexValues{6, 5, 0, 4, 10, 7}));
+    EXPECT_EQ(vertexValues(wine({"-5", "x", "2", "7", "7,9", "", "1E19", "-1E19", "-2"}), Comma),
+              (VertexValues{-2, 0, 7, 7, 0, std::numeric_limits<qint32>::max()}));
+}
+
+TEST(VertexPixel, ClampsValuesIntoTheTable)
+{
+    EXPECT_EQ(vertexPixel(110, 9), QPoint(351, 62));
+    EXPECT_EQ(vertexPixel(110, 15), vertexPixel(110, 10));
+    EXPECT_EQ(vertexPixel(110, std::numeric_limits<qint32>::max()), vertexPixel(110, 10));
+    EXPECT_EQ(vertexPixel(0, std::numeric_limits<qint32>::min()), ChartCentre);
+    EXPECT_EQ(vertexPixel(0, 0), ChartCentre);
+}
+
+TEST(ProfilePlot, WorkedExampleHasEveryVertexInItsColour)
+{
+    const QImage image = render(ExampleWine, ExampleFood);
+    ASSERT_EQ(image.size(), QSize(660, 660));
+    for (QPoint p : {QPoint(351, 62), QPoint(518, 419), QPoint(443, 427), QPoint(243, 410), QPoint(115, 435),
+                     QPoint(308, 152)})
+        EXPECT_EQ(pixel(image, p), rgbOf(clMaroon)) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(358, 506), QPoint(306, 475), QPoint(244, 246), QPoint(541, 119), QPoint(527, 259)})
+        EXPECT_EQ(pixel(image, p), rgbOf(clNavy)) << p.x() << "," << p.y();
+    // The food's vertex 3 (Grassezza, value 0) is left out.
+    EXPECT_NE(pixel(image, vertexPixel(40, 1)), rgbOf(clNavy));
+    // Marker rings: 4 pixels from a vertex, off the polygon's lines.
+    EXPECT_EQ(pixel(image, QPoint(351 + 4, 62)), rgbOf(clMaroon));
+}
+
+TEST(ProfilePlot, AllZeroShowsOnlyTheFrame)
+{
+    const QImage image = render(WineProfile(), FoodProfile());
+    EXPECT_EQ(countPixels(image, rgbOf(clPurple)), 0);
+    EXPECT_EQ(countPixels(image, rgbOf(clOlive)), 0);
+    EXPECT_EQ(pixel(image, QPoint(330, 30)), qRgb(0, 0, 0)); // the outer ring, top
+    EXPECT_EQ(pixel(image, QPoint(5, 5)), qRgb(255, 255, 255));
+}
+
+struct PlotCase {
+    const char *name;
+    QStringList wineTexts;
+    QList<QPoint> wineColoured;    // pixels that must be in the wine colour
+    QList<QPoint> notWineColoured; // pixels that must not
+    int maximumWinePixels;         // -1: no limit
+};
+
+void PrintTo(const PlotCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VertexRules : public ::testing::TestWithParam<PlotCase>
+{
+};
+
+TEST_P(VertexRules, DrawTheVerticesTheScoresGive)
+{
+    const PlotCase &c = GetParam();
+    const QImage image = render(wine(c.wineTexts, clRed), FoodProfile());
+    for (QPoint p : c.wineColoured)
+        EXPECT_EQ(pixel(image, p), rgbOf(clRed)) << p.x() << "," << p.y();
+    for (QPoint p : c.notWineColoured)
+        EXPECT_NE(pixel(image, p), rgbOf(clRed)) << p.x() << "," << p.y();
+    if (c.maximumWinePixels >= 0) {
+        EXPECT_LE(countPixels(image, rgbOf(clRed)), c.maximumWinePixels);
+    }
+}
+
+QPoint midpoint(QPoint a, QPoint b)
+{
+    return (a + b) / 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, VertexRules,
+    ::testing::Values(
+        PlotCase{"ZeroAtVertexOneDrawsNothing", {"0", "5", "5", "5", "5", "5", "5", "5", "0"}, {}, {}, 0},
+        PlotCase{"ZeroInTheMiddleIsLeftOut",
+                 {"5", "5", "0", "0", "5", "5", "5", "5", "5"},
+                 {vertexPixel(60, 5), vertexPixel(80, 5), midpoint(vertexPixel(60, 5), vertexPixel(80, 5))},
+                 {vertexPixel(70, 5)},
+                 -1},
+        PlotCase{"SingleVertexIsOneMarker", {"4", "0", "0", "0", "0", "0", "0", "0", "0"},
+                 {vertexPixel(110, 4) + QPoint(4, 0), vertexPixel(110, 4) + QPoint(0, -4)}, {}, 13 * 13},
+        PlotCase{"TwoVerticesAreJoinedThereAndBack",
+                 {"6", "6", "0", "0", "0", "0", "0", "0", "0"},
+                 {midpoint(vertexPixel(110, 6), vertexPixel(60, 6))},
+                 {vertexPixel(100, 6)},
+                 -1},
+        PlotCase{"LargestOfTheGroupWins", {"1", "1", "2", "7", "1", "1", "1", "1", "1"}, {QPoint(492, 458)},
+                 {vertexPixel(70, 2)}, -1},
+        PlotCase{"FractionPlotsAtItsWholePart", {"7,9", "0", "0", "0", "0", "0", "0", "0", "0"},
+                 {vertexPixel(110, 7) + QPoint(4, 0)}, {vertexPixel(110, 8) + QPoint(4, 0)}, -1},
+        PlotCase{"AboveTenCountsAsTen", {"15", "0", "0", "0", "0", "0", "0", "0", "1E19"},
+                 {vertexPixel(110, 10) + QPoint(4, 0)}, {}, 13 * 13},
+        PlotCase{"NegativeCountsAsZero", {"-3", "5", "5", "5", "5", "5", "5", "5", "-1E19"}, {}, {}, 0},
+        PlotCase{"NegativeInTheMiddleIsLeftOut", {"5", "-4", "5", "5", "5", "5", "5", "5", "5"},
+                 {midpoint(vertexPixel(110, 5), vertexPixel(70, 5))}, {vertexPixel(60, 5)}, -1}),
+    [](const ::testing::TestParamInfo<PlotCase> &info) { return std::string(info.param.name); });
+
+TEST(ProfilePlot, FoodIsDrawnOverWine)
+{
+    const QImage wineOnly = render(ExampleWine, FoodProfile());
+    const QImage foodOnly = render(WineProfile(), ExampleFood);
+    const QImage both = render(ExampleWine, ExampleFood);
+    int shared = 0;
+    for (int y = 0; y < 660; ++y) {
+        for (int x = 0; x < 660; ++x) {
+            const QPoint p(x, y);
+            if (pixel(wineOnly, p) != rgbOf(clMaroon) || pixel(foodOnly, p) != rgbOf(clNavy))
+                continue;
+            ++shared;
+            // Antialiasing may leave a trace of what lies beneath at the edge.
+            EXPECT_LE(channelDistance(pixel(both, p), rgbOf(clNavy)), 4) << x << "," << y;
+        }
+    }
+    EXPECT_GT(shared, 0) << "the example polygons no longer cross";
+}
+
+TEST(ProfilePlot, NumeralsStayOnTopOfThePolygons)
+{
+    // A polygon through the numerals of the upward scale: wine vertices 1 and 6 at 10 and 1 give a line
+    // that crosses between the wine axes 7 and 8.
+    const Profile through = wine({"10", "0", "0", "0", "0", "1", "0", "0", "0"}, clLime);
+    const QImage withNumerals = render(through, FoodProfile());
+
+    ChartCanvas plain;
+    drawFrameAtCreation(plain);
+    drawFrame(plain);
+    plotProfile(plain, vertexValues(through, Comma), WineVertexBases, clLime);
+    const QImage withoutNumerals = plain.image();
+
+    ChartCanvas frameOnly;
+    drawFrame(frameOnly);
+    const QImage frame = frameOnly.image();
+    drawNumerals(frameOnly);
+    const QImage numerals = frameOnly.image();
+
+    int covered = 0;
+    for (int y = 0; y < 660; ++y) {
+        for (int x = 0; x < 660; ++x) {
+            const QPoint p(x, y);
+            if (pixel(frame, p) != qRgb(255, 255, 255) || pixel(numerals, p) != qRgb(0, 0, 0)
+                || pixel(withoutNumerals, p) != rgbOf(clLime))
+                continue;
+            // A solid numeral pixel under the polygon: the numeral wins.
+            ++covered;
+            EXPECT_EQ(pixel(withNumerals, p), qRgb(0, 0, 0)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(covered, 0) << "the test polygon no longer crosses a numeral";
+}
+
+TEST(Redraw, RepaintsEverythingAndMatchesAFreshDrawing)
+{
+    ChartCanvas canvas;
+    drawFrameAtCreation(canvas);
+    ridisegna(canvas, ExampleWine, ExampleFood, Comma);
+    ridisegna(canvas, wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile(), Comma);
+    const QImage reused = canvas.image();
+    const QImage fresh = render(wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile());
+    EXPECT_EQ(reused, fresh);
+    EXPECT_EQ(countPixels(reused, rgbOf(clMaroon)), 0);
+    EXPECT_EQ(countPixels(reused, rgbOf(clNavy)), 0);
+
+    // The first redraw on a canvas draws the frame from scratch; later ones reuse it.
+    ChartCanvas once;
+    ridisegna(once, ExampleWine, ExampleFood, Comma);
+    ChartCanvas twice;
+    ridisegna(twice, WineProfile(), FoodProfile(), Comma);
+    ridisegna(twice, ExampleWine, ExampleFood, Comma);
+    EXPECT_EQ(once.image(), twice.image());
+}
+
+TEST(Redraw, LeavesTheSurfaceStateAsThePlotLeftIt)
+{
+    ChartCanvas canvas;
+    drawFrameAtCreation(canvas);
+    EXPECT_EQ(canvas.penWidth(), 2);
+    EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);
+    EXPECT_EQ(canvas.fontColor(), clBlack);
+    ridisegna(canvas, WineProfile(), food(FoodProfile().texts, clTeal), Comma);
+    EXPECT_EQ(canvas.penWidth(), 4);
+    EXPECT_EQ(canvas.penColor(), clTeal);
+    EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);
+    EXPECT_EQ(canvas.fontBold(), false);
+    EXPECT_EQ(canvas.fontColor(), clBlack);
+}
+
+TEST(Redraw, HighDensityKeepsLogicalCoordinates)
+{
+    const QImage image = render(ExampleWine, ExampleFood, 2.0);
+    EXPECT_EQ(image.size(), QSize(1320, 1320));
+    EXPECT_EQ(pixel(image, QPoint(351 * 2 + 1, 62 * 2 + 1)), rgbOf(clMaroon));
+    EXPECT_EQ(pixel(image, QPoint(541 * 2 + 1, 119 * 2 + 1)), rgbOf(clNavy));
+}
+
+TEST(ColourResolution, SystemColoursUseTheClassicTableAndRgbIsLowByteRed)
+{
+    EXPECT_EQ(resolveColor(clWindowText).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(clBtnFace).rgb(), qRgb(212, 208, 200));
+    EXPECT_EQ(resolveColor(systemColor(5)).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(resolveColor(systemColor(25)).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(static_cast<TColor>(0xFFFFFFFFu)).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(0x00563412).rgb(), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(resolveColor(clNone).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(resolveColor(5).rgb(), qRgb(5, 0, 0));
+}
+
+} // namespace
