@@ -282,4 +282,13 @@ void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food, QC
     drawNumerals(canvas);
 }
 
+void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator)
+{
+    drawFrame(canvas);
+    for (const Profile &wine : wines)
+        plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);
+    plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases, food.color);
+    drawNumerals(canvas);
+}
+
 } // namespace nettarin::chart

@@ -3,6 +3,7 @@
 #include "profile.h"
 
 #include <QChar>
+#include <QList>
 #include <QPoint>
 
 #include <array>
@@ -49,6 +50,10 @@ void drawNumerals(ChartCanvas &canvas);
 
 // The full redraw: frame, wine polygon, food polygon, numerals.
 void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food,
+               QChar decimalSeparator);
+// The same redraw with several wines over one dish: frame, each wine polygon
+// in the order given, the food polygon on top, numerals.
+void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food,
                QChar decimalSeparator);
 
 } // namespace nettarin::chart

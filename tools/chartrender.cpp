@@ -7,86 +7,338 @@
 #include "scorefield.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
 #include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <cerrno>
 
 namespace nettarin::tools {
 
+namespace {
+
+// The chart's geometry is in screen pixels of 96 per inch; the vector
+// formats and the PNG's print size keep that, so a chart prints at the same
+// size in every format and at every scale (17.5 cm across).
+constexpr int PixelsPerInch = 96;
+constexpr qreal PointsPerPixel = 72.0 / PixelsPerInch;
+constexpr qreal InchesPerMetre = 1 / 0.0254;
+
+} // namespace
+
+std::optional<OutputFormat> formatForFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return OutputFormat::Png;
+    if (suffix == QLatin1String("svg"))
+        return OutputFormat::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return OutputFormat::Pdf;
+    return std::nullopt;
+}
+
 QString usageLine()
 {
-    return QStringLiteral("usage: nettarin-chart [--wine CARD.vvv] [--food CARD.aaa] -o OUT.png");
+    return QStringLiteral("usage: nettarin-chart [--wine CARD.vvv]... [--food CARD.aaa] [--legend] "
+                          "[--scale N] -o OUT.png|OUT.svg|OUT.pdf");
+}
+
+QString helpText()
+{
+    return usageLine() + QStringLiteral(
+               "\n\n"
+               "Draws the pairing chart of wine and food cards, as the Nettarin window shows it.\n\n"
+               "  --wine CARD.vvv  a wine card; give it again for more wines, drawn in that order\n"
+               "  --food CARD.aaa  the food card, drawn last, over the wines\n"
+               "  --legend         a strip under the chart naming each card in its colour\n"
+               "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
+               "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
+               "  -h, --help       this text\n");
 }
 
 ParsedArguments parseArguments(const QStringList &arguments)
 {
     ParsedArguments parsed;
+    ChartRequest &request = parsed.request;
     const auto fail = [&](const QString &why) {
         parsed.usageError = why;
         return parsed;
     };
+    bool scaleGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        QString *target = nullptr;
-        if (arg == QLatin1String("--wine"))
-            target = &parsed.request.wineCard;
-        else if (arg == QLatin1String("--food"))
-            target = &parsed.request.foodCard;
-        else if (arg == QLatin1String("-o") || arg == QLatin1String("--output"))
-            target = &parsed.request.output;
-        else
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            parsed.helpRequested = true;
+            return parsed;
+        }
+        if (arg == QLatin1String("--legend")) {
+            request.legend = true;
+            continue;
+        }
+        const bool takesValue = arg == QLatin1String("--wine") || arg == QLatin1String("--food")
+                                || arg == QLatin1String("-o") || arg == QLatin1String("--output")
+                                || arg == QLatin1String("--scale");
+        if (!takesValue)
             return fail(QStringLiteral("unknown argument '%1'").arg(arg));
         if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-            return fail(QStringLiteral("%1 needs a file name").arg(arg));
-        if (!target->isEmpty())
-            return fail(QStringLiteral("%1 given twice").arg(arg));
-        *target = arguments[++i];
+            return fail(arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
+                                                         : QStringLiteral("%1 needs a file name").arg(arg));
+        const QString &value = arguments[++i];
+        if (arg == QLatin1String("--wine")) {
+            request.wineCards.append(value);
+        } else if (arg == QLatin1String("--scale")) {
+            if (scaleGiven)
+                return fail(QStringLiteral("--scale given twice"));
+            scaleGiven = true;
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+            const int scale = digits.match(value).hasMatch() ? value.toInt() : 0;
+            if (scale < MinScale || scale > MaxScale)
+                return fail(QStringLiteral("--scale must be a whole number from %1 to %2, not '%3'")
+                                .arg(MinScale)
+                                .arg(MaxScale)
+                                .arg(value));
+            request.scale = scale;
+        } else {
+            QString &target = arg == QLatin1String("--food") ? request.foodCard : request.output;
+            if (!target.isEmpty())
+                return fail(QStringLiteral("%1 given twice").arg(arg == QLatin1String("--food") ? arg
+                                                                                                 : QStringLiteral("-o")));
+            target = value;
+        }
     }
-    if (parsed.request.output.isEmpty())
-        return fail(QStringLiteral("no output file (-o OUT.png)"));
-    if (!parsed.request.output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        return fail(QStringLiteral("the output file must end in .png"));
+    if (request.output.isEmpty())
+        return fail(QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)"));
+    const std::optional<OutputFormat> format = formatForFile(request.output);
+    if (!format)
+        return fail(QStringLiteral("the output file must end in .png, .svg or .pdf"));
+    request.format = *format;
+    if (scaleGiven && request.format != OutputFormat::Png)
+        return fail(QStringLiteral("--scale applies to PNG output only"));
     return parsed;
 }
 
 namespace {
 
-Profile profileFrom(const QString &path, ProfileKind kind)
+// The cards read, or the error line of the first one that failed.
+struct LoadedContent {
+    ChartContent content;
+    QString error;
+};
+
+LoadedContent loadContent(const ChartRequest &request)
 {
-    return path.isEmpty() ? startupProfile(kind) : card::load(path, kind);
+    LoadedContent loaded;
+    ChartContent &content = loaded.content;
+    content.decimalSeparator = score::systemDecimalSeparator();
+    content.food = startupProfile(ProfileKind::Food);
+
+    const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {
+        try {
+            Profile profile = card::load(path, kind);
+            content.legend.append({QFileInfo(path).fileName(), profile.color});
+            return profile;
+        } catch (const NettarinError &error) {
+            loaded.error = path + QStringLiteral(": ") + messageForErrorBox(error.message());
+            return std::nullopt;
+        }
+    };
+
+    for (const QString &path : request.wineCards) {
+        std::optional<Profile> wine = read(path, ProfileKind::Wine);
+        if (!wine)
+            return loaded;
+        content.wines.append(*wine);
+    }
+    if (content.wines.isEmpty())
+        content.wines.append(startupProfile(ProfileKind::Wine));
+    if (!request.foodCard.isEmpty()) {
+        std::optional<Profile> food = read(request.foodCard, ProfileKind::Food);
+        if (!food)
+            return loaded;
+        content.food = *food;
+    }
+    return loaded;
+}
+
+void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool legend)
+{
+    // The window's surface comes out of its creation with the font colour
+    // black, which every redraw's captions rely on.
+    canvas.setFontColor(clBlack);
+    chart::ridisegna(canvas, content.wines, content.food, content.decimalSeparator);
+    if (legend)
+        chart::drawLegend(canvas, content.legend, chart::ChartSize);
+    canvas.finish();
+}
+
+QByteArray encodePng(const ChartContent &content, int scale, bool legend)
+{
+    QImage image(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    {
+        chart::ChartCanvas canvas(&image);
+        drawChart(canvas, content, legend);
+    }
+    const int dotsPerMetre = qRound(PixelsPerInch * scale * InchesPerMetre);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}
+
+// The generator names the faces that the chart asks for ("MS Sans Serif",
+// "Arial"); a viewer that lacks them falls back to a face of other widths and
+// the captions run into each other. Each family becomes a list: the face the
+// chart is drawn in here, then Arial, whose widths it shares, then any sans.
+QByteArray withFallbackFonts(const QByteArray &svg)
+{
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString result;
+    result.reserve(text.size() * 2);
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch &match : family.globalMatch(text)) {
+        const QString drawnIn = QFontInfo(QFont(match.captured(1))).family();
+        QStringList faces{drawnIn, QStringLiteral("Arial"), QStringLiteral("sans-serif")};
+        faces.removeDuplicates();
+        for (QString &face : faces) {
+            if (face != QLatin1String("sans-serif"))
+                face = QLatin1Char('\'') + face + QLatin1Char('\'');
+        }
+        result += QStringView(text).mid(copied, match.capturedStart() - copied);
+        result += QStringLiteral("font-family=\"") + faces.join(QStringLiteral(", ")) + QLatin1Char('"');
+        copied = match.capturedEnd();
+    }
+    result += QStringView(text).mid(copied);
+    return result.toUtf8();
+}
+
+QByteArray encodeSvg(const ChartContent &content, bool legend)
+{
+    const QSize size = chartSizeFor(content, legend);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(PixelsPerInch);
+    generator.setTitle(QStringLiteral("Nettarin"));
+    generator.setDescription(QStringLiteral("Wine and food pairing chart"));
+    {
+        chart::ChartCanvas canvas(&generator);
+        drawChart(canvas, content, legend);
+    }
+    return withFallbackFonts(bytes);
+}
+
+QByteArray encodePdf(const ChartContent &content, bool legend)
+{
+    const QSize size = chartSizeFor(content, legend);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PixelsPerInch);
+    const QPageSize page(QSizeF(size) * PointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    writer.setTitle(QStringLiteral("Nettarin"));
+    writer.setCreator(QStringLiteral("nettarin-chart"));
+    chart::ChartCanvas canvas(&writer);
+    drawChart(canvas, content, legend);
+    return bytes;
+}
+
+// The output error in the program's words, from the failed call's errno.
+QString outputError(const QString &path, int err)
+{
+    const int code = err == 0 ? EIO : err;
+    return path + QStringLiteral(": ") + messageForErrorBox(inOutErrorMessage(card::inOutCodeForErrno(code, path)));
+}
+
+QString writeOutput(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        return outputError(path, EISDIR);
+    QSaveFile out(path);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly))
+        return outputError(path, errno);
+    errno = 0;
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return outputError(path, errno);
+    return QString();
 }
 
 } // namespace
 
+QSize chartSizeFor(const ChartContent &content, bool legend)
+{
+    const int strip = legend ? chart::layoutLegend(content.legend).height : 0;
+    return QSize(chart::ChartSize, chart::ChartSize + strip);
+}
+
+QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend)
+{
+    switch (format) {
+    case OutputFormat::Png:
+        return encodePng(content, scale, legend);
+    case OutputFormat::Svg:
+        return encodeSvg(content, legend);
+    case OutputFormat::Pdf:
+        return encodePdf(content, legend);
+    }
+    return QByteArray();
+}
+
 QString renderChart(const ChartRequest &request)
 {
-    const QChar separator = score::systemDecimalSeparator();
-    Profile wine = startupProfile(ProfileKind::Wine);
-    Profile food = startupProfile(ProfileKind::Food);
-    try {
-        wine = profileFrom(request.wineCard, ProfileKind::Wine);
-    } catch (const NettarinError &error) {
-        return request.wineCard + QStringLiteral(": ") + messageForErrorBox(error.message());
+    const LoadedContent loaded = loadContent(request);
+    if (!loaded.error.isEmpty())
+        return loaded.error;
+    const QByteArray bytes = encodeChart(loaded.content, request.format, request.scale, request.legend);
+    if (bytes.isEmpty())
+        return request.output + QStringLiteral(": the chart could not be encoded.");
+    return writeOutput(request.output, bytes);
+}
+
+ToolResult runChartTool(const QStringList &arguments)
+{
+    ToolResult result;
+    const ParsedArguments parsed = parseArguments(arguments);
+    if (parsed.helpRequested) {
+        result.standardOutput = helpText();
+        return result;
     }
-    try {
-        food = profileFrom(request.foodCard, ProfileKind::Food);
-    } catch (const NettarinError &error) {
-        return request.foodCard + QStringLiteral(": ") + messageForErrorBox(error.message());
+    if (!parsed.usageError.isEmpty()) {
+        result.exitStatus = 2;
+        result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()
+                               + QLatin1Char('\n');
+        return result;
     }
-
-    chart::ChartCanvas canvas;
-    chart::drawFrameAtCreation(canvas);
-    chart::ridisegna(canvas, wine, food, separator);
-
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!canvas.image().save(&buffer, "PNG"))
-        return request.output + QStringLiteral(": the image could not be encoded.");
-
-    QSaveFile out(request.output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(png) != png.size() || !out.commit())
-        return request.output + QStringLiteral(": ") + messageForErrorBox(out.errorString());
-    return QString();
+    const QString error = renderChart(parsed.request);
+    if (!error.isEmpty()) {
+        result.exitStatus = 1;
+        result.standardError = QStringLiteral("nettarin-chart: ") + error + QLatin1Char('\n');
+    }
+    return result;
 }
 
 } // namespace nettarin::tools

@@ -1,5 +1,6 @@
-// nettarin-chart: draws the pairing chart of a wine card and a food card to
-// an image, exactly as the program's window shows it. Needs no display.
+// nettarin-chart: draws the pairing chart of wine and food cards to a PNG,
+// SVG or PDF file, exactly as the program's window shows it. Needs no
+// display.
 
 #include "chartrender.h"
 
@@ -26,19 +27,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const auto report = [](const QString &line) {
-        std::fprintf(stderr, "nettarin-chart: %s\n", line.toLocal8Bit().constData());
-    };
-    const nettarin::tools::ParsedArguments parsed = nettarin::tools::parseArguments(app.arguments());
-    if (!parsed.usageError.isEmpty()) {
-        report(parsed.usageError);
-        std::fprintf(stderr, "%s\n", nettarin::tools::usageLine().toLocal8Bit().constData());
-        return 2;
-    }
-    const QString error = nettarin::tools::renderChart(parsed.request);
-    if (!error.isEmpty()) {
-        report(error);
-        return 1;
-    }
-    return 0;
+    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(app.arguments());
+    std::fputs(result.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(result.standardError.toLocal8Bit().constData(), stderr);
+    return result.exitStatus;
 }

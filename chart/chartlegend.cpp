@@ -1,0 +1,81 @@
+#include "chartlegend.h"
+
+#include "chartcanvas.h"
+#include "pairingchart.h"
+
+#include <QFontMetrics>
+
+namespace nettarin::chart {
+
+namespace {
+
+constexpr int Margin = 10;         // left and right edges of the strip
+constexpr int Padding = 8;         // above the first row and below the last
+constexpr int RowHeight = 18;
+constexpr int SampleToText = 8;    // from the sample's right end to the name
+constexpr int EntrySpacing = 20;   // from one name to the next sample
+constexpr int MarkerRadius = 4;    // as the polygons' vertex rings
+
+QFont legendFont()
+{
+    QFont font = ChartCanvas::initialFont();
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+LegendLayout layoutLegend(const QList<LegendEntry> &entries)
+{
+    LegendLayout layout;
+    if (entries.isEmpty())
+        return layout;
+
+    const QFontMetrics metrics(legendFont());
+    const int lineWidth = ChartSize - 2 * Margin;
+    const int maxTextWidth = lineWidth - LegendSampleLength - SampleToText;
+    const int textTopInRow = (RowHeight - metrics.height()) / 2;
+
+    int row = 0;
+    int x = Margin;
+    for (const LegendEntry &entry : entries) {
+        const QString text = metrics.elidedText(entry.name, Qt::ElideMiddle, maxTextWidth);
+        const int width = LegendSampleLength + SampleToText + metrics.horizontalAdvance(text);
+        if (x > Margin && x + width > Margin + lineWidth) {
+            ++row;
+            x = Margin;
+        }
+        const int rowTop = Padding + row * RowHeight;
+        layout.items.append({QPoint(x, rowTop + RowHeight / 2),
+                             QPoint(x + LegendSampleLength + SampleToText, rowTop + textTopInRow), text});
+        x += width + EntrySpacing;
+    }
+    layout.height = Padding + (row + 1) * RowHeight + Padding;
+    return layout;
+}
+
+void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top)
+{
+    const LegendLayout layout = layoutLegend(entries);
+    if (layout.height == 0)
+        return;
+
+    canvas.setBrushStyle(ChartCanvas::BrushStyle::Solid);
+    canvas.fillRect(0, top, ChartSize, top + layout.height);
+    canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
+    canvas.setFont(legendFont());
+    canvas.setPenWidth(4);
+    for (qsizetype i = 0; i < layout.items.size(); ++i) {
+        const LegendLayout::Item &item = layout.items[i];
+        const TColor color = entries[i].color;
+        const QPoint start = item.sampleStart + QPoint(0, top);
+        const QPoint end = start + QPoint(LegendSampleLength, 0);
+        canvas.setPenColor(color);
+        canvas.polyline(start, end);
+        cerchio(canvas, start.x() + LegendSampleLength / 2, start.y(), MarkerRadius);
+        canvas.setFontColor(color);
+        canvas.textOut(item.textOrigin.x(), item.textOrigin.y() + top, item.text);
+    }
+}
+
+} // namespace nettarin::chart

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tcolor.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+namespace nettarin::chart {
+
+class ChartCanvas;
+
+// One line of the legend strip: a card's name in its polygon's colour.
+struct LegendEntry {
+    QString name;
+    TColor color;
+};
+
+// Where the strip's entries go: a sample of the polygon's line (with its
+// vertex ring) followed by the name, laid out left to right and wrapped onto
+// further rows. Positions are relative to the strip's top-left corner.
+struct LegendLayout {
+    struct Item {
+        QPoint sampleStart; // left end of the sample line, on the row's middle
+        QPoint textOrigin;  // top-left corner of the name
+        QString text;       // the name, shortened in the middle if too long
+    };
+    QList<Item> items;
+    int height = 0; // 0 when there is nothing to name
+};
+
+inline constexpr int LegendSampleLength = 20;
+
+// The strip spans the chart's width; the names are in the captions' bold font.
+LegendLayout layoutLegend(const QList<LegendEntry> &entries);
+
+// Draws the strip with its top edge at `top` (the chart's bottom edge when it
+// sits under the chart). The canvas's device must reach top + height.
+void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top);
+
+} // namespace nettarin::chart
