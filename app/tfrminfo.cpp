@@ -10,11 +10,12 @@
 #include "screenplacement.h"
 #include "tcolor.h"
 
+#include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 
 namespace nettarin::app {
@@ -160,14 +161,17 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(dialogFont(11, true));
     setTextColor(Label3, kWindowText);
-    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Label3 and Label1 centre their text in a width that follows the text,
+    // so it starts at the left edge; aligning left says the same without a
+    // sub-pixel shift when the text width is rounded up to whole pixels.
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->place(QRect(4, 200, 192, 13), kPhone);
 
     Label1 = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(dialogFont(11, true));
     setTextColor(Label1, kWindowText);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->place(QRect(4, 216, 265, 13), kWebAndMail);
 
     OKButton = new GlyphButton(QStringLiteral("OK"), okButtonPicture(), 2, this);
@@ -190,7 +194,15 @@ int TfrmInfo::showModal()
         m_shownBefore = true;
     }
     OKButton->setFocus(Qt::OtherFocusReason);
-    return exec();
+
+    // The window that was active gets the activation back when the dialog
+    // closes, with its focus where it was. A window manager usually sees to
+    // that, but not every desktop has one.
+    const QPointer<QWidget> wasActive = QApplication::activeWindow();
+    const int result = exec();
+    if (wasActive && wasActive != this && wasActive->isVisible() && !wasActive->isActiveWindow())
+        wasActive->activateWindow();
+    return result;
 }
 
 void TfrmInfo::keyPressEvent(QKeyEvent *event)
@@ -206,7 +218,7 @@ void TfrmInfo::keyPressEvent(QKeyEvent *event)
 
 void TfrmInfo::placeOnFirstOpening()
 {
-    const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QScreen *target = screen() ? screen() : QApplication::primaryScreen();
     if (!target)
         return;
     // Before the window has been shown its frame is not known yet; the size
