@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace nettarin::chart {
 
 namespace {
@@ -95,20 +97,76 @@ void ChartCanvas::fillRect(int left, int top, int right, int bottom)
     painter().fillRect(QRect(left, top, right - left, bottom - top), Qt::white);
 }
 
+void ChartCanvas::drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry)
+{
+    applyPen(p);
+    p.setBrush(m_brushStyle == BrushStyle::Solid ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+    p.drawEllipse(centre, rx, ry);
+}
+
+const QImage *ChartCanvas::sprite(SpriteKind kind, int width, int height)
+{
+    constexpr int Largest = 32;
+    const qreal scale = m_devicePixelRatio;
+    if (!isRaster() || width > Largest || height > Largest || width < 0 || height < 0 || scale != std::floor(scale))
+        return nullptr;
+    const quint64 key = (quint64(static_cast<quint32>(m_penColor)) << 32) | (quint64(m_penWidth & 0xFF) << 24)
+                        | (quint64(width) << 16) | (quint64(height) << 8)
+                        | (m_brushStyle == BrushStyle::Solid ? 2u : 0u) | (kind == SpriteKind::LineCap ? 1u : 0u);
+    auto found = m_sprites.constFind(key);
+    if (found != m_sprites.constEnd())
+        return &found.value();
+    // The sprite's origin is the pixel of the box's top-left corner less a
+    // margin for the pen; the shape sits in it as it would on the chart.
+    const int margin = spriteMargin();
+    const int side = Largest + 2 * margin;
+    QImage image(qRound(side * scale), qRound(side * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QPointF centre(margin + width / 2.0 + PixelCentre, margin + height / 2.0 + PixelCentre);
+        if (kind == SpriteKind::Ellipse) {
+            drawEllipseDirect(p, centre, width / 2.0, height / 2.0);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(resolveColor(m_penColor));
+            p.drawEllipse(centre, m_penWidth / 2.0, m_penWidth / 2.0);
+        }
+    }
+    return &m_sprites.insert(key, image).value();
+}
+
 void ChartCanvas::ellipse(int left, int top, int right, int bottom)
 {
     QPainter &p = painter();
-    applyPen(p);
-    p.setBrush(m_brushStyle == BrushStyle::Solid ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-    const QPointF centre((left + right) / 2.0 + PixelCentre, (top + bottom) / 2.0 + PixelCentre);
-    p.drawEllipse(centre, (right - left) / 2.0, (bottom - top) / 2.0);
+    if (const QImage *image = sprite(SpriteKind::Ellipse, right - left, bottom - top)) {
+        p.drawImage(QPoint(left - spriteMargin(), top - spriteMargin()), *image);
+        return;
+    }
+    drawEllipseDirect(p, QPointF((left + right) / 2.0 + PixelCentre, (top + bottom) / 2.0 + PixelCentre),
+                      (right - left) / 2.0, (bottom - top) / 2.0);
 }
 
 void ChartCanvas::polyline(QPoint from, QPoint to)
 {
     QPainter &p = painter();
-    applyPen(p);
-    p.drawLine(centreOf(from), centreOf(to));
+    const QImage *cap = m_penWidth > 1 ? sprite(SpriteKind::LineCap, 0, 0) : nullptr;
+    if (!cap) {
+        applyPen(p);
+        p.drawLine(centreOf(from), centreOf(to));
+        return;
+    }
+    // A wide line with round caps, drawn as a flat-capped line and a round
+    // cap at each end: the same shape, several times faster on a raster.
+    if (from != to) {
+        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawLine(centreOf(from), centreOf(to));
+    }
+    p.drawImage(from - QPoint(spriteMargin(), spriteMargin()), *cap);
+    if (from != to)
+        p.drawImage(to - QPoint(spriteMargin(), spriteMargin()), *cap);
 }
 
 void ChartCanvas::moveTo(int x, int y)

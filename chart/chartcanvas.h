@@ -3,6 +3,7 @@
 #include "tcolor.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -81,12 +82,19 @@ public:
 private:
     QPainter &painter();
     void applyPen(QPainter &p) const;
+    void drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry);
+    enum class SpriteKind { Ellipse, LineCap };
+    const QImage *sprite(SpriteKind kind, int width, int height);
+    int spriteMargin() const { return m_penWidth + 2; }
 
     QPaintDevice *m_device = nullptr;
     qreal m_devicePixelRatio = 1.0;
     QImage m_image;
     QImage m_snapshot;
     QString m_snapshotKey;
+    // Small ellipses (the vertex markers) drawn once per pen and size and
+    // then copied: all of them sit on pixel centres, so they are alike.
+    QHash<quint64, QImage> m_sprites;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;
