@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace nettarin::app {
+
+// A raised button that shows only its picture and never takes the focus.
+class PictureButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(const QPixmap &picture, QWidget *parent = nullptr);
+};
+
+} // namespace nettarin::app
