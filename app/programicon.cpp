@@ -13,7 +13,6 @@ namespace {
 // Colours of the classic 16-colour palette; the picture uses nothing else.
 const QColor kBlack(0, 0, 0);
 const QColor kMaroon(128, 0, 0);
-const QColor kGray(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 const QColor kRed(255, 0, 0);
 
@@ -32,11 +31,6 @@ QImage drawRadar()
     painter.setPen(kBlack);
     painter.setBrush(kSilver);
     painter.drawEllipse(QRect(0, 0, kSide - 1, kSide - 1));
-
-    // Grey cross hairs through the centre, inside the rim.
-    painter.setPen(kGray);
-    painter.drawLine(QPoint(15, 2), QPoint(15, 29));
-    painter.drawLine(QPoint(2, 16), QPoint(29, 16));
 
     // Concentric range rings, all around the disc's centre.
     painter.setPen(kBlack);
