@@ -1,0 +1,116 @@
+// Any bytes as a card: read as a wine card and as a food card, from memory
+// and from a file, and written back and read again.
+
+#include "card.h"
+#include "colornames.h"
+#include "errors.h"
+#include "fuzzsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <optional>
+#include <unistd.h>
+
+using namespace nettarin;
+
+namespace {
+
+QByteArray cardFolder;
+QString cardPath;
+
+void removeCardFolder()
+{
+    QDir(QString::fromLocal8Bit(cardFolder)).removeRecursively();
+}
+
+struct Reading {
+    std::optional<Profile> profile;
+    QString error;
+};
+
+Reading readFromMemory(const QByteArray &bytes, ProfileKind kind)
+{
+    try {
+        return {card::fromBytes(bytes, kind), {}};
+    } catch (const NettarinError &error) {
+        return {std::nullopt, error.message()};
+    }
+}
+
+Reading readFromFile(ProfileKind kind)
+{
+    try {
+        return {card::load(cardPath, kind), {}};
+    } catch (const NettarinError &error) {
+        return {std::nullopt, error.message()};
+    }
+}
+
+QString describe(const Reading &reading)
+{
+    if (!reading.profile)
+        return QStringLiteral("error: ") + reading.error.left(80);
+    return reading.profile->texts.join(QLatin1Char('|')).left(200) + QStringLiteral(" colour ")
+         + ColorToText(reading.profile->color);
+}
+
+void checkCard(const QByteArray &bytes, ProfileKind kind)
+{
+    const int fields = fieldCount(kind);
+
+    // The lines a load sees: as many as asked for, with no line end and no
+    // end-of-text mark left inside.
+    const QStringList lines = card::splitLines(bytes, fields + 1);
+    NETTARIN_FUZZ_CHECK(lines.size() == fields + 1, lines.size());
+    for (const QString &line : lines)
+        NETTARIN_FUZZ_CHECK(!line.contains(QChar(u'\r')) && !line.contains(QChar(u'\x1A')), line.left(80));
+
+    const Reading fromMemory = readFromMemory(bytes, kind);
+    if (fromMemory.profile) {
+        const Profile &profile = *fromMemory.profile;
+        NETTARIN_FUZZ_CHECK(profile.texts == lines.mid(0, fields), describe(fromMemory));
+        NETTARIN_FUZZ_CHECK(profile.color == TextToColor(lines.constLast()), describe(fromMemory));
+        // Saving what was loaded and loading it again gives the same profile.
+        const Reading again = readFromMemory(card::toBytes(profile), kind);
+        NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile, describe(fromMemory) << "then" << describe(again));
+    } else {
+        NETTARIN_FUZZ_CHECK(fromMemory.error == invalidIntegerMessage(lines.constLast()), fromMemory.error.left(80));
+    }
+
+    // Loading the same bytes from a file ends the same way.
+    const Reading fromFile = readFromFile(kind);
+    NETTARIN_FUZZ_CHECK(fromFile.profile == fromMemory.profile && fromFile.error == fromMemory.error,
+                        describe(fromMemory) << "from a file" << describe(fromFile));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // A card is written for every input: in memory when the system offers a
+    // memory file system, since truncating a file on disk is slow.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                          : QDir::tempPath();
+    cardFolder = base.toLocal8Bit() + "/nettarin-fuzz-XXXXXX";
+    if (!::mkdtemp(cardFolder.data()))
+        std::abort();
+    cardPath = QString::fromLocal8Bit(cardFolder) + QStringLiteral("/card");
+    std::atexit(removeCardFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    {
+        QFile file(cardPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            std::abort();
+    }
+    checkCard(bytes, ProfileKind::Wine);
+    checkCard(bytes, ProfileKind::Food);
+    return 0;
+}

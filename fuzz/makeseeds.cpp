@@ -1,0 +1,133 @@
+// Writes the starting inputs of the fuzz targets: score texts, colour texts
+// and cards, the cards made by the program's own card writer plus a few
+// hand-made odd ones. Usage: makeseeds OUTPUT-FOLDER
+
+#include "card.h"
+#include "colornames.h"
+#include "profile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace nettarin;
+
+namespace {
+
+bool writeSeed(const QString &folder, int number, const QByteArray &bytes)
+{
+    QFile file(folder + QStringLiteral("/seed-%1").arg(number, 3, 10, QLatin1Char('0')));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeSeeds(const QString &folder, const QList<QByteArray> &seeds)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (qsizetype i = 0; i < seeds.size(); ++i) {
+        if (!writeSeed(folder, int(i), seeds[i]))
+            return false;
+    }
+    return true;
+}
+
+// The score target reads its text from the front of the input; the last two
+// bytes pick the decimal separator (0 comma, 1 point) and the text's
+// encoding (0: 8-bit as in a card).
+QList<QByteArray> scoreSeeds()
+{
+    const char *texts[] = {
+        "0", "10", "7,5", "7.5", "5E1", "5e", "-3", "+", "", "abc", "01", "12", " 12 ", "1E19",
+        "-1E19", ",", "1e4932", "1e-4950", "5-5", "9,99999999999999999999", "1,5e+1", "-0,5", "10,5",
+    };
+    QList<QByteArray> seeds;
+    for (const char *text : texts) {
+        seeds.append(QByteArray(text) + '\0' + '\0');
+        seeds.append(QByteArray(text) + '\0' + '\1');
+    }
+    return seeds;
+}
+
+// The colour target takes a 32-bit colour from the last four bytes, the
+// encoding from the byte before them, and the text from the front.
+QList<QByteArray> colorSeeds()
+{
+    QStringList texts = {
+        QStringLiteral("CLMAROON"), QStringLiteral("clgraytext"), QStringLiteral("$FF"), QStringLiteral("0xFF"),
+        QStringLiteral("xff"), QStringLiteral("255"), QStringLiteral("   +0255"), QStringLiteral("-1"),
+        QStringLiteral("$FFFFFFFF"), QStringLiteral("2147483648"), QStringLiteral("-2147483648"),
+        QStringLiteral("$100000000"), QString(), QStringLiteral("$"), QStringLiteral("Red"), QStringLiteral("+$10"),
+        QStringLiteral("$00563412"), QStringLiteral("clRed "),
+    };
+    for (const ColorIdentifier &entry : ColorIdentifiers)
+        texts.append(QString::fromLatin1(entry.name));
+    QList<QByteArray> seeds;
+    quint32 color = 0x80000005u;
+    for (const QString &text : texts) {
+        QByteArray seed = card::encode(text) + '\0';
+        for (int shift = 0; shift < 32; shift += 8)
+            seed += char((color >> shift) & 0xFF);
+        color = color * 2654435761u + 0x19u;
+        seeds.append(seed);
+    }
+    return seeds;
+}
+
+Profile profile(ProfileKind kind, const QStringList &texts, TColor color)
+{
+    return Profile{kind, texts, color};
+}
+
+QList<QByteArray> cardSeeds()
+{
+    const Profile exampleWine = profile(ProfileKind::Wine,
+                                        {"8", "6", "0", "5", "7", "6", "2", "7", "8"}, clMaroon);
+    const Profile exampleFood = profile(ProfileKind::Food,
+                                        {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy);
+    const Profile oddWine = profile(ProfileKind::Wine,
+                                    {"15", "", "7,5", "-3", "1E19", "5E", "abc", "01", "10"}, TColor(0x00563412));
+    QList<QByteArray> seeds = {
+        card::toBytes(WineProfile()),
+        card::toBytes(FoodProfile()),
+        card::toBytes(exampleWine),
+        card::toBytes(exampleFood),
+        card::toBytes(oddWine),
+        card::toBytes(profile(ProfileKind::Food, QStringList(11, QStringLiteral("10")), systemColor(13))),
+    };
+    // Lines ended by LF alone, by CR alone, a Ctrl+Z in the middle, too few
+    // lines, a colour in another letter case or as a number, NUL bytes.
+    QByteArray lfOnly = card::toBytes(exampleWine);
+    lfOnly.replace("\r\n", "\n");
+    QByteArray crOnly = card::toBytes(exampleWine);
+    crOnly.replace("\r\n", "\r");
+    QByteArray stopped = card::toBytes(exampleWine);
+    stopped.insert(6, '\x1A');
+    seeds += {lfOnly, crOnly, stopped, QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n"), QByteArray(),
+              QByteArray("8\r\n6\r\n0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nCLMAROON\r\nextra\r\n"),
+              QByteArray("9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n$80000005\r\n"),
+              QByteArray("5\0\r\n7\r\n\0\0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\nclRed\r\n", 36)};
+    return seeds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: makeseeds OUTPUT-FOLDER\n", stderr);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const bool written = writeSeeds(out + QStringLiteral("/fuzz_score"), scoreSeeds())
+                      && writeSeeds(out + QStringLiteral("/fuzz_colornames"), colorSeeds())
+                      && writeSeeds(out + QStringLiteral("/fuzz_card"), cardSeeds())
+                      && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds());
+    if (!written) {
+        std::fputs("makeseeds: cannot write the seeds\n", stderr);
+        return 1;
+    }
+    return 0;
+}
