@@ -1,0 +1,169 @@
+// A bad card or an unwritable output: one line on stderr in the program's
+// words, exit status 1, and nothing written.
+
+#include "chartrender.h"
+#include "rendertestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin::tools;
+using namespace rendertest;
+
+namespace {
+
+class CardFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        writeCard(path("rosso.vvv"), ExampleWineScores, "clMaroon");
+        writeCard(path("bianco.vvv"), ExampleWineScores, "clOlive");
+        writeCard(path("brasato.aaa"), ExampleFoodScores, "clNavy");
+        writeCard(path("viola.vvv"), ExampleWineScores, "viola");
+        writeCard(path("corto.aaa"), {"3", "6", "2", "0", "5"}, "");
+        QDir().mkpath(path("cartella.vvv"));
+        QDir().mkpath(path("uscita.png"));
+        // Earlier charts that a failed run must leave as they are.
+        for (const char *name : {"old.png", "old.svg", "old.pdf"}) {
+            QFile old(path(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("OLD");
+        }
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // "@name" stands for the file in the test's folder.
+    QStringList arguments(const QStringList &args) const
+    {
+        QStringList result{"nettarin-chart"};
+        for (const QString &a : args)
+            result.append(a.startsWith(QLatin1Char('@')) ? path(a.mid(1)) : a);
+        return result;
+    }
+
+    QStringList entries() const
+    {
+        QStringList names;
+        for (const QFileInfo &info : QDir(m_dir.path()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
+            names.append(info.fileName() + QLatin1Char(':') + QString::number(info.size()));
+        return names;
+    }
+
+    QByteArray contentOf(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct FailureCase {
+    const char *name;
+    QStringList arguments;
+    QString culprit; // "@name" or a path, as named on the command line
+    QString message;
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Failures : public CardFolder, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(Failures, ReportOneLineExitWithOneAndWriteNothing)
+{
+    const FailureCase &c = GetParam();
+    const QStringList before = entries();
+
+    const ToolResult result = runChartTool(arguments(c.arguments));
+
+    const QString culprit = c.culprit.startsWith(QLatin1Char('@')) ? path(c.culprit.mid(1)) : c.culprit;
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-chart: " + culprit + ": " + c.message + "\n").toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    // No new file, no temporary left behind, the old charts untouched.
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(contentOf("old.png"), QByteArray("OLD"));
+    EXPECT_EQ(contentOf("old.svg"), QByteArray("OLD"));
+    EXPECT_EQ(contentOf("old.pdf"), QByteArray("OLD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, Failures,
+    ::testing::Values(
+        FailureCase{"MissingSecondWine",
+                    {"--wine", "@rosso.vvv", "--wine", "@nessuno.vvv", "--food", "@brasato.aaa", "-o", "@old.png"},
+                    "@nessuno.vvv", "File not found."},
+        FailureCase{"MissingWineBeforeSvg",
+                    {"--wine", "@rosso.vvv", "--wine", "@nessuno.vvv", "--legend", "-o", "@old.svg"},
+                    "@nessuno.vvv", "File not found."},
+        FailureCase{"MissingWineBeforePdf",
+                    {"--wine", "@nessuno.vvv", "--wine", "@rosso.vvv", "-o", "@old.pdf"}, "@nessuno.vvv",
+                    "File not found."},
+        FailureCase{"MissingWineBeforeNewFile",
+                    {"--wine", "@rosso.vvv", "--wine", "@nessuno.vvv", "-o", "@nuovo.png"}, "@nessuno.vvv",
+                    "File not found."},
+        FailureCase{"BadColourInLastWine",
+                    {"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--wine", "@viola.vvv", "--food",
+                     "@brasato.aaa", "-o", "@old.png"},
+                    "@viola.vvv", "'viola' is not a valid integer value."},
+        FailureCase{"FirstBadCardNamed",
+                    {"--wine", "@viola.vvv", "--wine", "@nessuno.vvv", "-o", "@old.png"}, "@viola.vvv",
+                    "'viola' is not a valid integer value."},
+        FailureCase{"ShortFoodCardAfterGoodWines",
+                    {"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--food", "@corto.aaa", "-o", "@old.pdf"},
+                    "@corto.aaa", "'' is not a valid integer value."},
+        FailureCase{"WineInAMissingFolder", {"--wine", "@manca/rosso.vvv", "-o", "@old.png"}, "@manca/rosso.vvv",
+                    "Invalid filename."},
+        FailureCase{"FolderNamedAsCard", {"--wine", "@cartella.vvv", "-o", "@old.svg"}, "@cartella.vvv",
+                    "File access denied."},
+        FailureCase{"OutputInAMissingFolder", {"--wine", "@rosso.vvv", "-o", "@manca/chart.png"}, "@manca/chart.png",
+                    "Invalid filename."},
+        FailureCase{"OutputIsAFolder", {"--wine", "@rosso.vvv", "-o", "@uscita.png"}, "@uscita.png",
+                    "File access denied."}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+struct WriteCase {
+    const char *name;
+    QString output;
+    QByteArray magic;
+};
+
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Writing : public CardFolder, public ::testing::WithParamInterface<WriteCase>
+{
+};
+
+TEST_P(Writing, ReplacesAnEarlierChartWhole)
+{
+    const WriteCase &c = GetParam();
+    const ToolResult result =
+        runChartTool(arguments({"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--food", "@brasato.aaa", "-o",
+                                c.output}));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(contentOf(c.output.mid(1)).left(c.magic.size()), c.magic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, Writing,
+                         ::testing::Values(WriteCase{"Png", "@old.png", QByteArray("\x89PNG\r\n\x1a\n")},
+                                           WriteCase{"Svg", "@old.svg", QByteArray("<?xml version=\"1.0\"")},
+                                           WriteCase{"Pdf", "@old.pdf", QByteArray("%PDF-1.")}),
+                         [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
+
+} // namespace

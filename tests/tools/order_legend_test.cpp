@@ -1,0 +1,261 @@
+// Several wines are drawn in the order given and the food last, on top; the
+// legend names each card in its polygon's colour, in that same order.
+
+#include "chartcanvas.h"
+#include "chartlegend.h"
+#include "chartrender.h"
+#include "rendertestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin;
+using namespace nettarin::tools;
+using namespace rendertest;
+
+namespace {
+
+// A wine edge of the worked example, (351, 62) to (518, 419), and a food
+// edge, (244, 246) to (541, 119), cross near (406, 176).
+QPoint exampleCrossing()
+{
+    const QPointF p = crossing(QPointF(351.5, 62.5), QPointF(518.5, 419.5), QPointF(244.5, 246.5),
+                               QPointF(541.5, 119.5));
+    return QPoint(int(p.x()), int(p.y()));
+}
+
+struct PngOrderCase {
+    const char *name;
+    QList<TColor> wineColours; // each with the worked example's scores
+    bool withFood;             // the worked example's food, in navy
+    QPoint probe;
+    TColor expected;
+};
+
+void PrintTo(const PngOrderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PngDrawingOrder : public ::testing::TestWithParam<PngOrderCase>
+{
+};
+
+TEST_P(PngDrawingOrder, LeavesTheLastDrawnPolygonOnTop)
+{
+    const PngOrderCase &c = GetParam();
+    QList<Profile> wines;
+    for (const TColor colour : c.wineColours)
+        wines.append(wine(ExampleWineScores, colour));
+    const Profile dish = c.withFood ? food(ExampleFoodScores, clNavy) : food(QStringList(11, "0"), clNavy);
+
+    const QImage image = QImage::fromData(encodeChart(content(wines, dish), OutputFormat::Png, 1, false), "PNG");
+
+    EXPECT_EQ(colourAt(image, c.probe).toStdString(), colourName(c.expected).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeveralWines, PngDrawingOrder,
+    ::testing::Values(
+        PngOrderCase{"SecondWineOverFirst", {clMaroon, clGreen}, false, QPoint(351, 62), clGreen},
+        PngOrderCase{"OrderAsGivenNotSorted", {clGreen, clMaroon}, false, QPoint(351, 62), clMaroon},
+        PngOrderCase{"LastOfFourWines", {clGreen, clMaroon, clTeal, clFuchsia}, false, QPoint(115, 435),
+                     clFuchsia},
+        PngOrderCase{"FoodOverOneWine", {clMaroon}, true, exampleCrossing(), clNavy},
+        PngOrderCase{"FoodOverEveryWine", {clMaroon, clGreen, clTeal}, true, exampleCrossing(), clNavy},
+        PngOrderCase{"WineUnderneathWhereNoFoodLies", {clMaroon, clGreen}, true, QPoint(443, 427), clGreen}),
+    [](const ::testing::TestParamInfo<PngOrderCase> &info) { return std::string(info.param.name); });
+
+// The stroke colours of the SVG's coloured lines and rings, in document
+// order, with repeats of the same colour in a row taken once.
+QStringList strokeRuns(const QByteArray &svg)
+{
+    QStringList runs;
+    QXmlStreamReader xml(svg);
+    QStringList strokes{QString()};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString stroke = a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
+                                                                           : strokes.last();
+            strokes.append(stroke);
+            const bool shape = xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("circle")
+                               || xml.name() == QLatin1String("path");
+            if (shape && stroke != QLatin1String("#000000") && (runs.isEmpty() || runs.last() != stroke))
+                runs.append(stroke);
+        } else if (xml.isEndElement()) {
+            strokes.removeLast();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return runs;
+}
+
+struct SvgOrderCase {
+    const char *name;
+    QList<TColor> wineColours;
+    QStringList expectedRuns;
+};
+
+void PrintTo(const SvgOrderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SvgDrawingOrder : public ::testing::TestWithParam<SvgOrderCase>
+{
+};
+
+TEST_P(SvgDrawingOrder, WritesEachWineWholeInTheOrderGivenThenTheFood)
+{
+    QList<Profile> wines;
+    for (const TColor colour : GetParam().wineColours)
+        wines.append(wine(ExampleWineScores, colour));
+    const QByteArray svg = encodeChart(content(wines, food(ExampleFoodScores, clNavy)), OutputFormat::Svg, 1, false);
+    EXPECT_EQ(strokeRuns(svg), GetParam().expectedRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeveralWines, SvgDrawingOrder,
+    ::testing::Values(SvgOrderCase{"OneWine", {clMaroon}, {"#800000", "#000080"}},
+                      SvgOrderCase{"ThreeWines", {clMaroon, clGreen, clTeal},
+                                   {"#800000", "#008000", "#008080", "#000080"}},
+                      SvgOrderCase{"ThreeWinesReversed", {clTeal, clGreen, clMaroon},
+                                   {"#008080", "#008000", "#800000", "#000080"}},
+                      SvgOrderCase{"WineInTheFoodsColourStillBeforeIt", {clNavy, clRed}, {"#000080", "#ff0000", "#000080"}}),
+    [](const ::testing::TestParamInfo<SvgOrderCase> &info) { return std::string(info.param.name); });
+
+// --- Legend ------------------------------------------------------------------
+
+struct LegendCard {
+    QString path; // inside the test's folder
+    QString colourName;
+};
+
+struct LegendCase {
+    const char *name;
+    QList<LegendCard> wines;
+    LegendCard food; // empty path: no food card
+    QList<std::pair<QString, QString>> expected; // name and fill colour, in order
+};
+
+void PrintTo(const LegendCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LegendNames : public ::testing::TestWithParam<LegendCase>
+{
+};
+
+// The texts drawn below the chart in the SVG, with their fill colours.
+QList<std::pair<QString, QString>> textsBelowChart(const QByteArray &svg)
+{
+    QList<std::pair<QString, QString>> texts;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const double y = a.value(QLatin1String("y")).toDouble();
+            const QString fill = a.value(QLatin1String("fill")).toString();
+            const QString text = xml.readElementText();
+            if (y > 660)
+                texts.append({text, fill});
+        }
+    }
+    return texts;
+}
+
+TEST_P(LegendNames, EachCardByItsFileNameInItsColourInDrawingOrder)
+{
+    const LegendCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto place = [&](const LegendCard &card, const QStringList &scores) {
+        const QString path = dir.filePath(card.path);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_EQ(writeCard(path, scores, card.colourName), path);
+        return path;
+    };
+    ChartRequest request;
+    for (const LegendCard &card : c.wines)
+        request.wineCards.append(place(card, ExampleWineScores));
+    if (!c.food.path.isEmpty())
+        request.foodCard = place(c.food, ExampleFoodScores);
+    request.output = dir.filePath("chart.svg");
+    request.format = OutputFormat::Svg;
+    request.legend = true;
+
+    ASSERT_EQ(renderChart(request).toStdString(), "");
+    QFile out(request.output);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(textsBelowChart(out.readAll()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Legend, LegendNames,
+    ::testing::Values(
+        LegendCase{"WinesThenFood",
+                   {{"rosso.vvv", "clMaroon"}, {"bianco.vvv", "clOlive"}},
+                   {"pesce.aaa", "clNavy"},
+                   {{"rosso.vvv", "#800000"}, {"bianco.vvv", "#808000"}, {"pesce.aaa", "#000080"}}},
+        LegendCase{"WithoutTheirFolders",
+                   {{"corso/vini/Rosso 2019.vvv", "clRed"}},
+                   {"corso/piatti/brasato.aaa", "clTeal"},
+                   {{"Rosso 2019.vvv", "#ff0000"}, {"brasato.aaa", "#008080"}}},
+        LegendCase{"FoodCardOnly", {}, {"pesce.aaa", "clNavy"}, {{"pesce.aaa", "#000080"}}},
+        LegendCase{"ColourWrittenAsNumber", {{"rosso.vvv", "$00336699"}}, {}, {{"rosso.vvv", "#996633"}}},
+        LegendCase{"SameCardTwice",
+                   {{"rosso.vvv", "clMaroon"}, {"rosso.vvv", "clMaroon"}},
+                   {},
+                   {{"rosso.vvv", "#800000"}, {"rosso.vvv", "#800000"}}}),
+    [](const ::testing::TestParamInfo<LegendCase> &info) { return std::string(info.param.name); });
+
+TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
+{
+    const QList<chart::LegendEntry> entries{{"rosso.vvv", clMaroon}, {"bianco.vvv", clGreen}, {"pesce.aaa", clNavy}};
+    const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
+                                       food(ExampleFoodScores, clNavy), {"rosso.vvv", "bianco.vvv"}, "pesce.aaa");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true), "PNG");
+    const chart::LegendLayout layout = chart::layoutLegend(entries);
+    ASSERT_EQ(layout.items.size(), 3);
+    for (qsizetype i = 0; i < layout.items.size(); ++i) {
+        const QPoint start = layout.items[i].sampleStart + QPoint(0, 660);
+        const std::string colour = colourName(entries[i].color).toStdString();
+        EXPECT_EQ(colourAt(image, start + QPoint(1, 0)).toStdString(), colour) << i;
+        EXPECT_EQ(colourAt(image, start + QPoint(chart::LegendSampleLength / 2, -4)).toStdString(), colour) << i;
+        EXPECT_EQ(colourAt(image, start + QPoint(chart::LegendSampleLength - 1, 0)).toStdString(), colour) << i;
+        // Below the sample line, the strip is white.
+        EXPECT_EQ(colourAt(image, start + QPoint(1, 5)).toStdString(), "#ffffff") << i;
+    }
+}
+
+TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
+{
+    const QString longName = QString(120, QLatin1Char('a')) + QStringLiteral("-fine.vvv");
+    const chart::LegendLayout layout = chart::layoutLegend({{"rosso.vvv", clMaroon}, {longName, clGreen}});
+    ASSERT_EQ(layout.items.size(), 2);
+    EXPECT_EQ(layout.items[0].text.toStdString(), "rosso.vvv");
+    // The long name does not fit beside the first: it starts a second row,
+    // begins and ends as the name does, and fits the strip.
+    EXPECT_EQ(layout.items[1].sampleStart.x(), layout.items[0].sampleStart.x());
+    EXPECT_GT(layout.items[1].sampleStart.y(), layout.items[0].sampleStart.y());
+    EXPECT_EQ(layout.items[1].text.left(4).toStdString(), "aaaa");
+    EXPECT_EQ(layout.items[1].text.right(8).toStdString(), "fine.vvv");
+    EXPECT_LT(layout.items[1].text.size(), longName.size());
+    const QFont font = [] {
+        QFont f = chart::ChartCanvas::initialFont();
+        f.setBold(true);
+        return f;
+    }();
+    EXPECT_LE(layout.items[1].textOrigin.x() + QFontMetrics(font).horizontalAdvance(layout.items[1].text), 650);
+}
+
+} // namespace

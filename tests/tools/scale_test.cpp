@@ -1,0 +1,114 @@
+// --scale N: the PNG is drawn at N device pixels per chart pixel, every
+// coordinate scaled, not the 660-pixel picture enlarged.
+
+#include "chartrender.h"
+#include "rendertestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace nettarin;
+using namespace nettarin::tools;
+using namespace rendertest;
+
+namespace {
+
+class ScaledPng : public ::testing::TestWithParam<int>
+{
+protected:
+    // Each picture is drawn once for all the tests that look at it: at
+    // scale 8 it takes seconds.
+    static const QImage &render(int scale)
+    {
+        static std::map<int, QImage> drawn;
+        QImage &image = drawn[scale];
+        if (image.isNull()) {
+            const ChartContent chart = content({wine(ExampleWineScores, clMaroon)},
+                                               food(ExampleFoodScores, clBlue), {"rosso.vvv"}, "brasato.aaa");
+            QString error;
+            image = rasterize(encodeChart(chart, OutputFormat::Png, scale, false), OutputFormat::Png, &error);
+        }
+        return image;
+    }
+};
+
+TEST_P(ScaledPng, IsNTimesTheChartsSizeAtNTimesItsDensity)
+{
+    const int n = GetParam();
+    const QImage &image = render(n);
+    EXPECT_EQ(image.size(), QSize(660 * n, 660 * n));
+    // Prints at the same size as the 1:1 chart.
+    EXPECT_EQ(image.dotsPerMeterX(), qRound(96 * n / 0.0254));
+}
+
+TEST_P(ScaledPng, HasTheVertexMarkersAtNTimesTheWorkedExamplesPixels)
+{
+    const int n = GetParam();
+    const QImage &image = render(n);
+    // The marker is a ring of radius 4 drawn with a 4-pixel pen: the vertex
+    // itself (where the polygon's lines meet) and the ring 4 chart pixels
+    // out from it, in each direction, are the profile's colour.
+    const QList<QPoint> around{{0, 0}, {4, 0}, {-4, 0}, {0, 4}, {0, -4}};
+    const auto check = [&](const QList<QPoint> &vertices, const char *colour) {
+        for (const QPoint &vertex : vertices) {
+            for (const QPoint &offset : around) {
+                EXPECT_EQ(colourAt(image, devicePixel(vertex, n, offset)).toStdString(), colour)
+                    << "vertex " << vertex.x() << "," << vertex.y() << " offset " << offset.x() << ","
+                    << offset.y();
+            }
+        }
+    };
+    check(ExampleWinePixels, "#800000");
+    check(ExampleFoodPixels, "#0000ff");
+}
+
+// A picture enlarged afterwards consists of N x N blocks of one colour; one
+// drawn at N times the density has antialiased edges and glyphs inside the
+// blocks.
+TEST_P(ScaledPng, IsDrawnAtItsDensityNotEnlarged)
+{
+    const int n = GetParam();
+    const QImage &image = render(n);
+    int mixedBlocks = 0;
+    for (int by = 0; by < 660; ++by) {
+        for (int bx = 0; bx < 660; ++bx) {
+            const QRgb first = image.pixel(bx * n, by * n);
+            bool mixed = false;
+            for (int y = by * n; y < (by + 1) * n && !mixed; ++y) {
+                const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = bx * n; x < (bx + 1) * n && !mixed; ++x)
+                    mixed = line[x] != first;
+            }
+            mixedBlocks += mixed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(mixedBlocks, 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPng, ::testing::Values(2, 3, 8),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Scale" + std::to_string(info.param);
+                         });
+
+TEST(ScaledPngWithLegend, GrowsByTheStripAtTheSameScale)
+{
+    const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
+                                       {"rosso.vvv"}, "brasato.aaa");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 3, true), "PNG");
+    EXPECT_EQ(image.size(), QSize(660 * 3, 696 * 3));
+    // The legend's first sample line, three times as far down and across.
+    EXPECT_EQ(colourAt(image, devicePixel(QPoint(12, 660 + 18), 3)).toStdString(), "#800000");
+}
+
+TEST(UnscaledPng, HasTheVertexMarkersAtTheWorkedExamplesPixels)
+{
+    const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue));
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, false), "PNG");
+    for (const QPoint &p : ExampleWinePixels)
+        EXPECT_EQ(colourAt(image, p).toStdString(), "#800000") << p.x() << "," << p.y();
+    for (const QPoint &p : ExampleFoodPixels)
+        EXPECT_EQ(colourAt(image, p).toStdString(), "#0000ff") << p.x() << "," << p.y();
+}
+
+} // namespace
