@@ -119,12 +119,16 @@ void ColorCombo::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.currentText.clear();
     option.currentIcon = QIcon();
+    // Drawn as a white box with the arrow button beside it, as a list that
+    // cannot be typed into looks on the classic desktop.
+    option.editable = true;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
 
+    const QRect box = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.fillRect(box, palette().color(QPalette::Base));
     const int index = currentIndex();
     if (index < 0)
         return; // a colour outside the list: the box stays empty
-    QRect box = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const bool highlighted = hasFocus() && !view()->isVisible();
     ColorEntryDelegate::paintEntry(&painter, box, colorAt(index), itemText(index), highlighted, palette(), font());
 }

@@ -1,0 +1,585 @@
+// The main window: start-up, layout, redraws, the clear buttons, the
+// keyboard (Escape, Enter, Space, Tab, arrows) and the link labels.
+
+#include "chartimage.h"
+#include "clearbutton.h"
+#include "colorcombo.h"
+#include "groupbox.h"
+#include "linklabel.h"
+#include "picturebutton.h"
+#include "scorefieldwidget.h"
+#include "tform1.h"
+#include "tfrminfo.h"
+#include "windowtesting.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using nettarin::TColor;
+using nettarin::app::ClearButton;
+using nettarin::app::ColorCombo;
+using nettarin::app::LinkLabel;
+using nettarin::app::ScoreField;
+using nettarin::app::TForm1;
+using nettarin::testing::focusName;
+using nettarin::testing::pressKey;
+
+namespace {
+
+using FieldTexts = QList<QPair<QString, QString>>; // field name, text
+
+QStringList texts(const nettarin::Profile &profile)
+{
+    return profile.texts;
+}
+
+QStringList zeros(int count)
+{
+    return QStringList(count, QStringLiteral("0"));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithZeroScoresPurpleAndOlive();
+    void redrawsTwiceBeforeTheFirstPaint();
+    void firstActivationEntersV1();
+    void windowIsFixedAndTitled();
+
+    void layout_data();
+    void layout();
+    void captionsEndBesideTheirFields();
+    void fonts_data();
+    void fonts();
+
+    void clearing_data();
+    void clearing();
+
+    void everyChangeRedraws_data();
+    void everyChangeRedraws();
+    void chartShowsTheFieldsAndColours();
+
+    void escape_data();
+    void escape();
+    void escapeWithAColourListOpenOnlyClosesIt();
+
+    void enterAndSpace_data();
+    void enterAndSpace();
+
+    void tabOrderAndWrap();
+    void shiftTabFromV1WrapsBack();
+    void arrowKeys_data();
+    void arrowKeys();
+
+    void informationLabelShowsTheOneDialog();
+    void clicksOnPassiveControlsDoNothing();
+
+private:
+    ScoreField *field(const QString &name) const { return m_form->findChild<ScoreField *>(name); }
+    QWidget *control(const QString &name) const { return m_form->findChild<QWidget *>(name); }
+    void setTexts(const FieldTexts &values);
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestMainWindow::init()
+{
+    m_form = std::make_unique<TForm1>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestMainWindow::setTexts(const FieldTexts &values)
+{
+    for (const auto &[name, text] : values) {
+        ScoreField *target = field(name);
+        QVERIFY2(target, qPrintable(name));
+        target->setText(text);
+    }
+}
+
+void TestMainWindow::startsWithZeroScoresPurpleAndOlive()
+{
+    QCOMPARE(texts(m_form->wineProfile()), zeros(9));
+    QCOMPARE(texts(m_form->foodProfile()), zeros(11));
+    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clPurple);
+    QCOMPARE(m_form->ColorComboBox2->ColorValue(), nettarin::clOlive);
+    QCOMPARE(m_form->StartDir, QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator());
+    QVERIFY(m_form->frmInfo);
+    QCOMPARE(m_form->frmInfo->isVisible(), false);
+    // Building the window and drawing the frame redraws nothing.
+    QCOMPARE(m_form->redrawCount(), 0);
+    QCOMPARE(m_form->Grafico->hasCanvas(), true);
+}
+
+void TestMainWindow::redrawsTwiceBeforeTheFirstPaint()
+{
+    int redrawsAtFirstPaint = -1;
+    connect(m_form->Grafico, &nettarin::app::ChartImage::painted, this, [&] {
+        if (redrawsAtFirstPaint < 0)
+            redrawsAtFirstPaint = m_form->redrawCount();
+    });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTRY_COMPARE(redrawsAtFirstPaint, 2);
+    QCOMPARE(m_form->redrawCount(), 2);
+}
+
+void TestMainWindow::firstActivationEntersV1()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    QCOMPARE(focusName(), QStringLiteral("V1"));
+    QCOMPARE(m_form->V(1)->selectedText(), QStringLiteral("0"));
+}
+
+void TestMainWindow::windowIsFixedAndTitled()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Grafico abbinamento vino-cibo - ver. 1.03"));
+    QCOMPARE(m_form->size(), QSize(870, 660));
+    QCOMPARE(m_form->minimumSize(), QSize(870, 660));
+    QCOMPARE(m_form->maximumSize(), QSize(870, 660));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), false);
+    QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), false);
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), true);
+}
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("expected"); // in the window's client coordinates
+
+    QTest::newRow("chart image") << "Grafico" << QRect(0, 0, 660, 660);
+    QTest::newRow("logo") << "Image1" << QRect(0, 632, 129, 29);
+    QTest::newRow("wine group") << "GroupBox1" << QRect(668, 4, 197, 297);
+    QTest::newRow("food group") << "GroupBox2" << QRect(668, 308, 197, 345);
+    QTest::newRow("first wine field") << "V1" << QRect(796, 20, 53, 22);
+    QTest::newRow("last wine field") << "V9" << QRect(796, 212, 53, 22);
+    QTest::newRow("first food field") << "A1" << QRect(796, 324, 53, 22);
+    QTest::newRow("last food field") << "A11" << QRect(796, 564, 53, 22);
+    QTest::newRow("wine colour") << "ColorComboBox1" << QRect(680, 240, 169, 22);
+    QTest::newRow("wine clear button") << "BitBtn1" << QRect(680, 268, 169, 25);
+    QTest::newRow("food colour") << "ColorComboBox2" << QRect(680, 592, 169, 22);
+    QTest::newRow("food clear button") << "BitBtn2" << QRect(680, 620, 169, 25);
+    QTest::newRow("load wine card") << "SpeedButton1" << QRect(672, 20, 23, 22);
+    QTest::newRow("save wine card") << "SpeedButton2" << QRect(672, 44, 23, 22);
+    QTest::newRow("load food card") << "SpeedButton3" << QRect(672, 324, 23, 22);
+    QTest::newRow("save food card") << "SpeedButton4" << QRect(672, 348, 23, 22);
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, expected);
+    QWidget *widget = control(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(QRect(widget->mapTo(m_form.get(), QPoint(0, 0)), widget->size()), expected);
+}
+
+void TestMainWindow::captionsEndBesideTheirFields()
+{
+    // Each caption sits 4 pixels below its field's top and ends just short
+    // of the field, which starts at 128 in its group.
+    const QStringList names{"Label4",  "Label5",  "Label6",  "Label7",  "Label8",  "Label9",  "Label10",
+                            "Label11", "Label12", "Label16", "Label17", "Label3",  "Label13", "Label14",
+                            "Label15", "Label18", "Label19", "Label20", "Label21", "Label22"};
+    const QStringList fields{"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "A1",
+                             "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto *label = m_form->findChild<QLabel *>(names[i]);
+        QVERIFY2(label, qPrintable(names[i]));
+        QCOMPARE(label->text(), QString::fromUtf8(i < 9 ? nettarin::WineCharacteristics[std::size_t(i)].caption
+                                                        : nettarin::FoodCharacteristics[std::size_t(i - 9)].caption));
+        QCOMPARE(label->y(), field(fields[i])->y() + 4);
+        QCOMPARE_LE(label->geometry().right(), 127);
+        QCOMPARE_GE(label->geometry().right(), 110);
+    }
+}
+
+void TestMainWindow::fonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("underline");
+
+    QTest::newRow("window") << "Form1" << 11 << false << false;
+    QTest::newRow("group box") << "GroupBox1" << 12 << true << false;
+    QTest::newRow("score field") << "A7" << 11 << true << false;
+    QTest::newRow("caption") << "Label22" << 12 << true << false;
+    QTest::newRow("clear button takes the group's font") << "BitBtn2" << 12 << true << false;
+    QTest::newRow("colour combo takes the group's font") << "ColorComboBox1" << 12 << true << false;
+    QTest::newRow("web link") << "LMDSimpleLabel1" << 12 << true << true;
+    QTest::newRow("information link") << "LMDSimpleLabel2" << 11 << true << false;
+}
+
+void TestMainWindow::fonts()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, underline);
+    QWidget *widget = name == u"Form1" ? m_form.get() : control(name);
+    QVERIFY2(widget, qPrintable(name));
+    const QFont font = widget->font();
+    QCOMPARE(font.family(), QStringLiteral("Arial"));
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.underline(), underline);
+}
+
+void TestMainWindow::clearing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<FieldTexts>("before");
+    QTest::addColumn<int>("redraws");
+    QTest::addColumn<QStringList>("wineAfter");
+    QTest::addColumn<QStringList>("foodAfter");
+
+    QStringList foodWithA2 = zeros(11);
+    foodWithA2[1] = QStringLiteral("4");
+    QStringList wineWithV6 = zeros(9);
+    wineWithV6[5] = QStringLiteral("7");
+
+    QTest::newRow("wine, every field showing 0: no redraw") << "BitBtn1" << FieldTexts{} << 0 << zeros(9)
+                                                            << zeros(11);
+    QTest::newRow("wine, only V4 at 6: one redraw") << "BitBtn1" << FieldTexts{{"V4", "6"}} << 1 << zeros(9)
+                                                    << zeros(11);
+    QTest::newRow("wine, three fields of all kinds: three redraws")
+        << "BitBtn1" << FieldTexts{{"V1", "5"}, {"V5", "abc"}, {"V9", "0.5"}} << 3 << zeros(9) << zeros(11);
+    QTest::newRow("wine, a field showing 00 is changed") << "BitBtn1" << FieldTexts{{"V2", "00"}} << 1 << zeros(9)
+                                                         << zeros(11);
+    QTest::newRow("wine clear leaves the food alone")
+        << "BitBtn1" << FieldTexts{{"V3", "2"}, {"A2", "4"}} << 1 << zeros(9) << foodWithA2;
+    QTest::newRow("food, only A11 set: one redraw") << "BitBtn2" << FieldTexts{{"A11", "7"}} << 1 << zeros(9)
+                                                    << zeros(11);
+    QTest::newRow("food, every field set: eleven redraws")
+        << "BitBtn2"
+        << FieldTexts{{"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A4", "4"},  {"A5", "5"},  {"A6", "6"},
+                      {"A7", "7"}, {"A8", "8"}, {"A9", "9"}, {"A10", "10"}, {"A11", "-1"}}
+        << 11 << zeros(9) << zeros(11);
+    QTest::newRow("food clear leaves the wine alone")
+        << "BitBtn2" << FieldTexts{{"V6", "7"}, {"A5", "1"}} << 1 << wineWithV6 << zeros(11);
+}
+
+void TestMainWindow::clearing()
+{
+    QFETCH(QString, button);
+    QFETCH(FieldTexts, before);
+    QFETCH(int, redraws);
+    QFETCH(QStringList, wineAfter);
+    QFETCH(QStringList, foodAfter);
+
+    m_form->show();
+    m_form->ColorComboBox1->setColorValue(nettarin::clRed);
+    setTexts(before);
+    const int redrawsBefore = m_form->redrawCount();
+
+    QTest::mouseClick(control(button), Qt::LeftButton);
+
+    QCOMPARE(m_form->redrawCount() - redrawsBefore, redraws);
+    QCOMPARE(texts(m_form->wineProfile()), wineAfter);
+    QCOMPARE(texts(m_form->foodProfile()), foodAfter);
+    // A clear never touches the colours.
+    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clRed);
+    QCOMPARE(m_form->ColorComboBox2->ColorValue(), nettarin::clOlive);
+    QCOMPARE(m_form->isVisible(), true);
+}
+
+void TestMainWindow::everyChangeRedraws_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("redraws");
+
+    QTest::newRow("typing into a wine field") << "type 7 into V3" << 1;
+    QTest::newRow("typing into a food field") << "type 7 into A10" << 1;
+    QTest::newRow("a refused character") << "type x into A10" << 0;
+    QTest::newRow("stepping a field") << "Up in V1" << 1;
+    QTest::newRow("stepping at the bound") << "Down in V1" << 0;
+    QTest::newRow("setting the same text") << "set V5 to 0" << 0;
+    QTest::newRow("picking another wine colour") << "pick Teal for wine" << 1;
+    QTest::newRow("picking the food colour already selected") << "pick Olive for food" << 0;
+}
+
+void TestMainWindow::everyChangeRedraws()
+{
+    QFETCH(QString, change);
+    QFETCH(int, redraws);
+
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    const int before = m_form->redrawCount();
+    auto pick = [](ColorCombo *combo, const QString &name) {
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        const QRect entry = view->visualRect(view->model()->index(combo->findText(name), 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+    };
+    if (change == u"type 7 into V3") {
+        QTest::keyClick(field(QStringLiteral("V3")), Qt::Key_7);
+    } else if (change == u"type 7 into A10") {
+        QTest::keyClick(field(QStringLiteral("A10")), Qt::Key_7);
+    } else if (change == u"type x into A10") {
+        QTest::keyClick(field(QStringLiteral("A10")), Qt::Key_X);
+    } else if (change == u"Up in V1") {
+        QTest::keyClick(field(QStringLiteral("V1")), Qt::Key_Up);
+    } else if (change == u"Down in V1") {
+        QTest::keyClick(field(QStringLiteral("V1")), Qt::Key_Down);
+    } else if (change == u"set V5 to 0") {
+        field(QStringLiteral("V5"))->setText(QStringLiteral("0"));
+    } else if (change == u"pick Teal for wine") {
+        pick(m_form->ColorComboBox1, QStringLiteral("Teal"));
+    } else if (change == u"pick Olive for food") {
+        pick(m_form->ColorComboBox2, QStringLiteral("Olive"));
+    } else {
+        QFAIL("unknown change");
+    }
+    QCOMPARE(m_form->redrawCount() - before, redraws);
+}
+
+void TestMainWindow::chartShowsTheFieldsAndColours()
+{
+    m_form->show();
+    // Wine 6 7 5 3 4 8 2 6 9 and food 3 6 2 0 5 1 0 4 10 7 0.
+    setTexts({{"V1", "6"}, {"V2", "7"}, {"V3", "5"}, {"V4", "3"}, {"V5", "4"}, {"V6", "8"}, {"V7", "2"},
+              {"V8", "6"}, {"V9", "9"}, {"A1", "3"}, {"A2", "6"}, {"A3", "2"}, {"A4", "0"}, {"A5", "5"},
+              {"A6", "1"}, {"A7", "0"}, {"A8", "4"}, {"A9", "10"}, {"A10", "7"}, {"A11", "0"}});
+    const QList<QPoint> wineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
+    const QList<QPoint> foodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
+    auto colourAt = [this](QPoint p) {
+        return nettarin::testing::logicalPixel(m_form->Grafico->canvas().image(), p);
+    };
+    for (const QPoint &p : wineVertices)
+        QCOMPARE(colourAt(p), QColor(128, 0, 128));
+    for (const QPoint &p : foodVertices)
+        QCOMPARE(colourAt(p), QColor(128, 128, 0));
+
+    m_form->ColorComboBox2->setColorValue(nettarin::clBlue);
+    for (const QPoint &p : foodVertices)
+        QCOMPARE(colourAt(p), QColor(0, 0, 255));
+
+    m_form->BitBtn1Click(m_form->BitBtn1);
+    for (const QPoint &p : wineVertices)
+        QCOMPARE_NE(colourAt(p), QColor(128, 0, 128));
+    for (const QPoint &p : foodVertices)
+        QCOMPARE(colourAt(p), QColor(0, 0, 255));
+}
+
+void TestMainWindow::escape_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("wineCleared");
+
+    QTest::newRow("in a wine field") << "V1" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("in a food field") << "A5" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("on the wine clear button") << "BitBtn1" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("on the food clear button") << "BitBtn2" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("on the wine colour, list closed") << "ColorComboBox1" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("on the food colour, list closed") << "ColorComboBox2" << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Escape") << "A1" << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("with Shift: nothing") << "V3" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+    QTest::newRow("with Ctrl: nothing") << "A2" << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("with Shift on a clear button: nothing") << "BitBtn2" << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                                           << false;
+}
+
+void TestMainWindow::escape()
+{
+    QFETCH(QString, focus);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, wineCleared);
+
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    const FieldTexts scores{{"V2", "5"}, {"V7", "3"}, {"A1", "4"}, {"A9", "2"}};
+    setTexts(scores);
+    const QStringList wineBefore = texts(m_form->wineProfile());
+    const QStringList foodBefore = texts(m_form->foodProfile());
+    control(focus)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(focusName(), focus);
+    const int redrawsBefore = m_form->redrawCount();
+
+    pressKey(Qt::Key_Escape, modifiers);
+
+    QCOMPARE(texts(m_form->wineProfile()), wineCleared ? zeros(9) : wineBefore);
+    QCOMPARE(texts(m_form->foodProfile()), foodBefore);
+    QCOMPARE(m_form->redrawCount() - redrawsBefore, wineCleared ? 2 : 0);
+    QCOMPARE(focusName(), focus);
+    QCOMPARE(m_form->isVisible(), true);
+}
+
+void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    setTexts({{"V4", "6"}});
+    ColorCombo *combo = m_form->ColorComboBox2;
+    combo->setFocus(Qt::OtherFocusReason);
+    combo->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+    const int redrawsBefore = m_form->redrawCount();
+
+    pressKey(Qt::Key_Escape);
+    QTRY_COMPARE(combo->view()->isVisible(), false);
+    QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("6"));
+    QCOMPARE(m_form->redrawCount(), redrawsBefore);
+    QCOMPARE(combo->ColorValue(), nettarin::clOlive);
+
+    pressKey(Qt::Key_Escape);
+    QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("0"));
+    QCOMPARE(m_form->redrawCount(), redrawsBefore + 1);
+}
+
+void TestMainWindow::enterAndSpace_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("wineCleared");
+    QTest::addColumn<bool>("foodCleared");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Return on the wine clear button") << "BitBtn1" << Qt::Key_Return << none << true << false;
+    QTest::newRow("keypad Enter on the food clear button")
+        << "BitBtn2" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << true;
+    QTest::newRow("Space on the food clear button") << "BitBtn2" << Qt::Key_Space << none << false << true;
+    QTest::newRow("Space on the wine clear button") << "BitBtn1" << Qt::Key_Space << none << true << false;
+    QTest::newRow("Shift+Return on a clear button") << "BitBtn1" << Qt::Key_Return
+                                                    << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << false;
+    QTest::newRow("Return in a wine field") << "V2" << Qt::Key_Return << none << false << false;
+    QTest::newRow("Return in a food field") << "A1" << Qt::Key_Return << none << false << false;
+    QTest::newRow("Return on a colour combo") << "ColorComboBox1" << Qt::Key_Return << none << false << false;
+}
+
+void TestMainWindow::enterAndSpace()
+{
+    QFETCH(QString, focus);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, wineCleared);
+    QFETCH(bool, foodCleared);
+
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    setTexts({{"V2", "5"}, {"A1", "4"}});
+    const QStringList wineBefore = texts(m_form->wineProfile());
+    const QStringList foodBefore = texts(m_form->foodProfile());
+    control(focus)->setFocus(Qt::OtherFocusReason);
+
+    pressKey(key, modifiers);
+
+    QCOMPARE(texts(m_form->wineProfile()), wineCleared ? zeros(9) : wineBefore);
+    QCOMPARE(texts(m_form->foodProfile()), foodCleared ? zeros(11) : foodBefore);
+    QCOMPARE(focusName(), focus);
+    QCOMPARE(m_form->isVisible(), true);
+}
+
+void TestMainWindow::tabOrderAndWrap()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    QCOMPARE(focusName(), QStringLiteral("V1"));
+    QStringList visited;
+    for (int i = 0; i < 25; ++i) {
+        pressKey(Qt::Key_Tab);
+        visited << focusName();
+    }
+    QCOMPARE(visited, QStringList({"V2",  "V3",  "V4",  "V5",  "V6",  "V7",     "V8",
+                                   "V9",  "BitBtn1", "ColorComboBox1",          "A1",
+                                   "A2",  "A3",  "A4",  "A5",  "A6",  "A7",     "A8",
+                                   "A9",  "A10", "A11", "BitBtn2", "ColorComboBox2", "V1", "V2"}));
+}
+
+void TestMainWindow::shiftTabFromV1WrapsBack()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    QCOMPARE(focusName(), QStringLiteral("V1"));
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), QStringLiteral("ColorComboBox2"));
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), QStringLiteral("BitBtn2"));
+}
+
+void TestMainWindow::arrowKeys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Down from the wine clear button") << "BitBtn1" << Qt::Key_Down << "ColorComboBox1";
+    QTest::newRow("Right from the wine clear button") << "BitBtn1" << Qt::Key_Right << "ColorComboBox1";
+    QTest::newRow("Up from the wine clear button") << "BitBtn1" << Qt::Key_Up << "V9";
+    QTest::newRow("Left from the wine clear button") << "BitBtn1" << Qt::Key_Left << "V9";
+    QTest::newRow("Down from the food clear button") << "BitBtn2" << Qt::Key_Down << "ColorComboBox2";
+    QTest::newRow("Up from the food clear button") << "BitBtn2" << Qt::Key_Up << "A11";
+    QTest::newRow("a field keeps the arrows") << "V5" << Qt::Key_Down << "V5";
+    QTest::newRow("a combo keeps the arrows") << "ColorComboBox1" << Qt::Key_Right << "ColorComboBox1";
+}
+
+void TestMainWindow::arrowKeys()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, to);
+
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    control(from)->setFocus(Qt::OtherFocusReason);
+    pressKey(key);
+    QCOMPARE(focusName(), to);
+}
+
+void TestMainWindow::informationLabelShowsTheOneDialog()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    m_form->V(3)->setFocus(Qt::OtherFocusReason);
+    QList<QWidget *> shown;
+    auto closeWhenShown = [&shown] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        shown << QApplication::activeModalWidget();
+        QApplication::activeModalWidget()->close();
+    };
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, this, closeWhenShown);
+        QTest::mouseClick(m_form->LMDSimpleLabel2, Qt::LeftButton);
+        QCOMPARE(m_form->frmInfo->isVisible(), false);
+    }
+    QCOMPARE(shown, QList<QWidget *>({m_form->frmInfo, m_form->frmInfo}));
+    // The window's focus stays where it was.
+    QVERIFY(m_form->focusWidget());
+    QCOMPARE(m_form->focusWidget()->objectName(), QStringLiteral("V3"));
+}
+
+void TestMainWindow::clicksOnPassiveControlsDoNothing()
+{
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    setTexts({{"V1", "5"}});
+    const int redrawsBefore = m_form->redrawCount();
+    // The chart, the logo, a caption label and a group box's free space; then
+    // the keyboard cannot reach the picture buttons or the link labels.
+    QTest::mouseClick(m_form->Grafico, Qt::LeftButton, {}, QPoint(330, 330));
+    QTest::mouseClick(m_form->Image1, Qt::LeftButton);
+    QTest::mouseClick(control(QStringLiteral("Label7")), Qt::LeftButton);
+    QTest::mouseClick(m_form->GroupBox2, Qt::LeftButton, {}, QPoint(100, 330));
+    QCOMPARE(m_form->redrawCount(), redrawsBefore);
+    QCOMPARE(field(QStringLiteral("V1"))->text(), QStringLiteral("5"));
+    for (QWidget *w : {static_cast<QWidget *>(m_form->SpeedButton1), static_cast<QWidget *>(m_form->SpeedButton4),
+                       static_cast<QWidget *>(m_form->LMDSimpleLabel1),
+                       static_cast<QWidget *>(m_form->LMDSimpleLabel2), static_cast<QWidget *>(m_form->Grafico)})
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
