@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""End-to-end test of the real nettarin program in a real X server.
+
+Starts a private Xvfb, runs the program in it, finds its window with xdotool,
+gives it the keyboard focus, types a wine and a dish with real key events and
+reads the screen with ImageMagick to check the chart's pixels; then presses
+Escape, which clears the wine and leaves the dish, and closes the window the
+way a window manager does, expecting exit code 0.
+
+Usage: main_window_e2e.py PATH/TO/nettarin [--save-screenshot FILE.png]
+With --save-screenshot, the window with both profiles plotted is saved too.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Grafico abbinamento vino-cibo - ver. 1.03"
+CLIENT_SIZE = (870, 660)
+
+BUTTON_FACE = (212, 208, 200)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+PURPLE = (128, 0, 128)
+OLIVE = (128, 128, 0)
+HIGHLIGHT = (10, 36, 106)
+
+# Wine 6 7 5 3 4 8 2 6 9 and food 3 6 2 0 5 1 0 4 10 7 0: the vertices of
+# both polygons, in the window's client coordinates.
+WINE_SCORES = ["6", "7", "5", "3", "4", "8", "2", "6", "9"]
+FOOD_SCORES = ["3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"]
+WINE_VERTICES = [(351, 62), (518, 419), (443, 427), (243, 410), (115, 435), (308, 152)]
+FOOD_VERTICES = [(358, 506), (306, 475), (244, 246), (541, 119), (527, 259)]
+
+TIMEOUT = 20.0  # seconds for anything to show up on screen
+
+
+class Failure(Exception):
+    pass
+
+
+def run(args, env, **kwargs):
+    return subprocess.run(args, env=env, check=True, capture_output=True, text=True, timeout=30, **kwargs)
+
+
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
+    """Polls probe() until it returns a true value; returns that value."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = probe()
+        if last:
+            return last
+        time.sleep(interval)
+    raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+
+
+def start_xvfb():
+    """A private X server on a display number it picks itself."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + TIMEOUT
+    while not number.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        ready, _, _ = select.select([read_end], [], [], max(0.0, remaining))
+        if not ready:
+            xvfb.kill()
+            raise Failure("Xvfb did not report its display")
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise Failure("Xvfb exited before reporting its display")
+        number += chunk
+    os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+class Screen:
+    """Screenshots of the whole X screen, read as RGB pixels."""
+
+    def __init__(self, env):
+        self.env = env
+        self.width = self.height = 0
+        self.pixels = b""
+
+    def grab(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, check=True,
+                             capture_output=True, timeout=30).stdout
+        self.width, self.height, self.pixels = parse_ppm(ppm)
+        return self
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def parse_ppm(data):
+    """Width, height and RGB bytes of a binary 8-bit PPM."""
+    fields = []
+    i = 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        if data[i:i + 1] == b"#":
+            while data[i:i + 1] not in (b"\n", b""):
+                i += 1
+            continue
+        start = i
+        while not data[i:i + 1].isspace():
+            i += 1
+        fields.append(data[start:i])
+    i += 1  # the single whitespace after the maximum value
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise Failure(f"unexpected screenshot format {fields[0]!r} / {fields[3]!r}")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[i:i + width * height * 3]
+
+
+def near(actual, expected, tolerance=8):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def send_close_request(display, window):
+    """Asks the window to close as a window manager's close button does."""
+    libx11 = ctypes.util.find_library("X11")
+    if not libx11:
+        raise Failure("libX11 not found")
+    x = ctypes.CDLL(libx11)
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    x.XFlush(dpy)
+    x.XCloseDisplay(dpy)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message)
+
+
+def run_test(program, env, display, workdir, screenshot_path):
+    app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           text=True)
+    try:
+        return drive(app, env, display, screenshot_path)
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+
+
+def drive(app, env, display, screenshot_path):
+    def find_window():
+        if app.poll() is not None:
+            raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + TITLE.replace(".", r"\.") + "$"],
+                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+
+    window = wait_for("the main window", find_window)
+    geometry = dict(line.split("=", 1) for line in
+                    run(["xdotool", "getwindowgeometry", "--shell", window], env).stdout.split())
+    origin = (int(geometry["X"]), int(geometry["Y"]))
+    size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    check(size == CLIENT_SIZE, f"client area {size[0]} x {size[1]} (expected 870 x 660)")
+
+    screen = Screen(env)
+
+    def pixel(x, y):
+        return screen.at(origin[0] + x, origin[1] + y)
+
+    # The first picture: the chart frame, the button-face background.
+    wait_for("the chart to be painted", lambda: near(screen.grab() and pixel(30, 330), BLACK))
+    check(near(pixel(45, 330), WHITE), "white between the outer rings")
+    check(near(pixel(663, 300), BUTTON_FACE), "the window has the button-face colour beside the chart")
+    check(not any(near(pixel(x, y), PURPLE) for x, y in WINE_VERTICES), "no wine polygon at start")
+
+    # Focus the window: V1 takes the focus with its text selected, drawn in
+    # the selection colour inside the field at (796, 20).
+    run(["xdotool", "windowfocus", "--sync", window], env)
+    wait_for("V1 to show its text selected",
+             lambda: screen.grab() and any(near(pixel(x, y), HIGHLIGHT, 20)
+                                           for x in range(798, 812) for y in range(24, 38)))
+    print("ok: V1 has the focus with its whole text selected")
+
+    # Type the wine, Tab through the wine clear button and colour, type the
+    # dish. Each Tab into a field selects its text, so typing replaces it.
+    keys = []
+    for score in WINE_SCORES:
+        keys += list(score) + ["Tab"]
+    keys += ["Tab", "Tab"]  # BitBtn1, ColorComboBox1, then A1
+    for score in FOOD_SCORES:
+        keys += list(score) + ["Tab"]
+    keys.pop()  # stay in A11
+    run(["xdotool", "key", "--delay", "40"] + keys, env)
+
+    def both_plotted():
+        screen.grab()
+        return (all(near(pixel(x, y), PURPLE) for x, y in WINE_VERTICES)
+                and all(near(pixel(x, y), OLIVE) for x, y in FOOD_VERTICES))
+
+    wait_for("the wine in purple and the dish in olive at their vertices", both_plotted)
+    print("ok: the wine polygon is purple and the dish polygon olive at every vertex")
+    if screenshot_path:
+        run(["import", "-window", window, "-colors", "256", "PNG8:" + screenshot_path], env)
+        print("saved", screenshot_path)
+
+    # Escape in a food field clears the wine, never the food.
+    run(["xdotool", "key", "Escape"], env)
+
+    def wine_gone():
+        screen.grab()
+        return (not any(near(pixel(x, y), PURPLE) for x, y in WINE_VERTICES)
+                and all(near(pixel(x, y), OLIVE) for x, y in FOOD_VERTICES))
+
+    wait_for("Escape to clear the wine and keep the dish", wine_gone)
+    print("ok: after Escape the wine polygon is gone and the dish polygon stays")
+
+    # Closing asks nothing and ends the program with exit code 0.
+    send_close_request(display, int(window))
+    try:
+        code = app.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after its window was closed")
+    check(code == 0, f"exit code {code} after closing the window")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("--save-screenshot", metavar="FILE")
+    args = parser.parse_args()
+
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"{tool} is missing; install the project's dependencies with scripts/install-deps.sh",
+                  file=sys.stderr)
+            return 1
+
+    xvfb, display = start_xvfb()
+    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-")
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
+    env["DISPLAY"] = display
+    env.setdefault("XDG_RUNTIME_DIR", workdir)
+    try:
+        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        screenshot = os.path.abspath(args.save_screenshot) if args.save_screenshot else None
+        return run_test(os.path.abspath(args.program), env, display, workdir, screenshot)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
