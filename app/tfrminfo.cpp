@@ -195,13 +195,15 @@ int TfrmInfo::showModal()
     }
     OKButton->setFocus(Qt::OtherFocusReason);
 
-    // The window that was active gets the activation back when the dialog
-    // closes, with its focus where it was. A window manager usually sees to
-    // that, but not every desktop has one.
-    const QPointer<QWidget> wasActive = QApplication::activeWindow();
+    // The window that was active (or else the window that owns the dialog)
+    // gets the activation back when the dialog closes, with its focus where it
+    // was. A window manager usually sees to that, but not every desktop has one.
+    QPointer<QWidget> returnTo = QApplication::activeWindow();
+    if (!returnTo && parentWidget())
+        returnTo = parentWidget()->window();
     const int result = exec();
-    if (wasActive && wasActive != this && wasActive->isVisible() && !wasActive->isActiveWindow())
-        wasActive->activateWindow();
+    if (returnTo && returnTo != this && returnTo->isVisible() && !returnTo->isActiveWindow())
+        returnTo->activateWindow();
     return result;
 }
 
