@@ -252,6 +252,8 @@ def drive(app, env, display, screenshot_path):
     wait_for("Escape to clear the wine and keep the dish", wine_gone)
     print("ok: after Escape the wine polygon is gone and the dish polygon stays")
 
+    check_information_dialog(env, window, origin, screen)
+
     # Closing asks nothing and ends the program with exit code 0.
     send_close_request(display, int(window))
     try:
@@ -260,6 +262,58 @@ def drive(app, env, display, screenshot_path):
         raise Failure("the program did not end after its window was closed")
     check(code == 0, f"exit code {code} after closing the window")
     return 0
+
+
+def check_information_dialog(env, window, origin, screen):
+    """Opens the information dialog from the "informazioni" link (at 588, 0,
+    71 x 16), checks where it shows and some of its pixels, checks that Escape
+    leaves it open and Enter closes it, and that the main window gets the
+    focus back."""
+    run(["xdotool", "mousemove", str(origin[0] + 600), str(origin[1] + 8), "click", "1"], env)
+
+    def find_dialog():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Informazioni$"],
+                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+
+    dialog = wait_for("the information dialog", find_dialog)
+    geometry = dict(line.split("=", 1) for line in
+                    run(["xdotool", "getwindowgeometry", "--shell", dialog], env).stdout.split())
+    at = (int(geometry["X"]), int(geometry["Y"]))
+    size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    check(size == (360, 288), f"information dialog client area {size[0]} x {size[1]} (expected 360 x 288)")
+    screen.grab()
+    centred = ((screen.width - 360) // 2, (screen.height - 288) // 2)
+    check(at == centred, f"information dialog first shown at {at} (expected centred at {centred})")
+
+    def dialog_pixel(x, y):
+        return screen.at(at[0] + x, at[1] + y)
+
+    def any_near(colour, xs, ys, tolerance):
+        return any(near(dialog_pixel(x, y), colour, tolerance) for x in xs for y in ys)
+
+    wait_for("the information dialog to be painted",
+             lambda: screen.grab() and near(dialog_pixel(4, 8), (128, 128, 128)))
+    check(near(dialog_pixel(2, 100), BUTTON_FACE), "the dialog has the button-face colour")
+    check(near(dialog_pixel(5, 9), WHITE), "the panel's raised inner bevel inside its lowered outer one")
+    check(near(dialog_pixel(12 + 15, 16), BLACK) and near(dialog_pixel(12 + 8, 16 + 16), (192, 192, 192)),
+          "the program icon's black rim and silver screen on the panel")
+    check(any_near((0, 0, 128), range(8, 353), range(52, 97), 40), "the credit lines are written in navy")
+    check(any_near((0, 128, 0), range(144, 162), range(256, 274), 40), "the OK button shows its green tick")
+    check(any_near(BLACK, range(162, 216), range(258, 274), 60), "the OK button shows its caption")
+    focus = run(["xdotool", "getwindowfocus"], env).stdout.strip()
+    check(focus == dialog, "the information dialog has the keyboard focus")
+
+    run(["xdotool", "key", "Escape"], env)
+    time.sleep(0.5)
+    check(find_dialog() == dialog, "Escape leaves the information dialog open")
+
+    run(["xdotool", "key", "Return"], env)
+    wait_for("Enter to close the information dialog", lambda: find_dialog() is None)
+    print("ok: Enter closes the information dialog")
+    wait_for("the main window to get the focus back",
+             lambda: run(["xdotool", "getwindowfocus"], env).stdout.strip() == window)
+    print("ok: the main window has the focus back")
 
 
 def main():
