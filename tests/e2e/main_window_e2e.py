@@ -252,7 +252,7 @@ def drive(app, env, display, screenshot_path):
     wait_for("Escape to clear the wine and keep the dish", wine_gone)
     print("ok: after Escape the wine polygon is gone and the dish polygon stays")
 
-    check_information_dialog(env, window, origin, screen)
+    check_information_dialog(env, display, window, origin, screen)
 
     # Closing asks nothing and ends the program with exit code 0.
     send_close_request(display, int(window))
@@ -264,23 +264,33 @@ def drive(app, env, display, screenshot_path):
     return 0
 
 
-def check_information_dialog(env, window, origin, screen):
+def check_information_dialog(env, display, window, origin, screen):
     """Opens the information dialog from the "informazioni" link (at 588, 0,
     71 x 16), checks where it shows and some of its pixels, checks that Escape
     leaves it open and Enter closes it, and that the main window gets the
-    focus back."""
-    run(["xdotool", "mousemove", str(origin[0] + 600), str(origin[1] + 8), "click", "1"], env)
+    focus back. Then moves it, opens it again where it was left and closes it
+    from the title bar."""
+    def open_dialog():
+        run(["xdotool", "mousemove", str(origin[0] + 600), str(origin[1] + 8), "click", "1"], env)
+        return wait_for("the information dialog", find_dialog)
+
+    def dialog_position(dialog):
+        geometry = dict(line.split("=", 1) for line in
+                        run(["xdotool", "getwindowgeometry", "--shell", dialog], env).stdout.split())
+        return (int(geometry["X"]), int(geometry["Y"])), (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+
+    def focus_back():
+        wait_for("the main window to get the focus back",
+                 lambda: run(["xdotool", "getwindowfocus"], env).stdout.strip() == window)
+        print("ok: the main window has the focus back")
 
     def find_dialog():
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Informazioni$"],
                                env=env, capture_output=True, text=True, timeout=30).stdout.split()
         return found[0] if found else None
 
-    dialog = wait_for("the information dialog", find_dialog)
-    geometry = dict(line.split("=", 1) for line in
-                    run(["xdotool", "getwindowgeometry", "--shell", dialog], env).stdout.split())
-    at = (int(geometry["X"]), int(geometry["Y"]))
-    size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    dialog = open_dialog()
+    at, size = dialog_position(dialog)
     check(size == (360, 288), f"information dialog client area {size[0]} x {size[1]} (expected 360 x 288)")
     screen.grab()
     centred = ((screen.width - 360) // 2, (screen.height - 288) // 2)
@@ -308,12 +318,20 @@ def check_information_dialog(env, window, origin, screen):
     time.sleep(0.5)
     check(find_dialog() == dialog, "Escape leaves the information dialog open")
 
+    moved_to = (100, 120)
+    run(["xdotool", "windowmove", "--sync", dialog, str(moved_to[0]), str(moved_to[1])], env)
     run(["xdotool", "key", "Return"], env)
     wait_for("Enter to close the information dialog", lambda: find_dialog() is None)
     print("ok: Enter closes the information dialog")
-    wait_for("the main window to get the focus back",
-             lambda: run(["xdotool", "getwindowfocus"], env).stdout.strip() == window)
-    print("ok: the main window has the focus back")
+    focus_back()
+
+    dialog = open_dialog()
+    at, _ = dialog_position(dialog)
+    check(at == moved_to, f"the information dialog opens again at {at}, where it was left ({moved_to})")
+    send_close_request(display, int(dialog))
+    wait_for("the title bar's close to close the information dialog", lambda: find_dialog() is None)
+    print("ok: the title bar's close closes the information dialog")
+    focus_back()
 
 
 def main():
