@@ -39,8 +39,8 @@ constexpr int kClientHeight = 288;
 
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 
-// "MS Sans Serif" is a Windows bitmap face; elsewhere Liberation Sans has the
-// same metrics family and stands in for it.
+// "MS Sans Serif" is a Windows bitmap face; where it is missing, Liberation
+// Sans (installed with the program's dependencies) stands in for it.
 void substituteDialogFace()
 {
     if (!QFont::substitutes(kSansSerif).contains(QStringLiteral("Liberation Sans")))
