@@ -1,5 +1,7 @@
 #include "scorefieldwidget.h"
 
+#include <limits>
+
 #include "diagonalspinbutton.h"
 
 #include <algorithm>
@@ -19,6 +21,9 @@ ScoreField::ScoreField(QWidget *parent)
     , m_spinButton(new DiagonalSpinButton(this))
     , m_decimalSeparator(score::systemDecimalSeparator())
 {
+    // A card may carry a text of any length: the field keeps all of it, so a
+    // save writes back what was loaded.
+    setMaxLength(std::numeric_limits<int>::max());
     QLineEdit::setText(QStringLiteral("0"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QLineEdit::textChanged, this, [this] { emit OnChange(); });

@@ -12,6 +12,9 @@
 #include "pictures.h"
 #include "scorefieldwidget.h"
 #include "tfrminfo.h"
+#include "cardoperations.h"
+#include "handlererrors.h"
+#include "qtuserdialogs.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -124,11 +127,14 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
     , m_decimalSeparator(score::systemDecimalSeparator())
+    , m_realDialogs(std::make_unique<QtUserDialogs>())
+    , m_dialogs(m_realDialogs.get())
 {
     buildWindow();
     wireEvents();
     arrangeTabOrder();
     FormCreate(this);
+    m_cards = std::make_unique<CardOperations>(this, *m_dialogs, StartDir);
     frmInfo = new TfrmInfo(this);
     frmInfo->hide();
     placeAtScreenCentre();
@@ -344,10 +350,48 @@ void TForm1::LMDSimpleLabel2Click(QObject *)
 
 // The card buttons' handlers load and save cards; they come with the card
 // files.
-void TForm1::SpeedButton1Click(QObject *) {}
-void TForm1::SpeedButton2Click(QObject *) {}
-void TForm1::SpeedButton3Click(QObject *) {}
-void TForm1::SpeedButton4Click(QObject *) {}
+void TForm1::setDialogs(UserDialogs *dialogs)
+{
+    m_dialogs = dialogs ? dialogs : m_realDialogs.get();
+    m_cards = std::make_unique<CardOperations>(this, *m_dialogs, StartDir);
+}
+
+void TForm1::runHandler(const std::function<void()> &handler)
+{
+    app::runHandler(this, *m_dialogs, handler);
+}
+
+ProfileControls TForm1::wineControls() const
+{
+    return ProfileControls{ProfileKind::Wine, QList<ScoreField *>(m_wineFields.begin(), m_wineFields.end()),
+                           ColorComboBox1};
+}
+
+ProfileControls TForm1::foodControls() const
+{
+    return ProfileControls{ProfileKind::Food, QList<ScoreField *>(m_foodFields.begin(), m_foodFields.end()),
+                           ColorComboBox2};
+}
+
+void TForm1::SpeedButton1Click(QObject *)
+{
+    runHandler([this] { m_cards->load(wineControls()); });
+}
+
+void TForm1::SpeedButton2Click(QObject *)
+{
+    runHandler([this] { m_cards->save(wineControls()); });
+}
+
+void TForm1::SpeedButton3Click(QObject *)
+{
+    runHandler([this] { m_cards->load(foodControls()); });
+}
+
+void TForm1::SpeedButton4Click(QObject *)
+{
+    runHandler([this] { m_cards->save(foodControls()); });
+}
 
 ScoreField *TForm1::V(int row) const
 {

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -19,6 +21,9 @@ class LinkLabel;
 class PictureButton;
 class ScoreField;
 class TfrmInfo;
+class CardOperations;
+class UserDialogs;
+struct ProfileControls;
 
 // The main window: the chart on the left, the wine and food groups on the
 // right with their score fields, colour combos, clear buttons and card
@@ -65,6 +70,11 @@ public:
     QChar decimalSeparator() const { return m_decimalSeparator; }
     void setDecimalSeparator(QChar separator);
 
+    // The dialogs the card buttons and the error box use; the real ones
+    // unless a test puts its own in place (the window does not own them).
+    void setDialogs(UserDialogs *dialogs);
+    UserDialogs &dialogs() const { return *m_dialogs; }
+
     // How many times ridisegna has run.
     int redrawCount() const { return m_redrawCount; }
 
@@ -98,6 +108,11 @@ private:
     void wireEvents();
     void arrangeTabOrder();
     void placeAtScreenCentre();
+    ProfileControls wineControls() const;
+    ProfileControls foodControls() const;
+    // Runs a handler and reports an error it raises in the error box.
+    void runHandler(const std::function<void()> &handler);
+
     // Arrow keys move the focus within a group, wrapping there.
     void moveFocusInGroup(bool forward);
 
@@ -106,6 +121,9 @@ private:
     QChar m_decimalSeparator;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;
+    std::unique_ptr<UserDialogs> m_realDialogs;
+    UserDialogs *m_dialogs = nullptr;
+    std::unique_ptr<CardOperations> m_cards;
 };
 
 } // namespace nettarin::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "userdialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Answers the window's dialogs from a script, and records what was asked.
+class ScriptedDialogs : public nettarin::app::UserDialogs
+{
+public:
+    // The next file dialog returns this path; an empty path cancels it.
+    QString nextFileName;
+    // The answer to the overwrite question.
+    bool overwriteAnswer = false;
+
+    QList<nettarin::app::FileDialogSettings> openRequests;
+    QList<nettarin::app::FileDialogSettings> saveRequests;
+    int overwriteQuestions = 0;
+    QStringList errors;
+
+    bool executeOpen(QWidget *parent, nettarin::app::FileDialogSettings &settings) override;
+    bool executeSave(QWidget *parent, nettarin::app::FileDialogSettings &settings) override;
+    bool confirmOverwrite(QWidget *parent) override;
+    void showError(QWidget *parent, const QString &message) override;
+
+private:
+    bool answer(nettarin::app::FileDialogSettings &settings);
+};

@@ -1,0 +1,480 @@
+// Cards from the window: the four card buttons, the dialogs they prepare,
+// the overwrite question, the error box, and what a load or a save changes.
+
+#include "card.h"
+#include "colorcombo.h"
+#include "picturebutton.h"
+#include "qtuserdialogs.h"
+#include "scorefieldwidget.h"
+#include "scripteddialogs.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using nettarin::Profile;
+using nettarin::ProfileKind;
+using nettarin::TColor;
+using nettarin::app::FileDialogSettings;
+using nettarin::app::TForm1;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return f.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray lines(std::initializer_list<const char *> texts)
+{
+    QByteArray bytes;
+    for (const char *t : texts)
+        bytes += QByteArray(t) + "\r\n";
+    return bytes;
+}
+
+// Everything the window shows of both profiles, to check that nothing moved.
+struct WindowState {
+    QStringList wine;
+    QStringList food;
+    TColor wineColor;
+    TColor foodColor;
+    int redraws;
+    bool operator==(const WindowState &) const = default;
+};
+
+char *toString(const WindowState &s)
+{
+    return qstrdup(QStringLiteral("wine %1 %2 food %3 %4 redraws %5")
+                       .arg(s.wine.join(u'|'))
+                       .arg(s.wineColor)
+                       .arg(s.food.join(u'|'))
+                       .arg(s.foodColor)
+                       .arg(s.redraws)
+                       .toUtf8()
+                       .constData());
+}
+
+enum class Button { LoadWine = 1, SaveWine, LoadFood, SaveFood };
+
+} // namespace
+
+class TestCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+    void dialogsArePreparedForTheCardKind_data();
+    void dialogsArePreparedForTheCardKind();
+    void startupCardsHaveTheirKnownBytes_data();
+    void startupCardsHaveTheirKnownBytes();
+    void overwriteIsAskedOnlyForAnExistingFile();
+    void oddTextsRoundTrip();
+    void longLinesSurviveALoadAndASave();
+    void loadSetsFieldsOneByOneThenTheColour();
+    void cardEqualToTheWindowRedrawsNothing();
+    void failingCardsChangeNothing_data();
+    void failingCardsChangeNothing();
+    void foodCardAsWineCardGivesAColourOutsideTheList();
+    void failedSavesReportAndKeepTheWindow_data();
+    void failedSavesReportAndKeepTheWindow();
+    void cardThatFailedToLoadCanBeSavedAtOnce();
+
+    void errorBoxIsTitledWithStopIconAndOk();
+    void overwriteQuestionDefaultsToYesAndEscapeSaysNo_data();
+    void overwriteQuestionDefaultsToYesAndEscapeSaysNo();
+
+private:
+    void click(Button button);
+    WindowState state() const;
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestCards::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_form = std::make_unique<TForm1>();
+    m_form->setDialogs(&m_dialogs);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestCards::cleanup()
+{
+    m_form.reset();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+}
+
+void TestCards::click(Button button)
+{
+    switch (button) {
+    case Button::LoadWine:
+        m_form->SpeedButton1->click();
+        break;
+    case Button::SaveWine:
+        m_form->SpeedButton2->click();
+        break;
+    case Button::LoadFood:
+        m_form->SpeedButton3->click();
+        break;
+    case Button::SaveFood:
+        m_form->SpeedButton4->click();
+        break;
+    }
+}
+
+WindowState TestCards::state() const
+{
+    return WindowState{m_form->wineProfile().texts, m_form->foodProfile().texts,
+                       m_form->ColorComboBox1->ColorValue(), m_form->ColorComboBox2->ColorValue(),
+                       m_form->redrawCount()};
+}
+
+void TestCards::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<Button>("button");
+    QTest::newRow("load wine") << Button::LoadWine;
+    QTest::newRow("save wine") << Button::SaveWine;
+    QTest::newRow("load food") << Button::LoadFood;
+    QTest::newRow("save food") << Button::SaveFood;
+}
+
+void TestCards::cancelledDialogsChangeNothing()
+{
+    QFETCH(Button, button);
+    m_form->V(3)->setText(QStringLiteral("4"));
+    const WindowState before = state();
+    m_dialogs.nextFileName.clear(); // cancel
+    click(button);
+    QCOMPARE(state(), before);
+    QCOMPARE(m_dialogs.openRequests.size() + m_dialogs.saveRequests.size(), 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestCards::dialogsArePreparedForTheCardKind_data()
+{
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<QString>("filterName");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("load wine") << Button::LoadWine << "Scheda VINO" << "*.vvv" << "vvv";
+    QTest::newRow("save wine") << Button::SaveWine << "Scheda VINO" << "*.vvv" << "vvv";
+    QTest::newRow("load food") << Button::LoadFood << "Scheda ALIMENTI" << "*.aaa" << "aaa";
+    QTest::newRow("save food") << Button::SaveFood << "Scheda ALIMENTI" << "*.aaa" << "aaa";
+}
+
+void TestCards::dialogsArePreparedForTheCardKind()
+{
+    QFETCH(Button, button);
+    QFETCH(QString, filterName);
+    QFETCH(QString, pattern);
+    QFETCH(QString, extension);
+    // A first use with a name chosen, then a second: the name box starts
+    // empty again and the folder is still the start folder.
+    m_dialogs.nextFileName = path("first.card");
+    click(button);
+    m_dialogs.nextFileName.clear();
+    click(button);
+    const QList<FileDialogSettings> &asked =
+        m_dialogs.openRequests.isEmpty() ? m_dialogs.saveRequests : m_dialogs.openRequests;
+    QCOMPARE(asked.size(), 2);
+    for (const FileDialogSettings &settings : asked) {
+        QCOMPARE(settings.InitialDir, m_form->StartDir);
+        QCOMPARE(settings.FileName, QString());
+        QCOMPARE(settings.FilterName, filterName);
+        QCOMPARE(settings.FilterPattern, pattern);
+        QCOMPARE(settings.DefaultExt, extension);
+    }
+}
+
+void TestCards::startupCardsHaveTheirKnownBytes_data()
+{
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("wine, 37 bytes") << Button::SaveWine
+                                    << lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"});
+    QTest::newRow("food, 42 bytes") << Button::SaveFood
+                                    << lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "clOlive"});
+}
+
+void TestCards::startupCardsHaveTheirKnownBytes()
+{
+    QFETCH(Button, button);
+    QFETCH(QByteArray, bytes);
+    const WindowState before = state();
+    m_dialogs.nextFileName = path("startup.card");
+    click(button);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(readAll(path("startup.card")), bytes);
+    QCOMPARE(state(), before);
+}
+
+void TestCards::overwriteIsAskedOnlyForAnExistingFile()
+{
+    m_dialogs.nextFileName = path("w.vvv");
+    click(Button::SaveWine);
+    QCOMPARE(m_dialogs.overwriteQuestions, 0);
+
+    const QByteArray longer(300, 'x');
+    QVERIFY(writeFile(path("w.vvv"), longer));
+    m_form->V(1)->setText(QStringLiteral("8"));
+    m_dialogs.overwriteAnswer = false;
+    click(Button::SaveWine);
+    QCOMPARE(m_dialogs.overwriteQuestions, 1);
+    QCOMPARE(readAll(path("w.vvv")), longer);
+
+    m_dialogs.overwriteAnswer = true;
+    click(Button::SaveWine);
+    QCOMPARE(m_dialogs.overwriteQuestions, 2);
+    QCOMPARE(readAll(path("w.vvv")), lines({"8", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
+    QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+void TestCards::oddTextsRoundTrip()
+{
+    const QStringList odd{QString(), QStringLiteral("15"), QStringLiteral("7,5"), QStringLiteral("abc"),
+                          QStringLiteral(" 3 "), QStringLiteral("-2"), QStringLiteral("5E"),
+                          QStringLiteral("Sapidità"), QStringLiteral("01")};
+    for (int row = 1; row <= 9; ++row)
+        m_form->V(row)->setText(odd[row - 1]);
+    m_dialogs.nextFileName = path("odd.vvv");
+    click(Button::SaveWine);
+    m_form->BitBtn1Click(nullptr);
+    m_form->ColorComboBox1->setColorValue(nettarin::clRed);
+    QCOMPARE(m_form->wineProfile().texts, QStringList(9, QStringLiteral("0")));
+
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_form->wineProfile().texts, odd);
+    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clPurple);
+}
+
+void TestCards::longLinesSurviveALoadAndASave()
+{
+    // Longer than a plain line edit keeps by default.
+    const QByteArray longLine(40000, '7');
+    const QByteArray content = longLine + "\r\n" + lines({"1", "2", "3", "4", "5", "6", "7", "8", "clLime"});
+    QVERIFY(writeFile(path("long.vvv"), content));
+    m_dialogs.nextFileName = path("long.vvv");
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_form->V(1)->text().size(), longLine.size());
+    m_dialogs.overwriteAnswer = true;
+    click(Button::SaveWine);
+    QCOMPARE(readAll(path("long.vvv")), content);
+}
+
+void TestCards::loadSetsFieldsOneByOneThenTheColour()
+{
+    QVERIFY(writeFile(path("w.vvv"), lines({"1", "0", "3", "0", "5", "0", "0", "0", "9", "clTeal"})));
+    // Record, at every redraw, what the window held.
+    QList<QPair<QStringList, TColor>> seen;
+    const int before = m_form->redrawCount();
+    auto record = [&] { seen.append({m_form->wineProfile().texts, m_form->ColorComboBox1->ColorValue()}); };
+    for (int row = 1; row <= 9; ++row)
+        QObject::connect(m_form->V(row), &nettarin::app::ScoreField::OnChange, this, record);
+    QObject::connect(m_form->ColorComboBox1, &nettarin::app::ColorCombo::OnChange, this, record);
+
+    m_dialogs.nextFileName = path("w.vvv");
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    // Four fields change, then the colour: five redraws, in row order.
+    QCOMPARE(m_form->redrawCount() - before, 5);
+    QCOMPARE(seen.size(), 5);
+    QCOMPARE(seen[0].first, QStringList({"1", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    QCOMPARE(seen[2].first, QStringList({"1", "0", "3", "0", "5", "0", "0", "0", "0"}));
+    QCOMPARE(seen[3].second, nettarin::clPurple);
+    QCOMPARE(seen[4].first, QStringList({"1", "0", "3", "0", "5", "0", "0", "0", "9"}));
+    QCOMPARE(seen[4].second, nettarin::clTeal);
+}
+
+void TestCards::cardEqualToTheWindowRedrawsNothing()
+{
+    QVERIFY(writeFile(path("same.aaa"), lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "CLOLIVE"})));
+    const WindowState before = state();
+    m_dialogs.nextFileName = path("same.aaa");
+    click(Button::LoadFood);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(state(), before);
+}
+
+void TestCards::failingCardsChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("'' is not a valid integer value.");
+    QTest::newRow("five lines") << lines({"1", "2", "3", "4", "5"}) << empty;
+    QTest::newRow("empty file") << QByteArray() << empty;
+    QTest::newRow("line feeds only") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\nclRed\n") << empty;
+    QTest::newRow("ctrl+z in the middle") << QByteArray("1\r\n2\r\n\x1A" "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclRed\r\n")
+                                         << empty;
+    QTest::newRow("colour name without prefix")
+        << lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "Red"}) << QStringLiteral("'Red' is not a valid integer value.");
+}
+
+void TestCards::failingCardsChangeNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QVERIFY(writeFile(path("bad.vvv"), content));
+    m_form->V(2)->setText(QStringLiteral("6"));
+    const WindowState before = state();
+    m_dialogs.nextFileName = path("bad.vvv");
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors, QStringList{message});
+    QCOMPARE(state(), before);
+    QCOMPARE(readAll(path("bad.vvv")), content);
+}
+
+void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
+{
+    QVERIFY(writeFile(path("f.aaa"), lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "5", "0", "clOlive"})));
+    m_dialogs.nextFileName = path("f.aaa");
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_form->wineProfile().texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QCOMPARE(m_form->ColorComboBox1->ColorValue(), TColor(0x00000005));
+    QCOMPARE(m_form->ColorComboBox1->currentIndex(), -1);
+
+    // A save writes the colour back as it is.
+    m_dialogs.nextFileName = path("back.vvv");
+    click(Button::SaveWine);
+    QCOMPARE(readAll(path("back.vvv")), lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "$00000005"}));
+}
+
+void TestCards::failedSavesReportAndKeepTheWindow_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file on load") << "missing.vvv" << "File not found.";
+    QTest::newRow("folder as the card") << "folder.vvv" << "File access denied.";
+    QTest::newRow("missing folder") << "nowhere/w.vvv" << "Invalid filename.";
+}
+
+void TestCards::failedSavesReportAndKeepTheWindow()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.vvv")));
+    m_form->V(5)->setText(QStringLiteral("7"));
+    const WindowState before = state();
+    m_dialogs.nextFileName = m_dir.filePath(target);
+    m_dialogs.overwriteAnswer = true;
+    if (target.startsWith(u"missing"))
+        click(Button::LoadWine);
+    else
+        click(Button::SaveWine);
+    QCOMPARE(m_dialogs.errors, QStringList{message});
+    QCOMPARE(state(), before);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"folder.vvv"});
+}
+
+void TestCards::cardThatFailedToLoadCanBeSavedAtOnce()
+{
+    QVERIFY(writeFile(path("short.vvv"), lines({"1", "2"})));
+    m_dialogs.nextFileName = path("short.vvv");
+    click(Button::LoadWine);
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    m_dialogs.overwriteAnswer = true;
+    click(Button::SaveWine);
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(readAll(path("short.vvv")), lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
+}
+
+namespace {
+
+// Runs `check` on the next modal message box once it is up.
+void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &check)
+{
+    QTimer::singleShot(0, [check] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr);
+        check(box);
+    });
+}
+
+} // namespace
+
+void TestCards::errorBoxIsTitledWithStopIconAndOk()
+{
+    nettarin::app::QtUserDialogs real;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    int buttons = 0;
+    whenMessageBoxOpens([&](QMessageBox *box) {
+        title = box->windowTitle();
+        icon = box->icon();
+        text = box->text();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    real.showError(m_form.get(), QStringLiteral("File not found."));
+    QCOMPARE(title, QStringLiteral("Nettarin"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, QStringLiteral("File not found."));
+    QCOMPARE(buttons, 1);
+}
+
+void TestCards::overwriteQuestionDefaultsToYesAndEscapeSaysNo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("enter is yes") << int(Qt::Key_Return) << true;
+    QTest::newRow("escape is no") << int(Qt::Key_Escape) << false;
+}
+
+void TestCards::overwriteQuestionDefaultsToYesAndEscapeSaysNo()
+{
+    QFETCH(int, key);
+    QFETCH(bool, answer);
+    nettarin::app::QtUserDialogs real;
+    QString title;
+    QString text;
+    QStringList buttonTexts;
+    whenMessageBoxOpens([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            buttonTexts.append(b->text());
+        buttonTexts.sort();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(real.confirmOverwrite(m_form.get()), answer);
+    QCOMPARE(title, QStringLiteral("Confirm"));
+    QCOMPARE(text, QStringLiteral("File già memorizzato. Sovrascrivo?"));
+    QCOMPARE(buttonTexts, QStringList({"&No", "&Yes"}));
+}
+
+QTEST_MAIN(TestCards)
+#include "tst_cards.moc"
