@@ -215,7 +215,9 @@ Profile load(const QString &path, ProfileKind kind)
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         raiseForErrno(ENOENT, path);
-    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe chosen as a card cannot keep the
+    // open waiting for a writer; it has no effect on files.
+    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         raiseForErrno(errno, path);
     struct stat info {};
@@ -223,6 +225,8 @@ Profile load(const QString &path, ProfileKind kind)
         raiseForErrno(errno, path);
     if (S_ISDIR(info.st_mode))
         raiseForErrno(EISDIR, path);
+    if (S_ISFIFO(info.st_mode)) // a pipe is no more a card than a folder is
+        raiseForErrno(EACCES, path);
     const QByteArray content = readCardContent(fd.get(), fieldCount(kind) + 1, path);
     if (const int err = fd.close())
         raiseForErrno(err, path);

@@ -1,0 +1,329 @@
+// Files that are not cards, chosen in the load dialog: each ends in a clear
+// error or loads by the reading rules, never hangs, and leaves everything on
+// disk as it was.
+
+#include "card.h"
+#include "colornames.h"
+#include "errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nettarin;
+
+namespace {
+
+constexpr qint64 FourGigabytes = qint64(4) << 30;
+
+// The bytes of a literal, NUL bytes inside it included.
+template <std::size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
+QString withNul(const char *before, const char *after = "")
+{
+    return QString::fromLatin1(before) + QChar(u'\0') + QString::fromLatin1(after);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A file of the given size that takes no room on disk: all NUL bytes.
+bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size()
+        && file.resize(size);
+}
+
+QStringList scores(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromLatin1(text));
+    return list;
+}
+
+// A profile or an error as one exact, readable line: control characters,
+// "|" and "\\" escaped, the colour in hexadecimal.
+std::string describe(const std::optional<Profile> &profile)
+{
+    if (!profile)
+        return "(no profile)";
+    std::string out;
+    for (const QString &text : profile->texts) {
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c < 0x20 || c == u'|' || c == u'\\' || c > 0x7E)
+                out += "\\u" + QString::number(c, 16).rightJustified(4, QLatin1Char('0')).toStdString();
+            else
+                out += char(c);
+        }
+        out += '|';
+    }
+    return out + QString::number(quint32(profile->color), 16).toStdString();
+}
+
+std::string describe(const QString &error)
+{
+    std::string out = error.left(120).toStdString();
+    if (error.size() > 120)
+        out += "... (" + std::to_string(error.size()) + " characters)";
+    return out;
+}
+
+const Profile SomeWine{ProfileKind::Wine, scores({"8", "6", "0", "5", "7", "6", "2", "7", "8"}), clMaroon};
+
+// What a load ended in: the profile, or the error's message.
+struct Outcome {
+    std::optional<Profile> profile;
+    QString error;
+    bool hung = false;
+};
+
+// Loads on a thread of its own, so that a load that waits forever fails the
+// test instead of stopping the suite. A load stuck on a pipe is released by
+// opening the pipe's other end.
+Outcome loadWithin(const QString &path, ProfileKind kind, std::chrono::seconds limit)
+{
+    auto pending = std::async(std::launch::async, [path, kind]() -> Outcome {
+        try {
+            return Outcome{card::load(path, kind), {}};
+        } catch (const NettarinError &error) {
+            return Outcome{std::nullopt, error.message()};
+        }
+    });
+    if (pending.wait_for(limit) == std::future_status::ready)
+        return pending.get();
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    pending.wait();
+    return Outcome{std::nullopt, QStringLiteral("<load did not return within the limit>"), true};
+}
+
+// Everything under a folder: each entry's kind, size and, for files small
+// enough to read, the digest of the content.
+QStringList diskState(const QString &root)
+{
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString entry = QDir(root).relativeFilePath(path);
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            entry += QStringLiteral(" folder");
+        } else if (S_ISFIFO(st.st_mode)) {
+            entry += QStringLiteral(" pipe");
+        } else {
+            entry += QStringLiteral(" %1 bytes").arg(info.size());
+            if (info.size() <= 16 * card::MaxCardContent) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    entry += QLatin1Char(' ')
+                           + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+            }
+        }
+        state.append(entry);
+    }
+    state.sort();
+    return state;
+}
+
+// One file that is not a card: how it is made in an empty folder (returning
+// the path the dialog would give), how it is loaded, and what that gives.
+struct WeirdCard {
+    const char *name;
+    std::function<QString(const QDir &)> make;
+    ProfileKind kind;
+    QString expectedError;                // empty: the load succeeds
+    std::optional<Profile> expectedProfile;
+};
+
+void PrintTo(const WeirdCard &card, std::ostream *out)
+{
+    *out << card.name;
+}
+
+QString colourLine(const QString &line)
+{
+    return QStringLiteral("8\r\n6\r\n0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n") + line + QStringLiteral("\r\n");
+}
+
+Profile someWineIn(TColor colour)
+{
+    Profile wine = SomeWine;
+    wine.color = colour;
+    return wine;
+}
+
+const QString LongNonsense(100000, QLatin1Char('x'));
+
+const WeirdCard WeirdCards[] = {
+    {"FourGigabytesOfNulBytes",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("huge.vvv"));
+         return writeSparseFile(path, {}, FourGigabytes) ? path : QString();
+     },
+     ProfileKind::Wine, QStringLiteral("File too large"), std::nullopt},
+    {"CardFollowedByFourGigabytes",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("tail.vvv"));
+         return writeSparseFile(path, card::toBytes(SomeWine), FourGigabytes) ? path : QString();
+     },
+     ProfileKind::Wine, {}, SomeWine},
+    {"EndlessDevice",
+     [](const QDir &) { return QStringLiteral("/dev/zero"); },
+     ProfileKind::Food, QStringLiteral("File too large"), std::nullopt},
+    {"FolderWithAFileInside",
+     [](const QDir &dir) {
+         dir.mkdir(QStringLiteral("folder.vvv"));
+         writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), card::toBytes(SomeWine));
+         return dir.filePath(QStringLiteral("folder.vvv"));
+     },
+     ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
+    {"FileGoneBeforeTheRead",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("gone.aaa"));
+         writeFile(path, card::toBytes(FoodProfile()));
+         QFile::remove(path);
+         return path;
+     },
+     ProfileKind::Food, QStringLiteral("File not found"), std::nullopt},
+    {"FileTurnedIntoAFolderBeforeTheRead",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("swapped.vvv"));
+         writeFile(path, card::toBytes(SomeWine));
+         QFile::remove(path);
+         dir.mkdir(QStringLiteral("swapped.vvv"));
+         return path;
+     },
+     ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
+    {"FolderGoneBeforeTheRead",
+     [](const QDir &dir) {
+         dir.mkdir(QStringLiteral("cards"));
+         const QString path = dir.filePath(QStringLiteral("cards/w.vvv"));
+         writeFile(path, card::toBytes(SomeWine));
+         QDir(dir.filePath(QStringLiteral("cards"))).removeRecursively();
+         return path;
+     },
+     ProfileKind::Wine, QStringLiteral("Invalid filename"), std::nullopt},
+    {"PipeWithNoWriter",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("pipe.vvv"));
+         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+     },
+     ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
+    {"NulBytesInsideScores",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("nul.vvv"));
+         writeFile(path, bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclMaroon\r\n"));
+         return path;
+     },
+     ProfileKind::Wine, {},
+     Profile{ProfileKind::Wine,
+             {withNul("", "8"), withNul("6"), withNul(""), QStringLiteral("5"),
+              QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("7"),
+              QStringLiteral("8")},
+             clMaroon}},
+    {"NulByteAfterTheColour",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("nulcolour.vvv"));
+         writeFile(path, card::encode(colourLine(withNul("clMaroon"))));
+         return path;
+     },
+     ProfileKind::Wine, QLatin1Char('\'') + withNul("clMaroon") + QStringLiteral("' is not a valid integer value"),
+     std::nullopt},
+    {"ColourLineOf100000Letters",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("long.vvv"));
+         writeFile(path, card::encode(colourLine(LongNonsense)));
+         return path;
+     },
+     ProfileKind::Wine, QLatin1Char('\'') + LongNonsense + QStringLiteral("' is not a valid integer value"),
+     std::nullopt},
+    {"ColourLineOf100000CharactersEndingInANumber",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("spaces.vvv"));
+         writeFile(path, card::encode(colourLine(QString(99997, QLatin1Char(' ')) + QStringLiteral("255"))));
+         return path;
+     },
+     ProfileKind::Wine, {}, someWineIn(clRed)},
+    {"ColourLineOf100000HexDigits",
+     [](const QDir &dir) {
+         const QString path = dir.filePath(QStringLiteral("zeros.vvv"));
+         writeFile(path, card::encode(colourLine(QLatin1Char('$') + QString(99997, QLatin1Char('0'))
+                                                 + QStringLiteral("80"))));
+         return path;
+     },
+     ProfileKind::Wine, {}, someWineIn(clMaroon)},
+};
+
+class WeirdCardLoad : public ::testing::TestWithParam<WeirdCard>
+{
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_P(WeirdCardLoad, EndsAsTheRulesSayAndChangesNothingOnDisk)
+{
+    const WeirdCard &weird = GetParam();
+    ASSERT_TRUE(folder.isValid());
+    const QString path = weird.make(QDir(folder.path()));
+    if (path.isEmpty())
+        GTEST_SKIP() << "this file system cannot hold the file";
+    const QStringList before = diskState(folder.path());
+
+    const Outcome outcome = loadWithin(path, weird.kind, std::chrono::seconds(20));
+
+    EXPECT_EQ(outcome.hung, false);
+    EXPECT_EQ(describe(outcome.error), describe(weird.expectedError));
+    EXPECT_EQ(outcome.error.toStdString(), weird.expectedError.toStdString());
+    EXPECT_EQ(describe(outcome.profile), describe(weird.expectedProfile));
+    EXPECT_EQ(diskState(folder.path()).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(NotQuiteCards, WeirdCardLoad, ::testing::ValuesIn(WeirdCards),
+                         [](const ::testing::TestParamInfo<WeirdCard> &info) { return std::string(info.param.name); });
+
+// A card whose scores carry NUL bytes goes back to disk byte for byte, and a
+// colour given in a long form is written in its standard one.
+TEST(WeirdCardSave, WhatLoadedIsSavedByteForByte)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString loaded = folder.filePath(QStringLiteral("in.vvv"));
+    const QString saved = folder.filePath(QStringLiteral("out.vvv"));
+    const QByteArray fields = bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n");
+    ASSERT_TRUE(writeFile(loaded, fields + QByteArray(99997, ' ') + "128\r\n"));
+
+    card::save(saved, card::load(loaded, ProfileKind::Wine));
+
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll().toStdString(), QByteArray(fields + "clMaroon\r\n").toStdString());
+}
+
+} // namespace
