@@ -2,6 +2,9 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +14,12 @@ int main(int argc, char *argv[])
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Nettarin"));
     QApplication::setWindowIcon(nettarin::app::programIcon());
+
+    // The toolkit's own dialogs (the file dialogs) in the user's language.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
 
     nettarin::app::TForm1 form1;
     form1.show();
