@@ -127,7 +127,7 @@ QPixmap logoPicture()
     p.drawLine(QPointF(17, 40), QPointF(31, 40));
 
     // The name and a short line under it.
-    QFont name(QStringLiteral("Liberation Serif"));
+    QFont name(QStringLiteral("Liberation Sans"));
     name.setPixelSize(26);
     name.setBold(true);
     p.setFont(name);
