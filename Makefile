@@ -1,15 +1,18 @@
 # Nettarin: `make run` builds and starts the program, `make test` builds and
 # runs every test. Both install any missing Debian package first.
+# `make sanitize` runs the tests built with ASan/UBSan, `make fuzz` runs each
+# fuzz target for FUZZ_SECONDS; each has a build folder of its own.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
+FUZZ_SECONDS ?= 60
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps build run test bench demo clean
+.PHONY: all deps build run test bench demo sanitize fuzz clean
 
 all: build
 
@@ -34,5 +37,11 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	@for b in $(BUILD_DIR)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+sanitize: deps
+	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/sanitize.sh $(BUILD_DIR)-sanitize
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/fuzz.sh $(BUILD_DIR)-fuzz
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz
