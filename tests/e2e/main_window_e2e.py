@@ -260,7 +260,9 @@ def drive(app, env, display, screenshot_path):
         code = app.wait(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         raise Failure("the program did not end after its window was closed")
-    check(code == 0, f"exit code {code} after closing the window")
+    if code != 0:
+        raise Failure(f"exit code {code} after closing the window; the program wrote:\n{app.stdout.read()}")
+    print("ok: exit code 0 after closing the window")
     return 0
 
 
