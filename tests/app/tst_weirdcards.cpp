@@ -1,0 +1,295 @@
+// Files that are not cards, chosen in the window's load dialog: each ends in
+// the error box with a clear message, or loads by the reading rules; either
+// way nothing on the window is lost unless the card replaced it, and nothing
+// on disk changes. Some of them change between the dialog and the read.
+
+#include "card.h"
+#include "colorcombo.h"
+#include "picturebutton.h"
+#include "scorefieldwidget.h"
+#include "scripteddialogs.h"
+#include "tform1.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+using nettarin::ProfileKind;
+using nettarin::TColor;
+using nettarin::app::FileDialogSettings;
+using nettarin::app::TForm1;
+
+namespace {
+
+constexpr qint64 FourGigabytes = qint64(4) << 30;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size()
+        && file.resize(size);
+}
+
+// The bytes of a literal, NUL bytes inside it included.
+template <std::size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
+QByteArray lines(const QStringList &texts)
+{
+    QByteArray bytes;
+    for (const QString &text : texts)
+        bytes += nettarin::card::encode(text) + "\r\n";
+    return bytes;
+}
+
+const QStringList CardScores{"8", "6", "0", "5", "7", "6", "2", "7", "8"};
+const QStringList WindowScores{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+QString withNul(const char *before, const char *after = "")
+{
+    return QString::fromLatin1(before) + QChar(u'\0') + QString::fromLatin1(after);
+}
+
+// Everything under a folder: kind, size and (when small) a digest of each
+// entry.
+QStringList diskState(const QString &root)
+{
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QString entry = QDir(root).relativeFilePath(path);
+        if (S_ISDIR(st.st_mode)) {
+            entry += QStringLiteral(" folder");
+        } else if (S_ISFIFO(st.st_mode)) {
+            entry += QStringLiteral(" pipe");
+        } else {
+            entry += QStringLiteral(" %1 bytes").arg(info.size());
+            QFile file(path);
+            if (info.size() <= 16 * nettarin::card::MaxCardContent && file.open(QIODevice::ReadOnly))
+                entry += QLatin1Char(' ') + QString::fromLatin1(
+                             QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+        }
+        state.append(entry);
+    }
+    state.sort();
+    return state;
+}
+
+// Makes the weird card in a folder and returns the path the dialog gives.
+using Maker = std::function<QString(const QDir &)>;
+// Runs after the dialog has answered, before the card is read.
+using AfterDialog = std::function<void(const QString &)>;
+
+// The dialogs of the window, answered from a script; after the open dialog
+// has given its answer, something may happen to the file.
+class DialogsWithATwist : public ScriptedDialogs
+{
+public:
+    AfterDialog afterOpen;
+
+    bool executeOpen(QWidget *parent, FileDialogSettings &settings) override
+    {
+        const bool chosen = ScriptedDialogs::executeOpen(parent, settings);
+        if (chosen && afterOpen)
+            afterOpen(nextFileName);
+        return chosen;
+    }
+};
+
+struct LoadResult {
+    QStringList texts; // empty: the window's texts are kept
+    TColor colour = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Maker)
+Q_DECLARE_METATYPE(AfterDialog)
+Q_DECLARE_METATYPE(LoadResult)
+
+class TestWeirdCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadFromTheWindow_data();
+    void loadFromTheWindow();
+    void nulBytesGoBackToDiskUnchanged();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<DialogsWithATwist> m_dialogs;
+};
+
+void TestWeirdCards::init()
+{
+    m_dialogs = std::make_unique<DialogsWithATwist>();
+    m_form = std::make_unique<TForm1>();
+    m_form->setDialogs(m_dialogs.get());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestWeirdCards::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+}
+
+void TestWeirdCards::loadFromTheWindow_data()
+{
+    QTest::addColumn<Maker>("make");
+    QTest::addColumn<AfterDialog>("afterDialog");
+    QTest::addColumn<QString>("message"); // empty: no error
+    QTest::addColumn<LoadResult>("loaded");
+
+    const AfterDialog nothing;
+    const LoadResult kept;
+    const auto file = [](const char *name, QByteArray bytes) {
+        return Maker([name, bytes](const QDir &dir) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            return writeFile(path, bytes) ? path : QString();
+        });
+    };
+
+    QTest::newRow("four gigabytes of NUL bytes")
+        << Maker([](const QDir &dir) {
+               const QString path = dir.filePath(QStringLiteral("huge.vvv"));
+               return writeSparseFile(path, {}, FourGigabytes) ? path : QString();
+           })
+        << nothing << QStringLiteral("File too large.") << kept;
+    QTest::newRow("a card followed by four gigabytes")
+        << Maker([](const QDir &dir) {
+               const QString path = dir.filePath(QStringLiteral("tail.vvv"));
+               return writeSparseFile(path, lines(CardScores + QStringList{"clTeal"}), FourGigabytes) ? path
+                                                                                                   : QString();
+           })
+        << nothing << QString() << LoadResult{CardScores, nettarin::clTeal};
+    QTest::newRow("an endless device") << Maker([](const QDir &) { return QStringLiteral("/dev/zero"); }) << nothing
+                                       << QStringLiteral("File too large.") << kept;
+    QTest::newRow("a folder") << Maker([](const QDir &dir) {
+        dir.mkdir(QStringLiteral("folder.vvv"));
+        writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), lines(CardScores + QStringList{"clRed"}));
+        return dir.filePath(QStringLiteral("folder.vvv"));
+    }) << nothing << QStringLiteral("File access denied.")
+                              << kept;
+    QTest::newRow("a named pipe") << Maker([](const QDir &dir) {
+        const QString path = dir.filePath(QStringLiteral("pipe.vvv"));
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+    }) << nothing << QStringLiteral("File access denied.")
+                                  << kept;
+    QTest::newRow("deleted after the dialog")
+        << file("gone.vvv", lines(CardScores + QStringList{"clRed"}))
+        << AfterDialog([](const QString &path) { QFile::remove(path); }) << QStringLiteral("File not found.") << kept;
+    QTest::newRow("replaced by a folder after the dialog")
+        << file("swapped.vvv", lines(CardScores + QStringList{"clRed"})) << AfterDialog([](const QString &path) {
+               QFile::remove(path);
+               QDir().mkdir(path);
+           })
+        << QStringLiteral("File access denied.") << kept;
+    QTest::newRow("its folder deleted after the dialog")
+        << Maker([](const QDir &dir) {
+               dir.mkdir(QStringLiteral("cards"));
+               const QString path = dir.filePath(QStringLiteral("cards/w.vvv"));
+               return writeFile(path, lines(CardScores + QStringList{"clRed"})) ? path : QString();
+           })
+        << AfterDialog([](const QString &path) { QFileInfo(path).dir().removeRecursively(); })
+        << QStringLiteral("Invalid filename.") << kept;
+    QTest::newRow("NUL bytes in the scores")
+        << file("nul.vvv", bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n")) << nothing
+        << QString()
+        << LoadResult{{withNul("", "8"), withNul("6"), withNul(""), "5", "7", "6", "2", "7", "8"}, nettarin::clNavy};
+    QTest::newRow("a NUL byte after the colour")
+        << file("nulcolour.vvv", lines(CardScores + QStringList{withNul("clNavy")})) << nothing
+        << QLatin1Char('\'') + withNul("clNavy") + QStringLiteral("' is not a valid integer value.") << kept;
+    const QString nonsense(100000, QLatin1Char('x'));
+    QTest::newRow("a colour line of 100,000 letters")
+        << file("long.vvv", lines(CardScores + QStringList{nonsense})) << nothing
+        << QLatin1Char('\'') + nonsense + QStringLiteral("' is not a valid integer value.") << kept;
+    QTest::newRow("a colour line of 100,000 characters ending in a number")
+        << file("spaces.vvv", lines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
+        << nothing << QString() << LoadResult{CardScores, nettarin::clRed};
+}
+
+void TestWeirdCards::loadFromTheWindow()
+{
+    QFETCH(Maker, make);
+    QFETCH(AfterDialog, afterDialog);
+    QFETCH(QString, message);
+    QFETCH(LoadResult, loaded);
+
+    const QString path = make(QDir(m_dir.path()));
+    if (path.isEmpty())
+        QSKIP("this file system cannot hold the file");
+    for (int row = 1; row <= 9; ++row)
+        m_form->V(row)->setText(WindowScores[row - 1]);
+    const QStringList foodBefore = m_form->foodProfile().texts;
+    const TColor wineColourBefore = m_form->ColorComboBox1->ColorValue();
+    const QStringList diskBefore = diskState(m_dir.path());
+
+    m_dialogs->nextFileName = path;
+    m_dialogs->afterOpen = afterDialog;
+    m_form->SpeedButton1->click();
+
+    QCOMPARE(m_dialogs->openRequests.size(), 1);
+    QCOMPARE(m_dialogs->errors.size(), qsizetype(message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) {
+        QCOMPARE(m_dialogs->errors.front().size(), message.size());
+        QCOMPARE(m_dialogs->errors.front(), message);
+    }
+    QCOMPARE(m_form->wineProfile().texts, loaded.texts.isEmpty() ? WindowScores : loaded.texts);
+    QCOMPARE(m_form->ColorComboBox1->ColorValue(), loaded.texts.isEmpty() ? wineColourBefore : loaded.colour);
+    QCOMPARE(m_form->foodProfile().texts, foodBefore);
+    if (!afterDialog)
+        QCOMPARE(diskState(m_dir.path()), diskBefore);
+    // The window is still there and still takes input.
+    QCOMPARE(m_form->isVisible(), true);
+    const QString third = m_form->V(3)->text();
+    QTest::keyClick(m_form->V(3), Qt::Key_Up);
+    QCOMPARE(m_form->V(3)->text(), nettarin::score::step(third, +1, m_form->decimalSeparator()).text);
+}
+
+// A card whose scores hold NUL bytes is saved back byte for byte.
+void TestWeirdCards::nulBytesGoBackToDiskUnchanged()
+{
+    const QByteArray card = bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n");
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("in.vvv")), card));
+    m_dialogs->nextFileName = m_dir.filePath(QStringLiteral("in.vvv"));
+    m_form->SpeedButton1->click();
+    m_dialogs->nextFileName = m_dir.filePath(QStringLiteral("out.vvv"));
+    m_form->SpeedButton2->click();
+    QCOMPARE(m_dialogs->errors, QStringList());
+    QFile out(m_dir.filePath(QStringLiteral("out.vvv")));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), card);
+}
+
+QTEST_MAIN(TestWeirdCards)
+#include "tst_weirdcards.moc"
