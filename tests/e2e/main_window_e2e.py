@@ -178,14 +178,14 @@ def run_test(program, env, display, workdir, screenshot_path):
     app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                            text=True)
     try:
-        return drive(app, env, display, screenshot_path)
+        return drive(app, env, display, workdir, screenshot_path)
     finally:
         if app.poll() is None:
             app.kill()
             app.wait()
 
 
-def drive(app, env, display, screenshot_path):
+def drive(app, env, display, workdir, screenshot_path):
     def find_window():
         if app.poll() is not None:
             raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
@@ -241,6 +241,8 @@ def drive(app, env, display, screenshot_path):
         run(["import", "-window", window, "-colors", "256", "PNG8:" + screenshot_path], env)
         print("saved", screenshot_path)
 
+    save_wine_card(env, window, origin, workdir)
+
     # Escape in a food field clears the wine, never the food.
     run(["xdotool", "key", "Escape"], env)
 
@@ -264,6 +266,34 @@ def drive(app, env, display, screenshot_path):
         raise Failure(f"exit code {code} after closing the window; the program wrote:\n{app.stdout.read()}")
     print("ok: exit code 0 after closing the window")
     return 0
+
+
+def save_wine_card(env, window, origin, workdir):
+    """Saves the wine card with the diskette button of the wine group (at 4, 40
+    in the group, which is at 668, 4), typing a name without extension into
+    the real save dialog, and checks the card's bytes."""
+    card = os.path.join(workdir, "e2e-wine.vvv")
+    run(["xdotool", "mousemove", str(origin[0] + 668 + 4 + 11), str(origin[1] + 4 + 40 + 11), "click", "1"], env)
+
+    def dialog_up():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=env,
+                               capture_output=True, text=True, timeout=30).stdout.split()
+        return len([w for w in found if w != window]) > 0
+
+    wait_for("the save dialog", dialog_up)
+    time.sleep(0.5)
+    # The name box has the focus; the dialog adds the default extension.
+    run(["xdotool", "type", "--delay", "20", os.path.join(workdir, "e2e-wine")], env)
+    run(["xdotool", "key", "Return"], env)
+    wait_for("the wine card to be written", lambda: os.path.exists(card) and os.path.getsize(card) > 0)
+    with open(card, "rb") as f:
+        data = f.read()
+    expected = b"".join(s.encode() + b"\r\n" for s in WINE_SCORES) + b"clPurple\r\n"
+    check(data == expected, f"the saved wine card holds {data!r} (expected {expected!r})")
+    print("ok: the wine card saved through the real dialog holds the wine's exact bytes")
+    # The card button takes no focus: the window gets it back, A11 still focused.
+    wait_for("the save dialog to close", lambda: not dialog_up())
+    run(["xdotool", "windowfocus", "--sync", window], env)
 
 
 def check_information_dialog(env, display, window, origin, screen):
