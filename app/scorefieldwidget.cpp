@@ -26,7 +26,15 @@ ScoreField::ScoreField(QWidget *parent)
     setMaxLength(std::numeric_limits<int>::max());
     QLineEdit::setText(QStringLiteral("0"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    connect(this, &QLineEdit::textChanged, this, [this] { emit OnChange(); });
+    m_notifiedText = text();
+    // The line edit also reports an edit that leaves the text as it was (a
+    // digit typed over the same digit selected); only a real change counts.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &now) {
+        if (now == m_notifiedText)
+            return;
+        m_notifiedText = now;
+        Q_EMIT OnChange();
+    });
     connect(m_spinButton, &DiagonalSpinButton::pressed, this, &ScoreField::spinButtonPressed);
     connect(m_spinButton, &DiagonalSpinButton::stepRequested, this, &ScoreField::stepBy);
     placeSpinButton();
@@ -34,7 +42,6 @@ ScoreField::ScoreField(QWidget *parent)
 
 void ScoreField::setText(const QString &text)
 {
-    // QLineEdit reports textChanged only when the text really differs.
     QLineEdit::setText(text);
 }
 

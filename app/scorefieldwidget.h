@@ -59,6 +59,7 @@ private:
 
     DiagonalSpinButton *m_spinButton = nullptr;
     QChar m_decimalSeparator;
+    QString m_notifiedText; // the text as last notified
     // Focused by a mouse press that has not reached the text yet.
     bool m_enteredByMouse = false;
 };

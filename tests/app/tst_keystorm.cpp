@@ -195,9 +195,6 @@ private:
     struct Expectation {
         QStringList texts;
         int refusals = 0;
-        // An edit in a field notifies even when it leaves the text as it
-        // was (a digit typed over the same digit selected).
-        int editedField = -1;
         // Changes that a later change in the same step undid or replaced.
         int hiddenChanges = 0;
     };
@@ -311,7 +308,6 @@ QString TestKeyStorm::act(Expectation &expectation)
         if (field) {
             if (nettarin::score::mayType(text, c, m_separator)) {
                 expected[index] = inserted(text, selectionStart, selectionLength, cursor, QString(c));
-                expectation.editedField = index;
             } else {
                 ++expectation.refusals;
             }
@@ -341,8 +337,6 @@ QString TestKeyStorm::act(Expectation &expectation)
             else if (!back && cursor < text.size())
                 after.remove(cursor, 1);
             expected[index] = after;
-            if (after != text)
-                expectation.editedField = index;
         }
         nettarin::testing::pressKey(back ? Qt::Key_Backspace : Qt::Key_Delete);
         return QStringLiteral("%1 in %2").arg(back ? "Backspace" : "Delete", where);
@@ -369,7 +363,6 @@ QString TestKeyStorm::act(Expectation &expectation)
         QGuiApplication::clipboard()->setText(pasted);
         if (field) {
             expected[index] = inserted(text, selectionStart, selectionLength, cursor, pasted);
-            expectation.editedField = index;
             if (!typeable(expected[index], m_separator))
                 m_pasted[std::size_t(index)] = true;
         }
@@ -630,10 +623,11 @@ void TestKeyStorm::storm()
         if (failed())
             return;
 
-        // One redraw for each change of a text or a colour, none without.
+        // One redraw for each change of a text or a colour, none without
+        // (a digit typed over the same digit selected changes nothing).
         int changes = expectation.hiddenChanges;
         for (int i = 0; i < all.size(); ++i)
-            changes += before[i] != after[i] || i == expectation.editedField ? 1 : 0;
+            changes += before[i] != after[i] ? 1 : 0;
         changes += m_form->ColorComboBox1->ColorValue() != wineColourBefore ? 1 : 0;
         changes += m_form->ColorComboBox2->ColorValue() != foodColourBefore ? 1 : 0;
         QCOMPARE(m_form->redrawCount() - redrawsBefore, changes);

@@ -120,6 +120,8 @@ void TestScoreField::typing_data()
 
     QTest::newRow("digits replace the selected text, each one plotted")
         << QChar(u'.') << "0" << Caret::SelectAll << "12" << "12" << 2 << 0 << 12;
+    QTest::newRow("the same digit over the same selected digit changes nothing")
+        << QChar(u'.') << "0" << Caret::SelectAll << "0" << "0" << 0 << 0 << 0;
     QTest::newRow("a digit behind a zero")
         << QChar(u'.') << "0" << Caret::AtEnd << "1" << "01" << 1 << 0 << 1;
     QTest::newRow("minus and a digit")
