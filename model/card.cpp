@@ -2,17 +2,15 @@
 
 #include "colornames.h"
 #include "errors.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "filedescriptor.h"
+#include "localtext.h"
+#include "safefile.h"
+#include "systemcalls.h"
 
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace nettarin::card {
 
@@ -51,35 +49,8 @@ char encodeChar(char16_t c)
 
 [[noreturn]] void raiseForErrno(int err, const QString &path)
 {
-    throw InOutError(inOutCodeForErrno(err, path));
+    throw InOutError::fromErrno(err, path);
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports the error, if any.
-    int close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // Reads until the card's first `lines` lines are complete, Ctrl+Z or the end
 // of the file, whichever comes first.
@@ -89,7 +60,7 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
     int lineEnds = 0;
     char buffer[16384];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = sys::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -109,44 +80,8 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
         }
         content.append(buffer, got);
         if (content.size() > MaxCardContent)
-            throw InOutError(FileTooLargeCode, QStringLiteral("File too large"));
+            throw InOutError(FileError::FileTooLarge);
     }
-}
-
-bool writeAll(int fd, const QByteArray &bytes, qint64 failAfter)
-{
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        qint64 chunk = bytes.size() - written;
-        if (failAfter >= 0 && written + chunk > failAfter) {
-            chunk = failAfter - written;
-            if (chunk <= 0) {
-                errno = ENOSPC;
-                return false;
-            }
-        }
-        const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(chunk));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
-// Writes straight into an existing file: used for a card that is not a
-// regular file, or whose folder does not let us create the temporary file.
-void writeInPlace(const QByteArray &native, const QByteArray &bytes, const QString &path, qint64 failAfter)
-{
-    FileDescriptor fd(::open(native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0)
-        raiseForErrno(errno, path);
-    if (!writeAll(fd.get(), bytes, failAfter))
-        raiseForErrno(errno, path);
-    if (const int err = fd.close())
-        raiseForErrno(err, path);
 }
 
 } // namespace
@@ -212,12 +147,12 @@ Profile fromBytes(const QByteArray &content, ProfileKind kind)
 
 Profile load(const QString &path, ProfileKind kind)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = localBytes(path);
     if (native.isEmpty())
         raiseForErrno(ENOENT, path);
     // Non-blocking, so that a named pipe chosen as a card cannot keep the
     // open waiting for a writer; it has no effect on files.
-    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(sys::openAt(AT_FDCWD, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         raiseForErrno(errno, path);
     struct stat info {};
@@ -235,105 +170,12 @@ Profile load(const QString &path, ProfileKind kind)
 
 void save(const QString &path, const Profile &profile)
 {
-    detail::save(path, profile, -1);
+    safefile::writeFile(path, toBytes(profile));
 }
-
-namespace detail {
-
-void save(const QString &path, const Profile &profile, qint64 failAfter)
-{
-    const QByteArray bytes = toBytes(profile);
-    QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty())
-        raiseForErrno(ENOENT, path);
-
-    // Write to what a link points at, so the link itself stays.
-    struct stat info {};
-    bool exists = ::stat(native.constData(), &info) == 0;
-    if (exists) {
-        if (S_ISDIR(info.st_mode))
-            raiseForErrno(EISDIR, path);
-        if (::access(native.constData(), W_OK) != 0)
-            raiseForErrno(errno, path);
-        if (!S_ISREG(info.st_mode)) {
-            writeInPlace(native, bytes, path, failAfter);
-            return;
-        }
-        char resolved[PATH_MAX];
-        if (::realpath(native.constData(), resolved))
-            native = QByteArray(resolved);
-    }
-
-    // A new file next to the card, renamed over it once it is complete.
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder = slash >= 0 ? native.left(slash + 1) : QByteArray("./");
-    const QByteArray name = native.mid(slash + 1);
-    QByteArray temporary = folder + '.' + name + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) {
-        const int err = errno;
-        if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
-            writeInPlace(native, bytes, path, failAfter);
-            return;
-        }
-        raiseForErrno(err, path);
-    }
-
-    const auto fail = [&](int err) {
-        ::unlink(temporary.constData());
-        raiseForErrno(err, path);
-    };
-    mode_t mode = 0;
-    if (exists) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd.get(), mode) != 0)
-        fail(errno);
-    if (!writeAll(fd.get(), bytes, failAfter))
-        fail(errno);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
-        fail(errno);
-    if (const int err = fd.close())
-        fail(err);
-    if (::rename(temporary.constData(), native.constData()) != 0)
-        fail(errno);
-}
-
-} // namespace detail
 
 bool fileExists(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    return !native.isEmpty() && ::stat(native.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-int inOutCodeForErrno(int err, const QString &path)
-{
-    switch (err) {
-    case ENOENT: {
-        // A missing folder on the way is a bad path; a missing file in an
-        // existing folder is just not there.
-        const QFileInfo info(path);
-        return info.absoluteDir().exists() ? 2 : 3;
-    }
-    case ENOTDIR:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: // a folder named as a card cannot be opened as one
-        return 5;
-    default:
-        return err;
-    }
+    return safefile::replacesFile(path);
 }
 
 } // namespace nettarin::card

@@ -30,26 +30,18 @@ Profile fromBytes(const QByteArray &content, ProfileKind kind);
 // A card's content is a few short lines; reading stops with "File too
 // large" once this much has been read without finding them.
 inline constexpr qsizetype MaxCardContent = 1024 * 1024;
-inline constexpr int FileTooLargeCode = 27;
 
 // Reads a card file; throws InOutError or ConvertError.
 Profile load(const QString &path, ProfileKind kind);
 
-// Writes a card file so that the old card survives any failure; throws
+// Writes a card file so that the old card survives any failure, and only a
+// regular file or a new name is written (see safefile::writeFile); throws
 // InOutError.
 void save(const QString &path, const Profile &profile);
 
-namespace detail {
-// save(), with a write failure (no space left) after `failAfter` bytes when
-// it is not negative. For tests.
-void save(const QString &path, const Profile &profile, qint64 failAfter);
-} // namespace detail
-
-// Whether a file, not a folder, exists under the path.
+// Whether saving under the path would replace an existing card: a regular
+// file, reached through links only as a save would follow them. A folder, a
+// pipe, a device, a dangling link or a link loop is no existing card.
 bool fileExists(const QString &path);
-
-// The file-error code for an errno value: 2, 3, 4, 5 for the named
-// conditions, otherwise the errno itself.
-int inOutCodeForErrno(int err, const QString &path);
 
 } // namespace nettarin::card

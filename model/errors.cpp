@@ -10,38 +10,16 @@ NettarinError::NettarinError(QString message)
 {
 }
 
-InOutError::InOutError(int code)
-    : NettarinError(inOutErrorMessage(code))
-    , m_code(code)
+InOutError::InOutError(FileError error, int systemError)
+    : NettarinError(fileErrorMessage(error, systemError))
+    , m_error(error)
+    , m_systemError(error == FileError::SystemError ? systemError : 0)
 {
 }
 
-InOutError::InOutError(int code, QString message)
-    : NettarinError(std::move(message))
-    , m_code(code)
+InOutError InOutError::fromErrno(int err, const QString &path)
 {
-}
-
-QString inOutErrorMessage(int code)
-{
-    switch (code) {
-    case 2:
-        return QStringLiteral("File not found");
-    case 3:
-        return QStringLiteral("Invalid filename");
-    case 4:
-        return QStringLiteral("Too many open files");
-    case 5:
-        return QStringLiteral("File access denied");
-    case 100:
-        return QStringLiteral("Read beyond end of file");
-    case 101:
-        return QStringLiteral("Disk full");
-    case 106:
-        return QStringLiteral("Invalid numeric input");
-    default:
-        return QStringLiteral("I/O error %1").arg(code);
-    }
+    return InOutError(fileErrorForErrno(err, path), err);
 }
 
 QString messageForErrorBox(const QString &message)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileerror.h"
+
 #include <QString>
 
 #include <exception>
@@ -27,20 +29,21 @@ public:
     using NettarinError::NettarinError;
 };
 
-// A failed file operation, with the code it reports.
+// A failed file operation: the program's code and, for a system error that
+// has none, the system's error number.
 class InOutError : public NettarinError
 {
 public:
-    explicit InOutError(int code);
-    InOutError(int code, QString message);
-    int code() const noexcept { return m_code; }
+    explicit InOutError(FileError error, int systemError = 0);
+    // The error of a failed call, from its errno.
+    static InOutError fromErrno(int err, const QString &path);
+    FileError error() const noexcept { return m_error; }
+    int systemError() const noexcept { return m_systemError; }
 
 private:
-    int m_code;
+    FileError m_error;
+    int m_systemError;
 };
-
-// "File not found", "Invalid filename", ... or "I/O error <code>".
-QString inOutErrorMessage(int code);
 
 // The message as the error box shows it: a full stop is added when the last
 // character sorts after ".".

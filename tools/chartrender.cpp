@@ -3,7 +3,9 @@
 #include "card.h"
 #include "chartcanvas.h"
 #include "errors.h"
+#include "localtext.h"
 #include "pairingchart.h"
+#include "safefile.h"
 #include "scorefield.h"
 
 #include <QBuffer>
@@ -16,10 +18,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
-
-#include <cerrno>
 
 namespace nettarin::tools {
 
@@ -58,11 +57,12 @@ QString helpText()
                "\n\n"
                "Draws the pairing chart of wine and food cards, as the Nettarin window shows it.\n\n"
                "  --wine CARD.vvv  a wine card; give it again for more wines, drawn in that order\n"
+               "                   (at most %1 wines)\n"
                "  --food CARD.aaa  the food card, drawn last, over the wines\n"
                "  --legend         a strip under the chart naming each card in its colour\n"
                "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
                "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
-               "  -h, --help       this text\n");
+               "  -h, --help       this text\n").arg(MaxWines);
 }
 
 ParsedArguments parseArguments(const QStringList &arguments)
@@ -94,6 +94,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
                                                          : QStringLiteral("%1 needs a file name").arg(arg));
         const QString &value = arguments[++i];
         if (arg == QLatin1String("--wine")) {
+            if (request.wineCards.size() >= MaxWines)
+                return fail(QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines));
             request.wineCards.append(value);
         } else if (arg == QLatin1String("--scale")) {
             if (scaleGiven)
@@ -123,6 +125,13 @@ ParsedArguments parseArguments(const QStringList &arguments)
     request.format = *format;
     if (scaleGiven && request.format != OutputFormat::Png)
         return fail(QStringLiteral("--scale applies to PNG output only"));
+    QStringList cards = request.wineCards;
+    if (!request.foodCard.isEmpty())
+        cards.append(request.foodCard);
+    for (const QString &card : std::as_const(cards)) {
+        if (safefile::isSameFile(card, request.output))
+            return fail(QStringLiteral("'%1' is both a card and the output").arg(card));
+    }
     return parsed;
 }
 
@@ -144,7 +153,7 @@ LoadedContent loadContent(const ChartRequest &request)
     const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {
         try {
             Profile profile = card::load(path, kind);
-            content.legend.append({QFileInfo(path).fileName(), profile.color});
+            content.legend.append({displayedName(QFileInfo(path).fileName()), profile.color});
             return profile;
         } catch (const NettarinError &error) {
             loaded.error = path + QStringLiteral(": ") + messageForErrorBox(error.message());
@@ -266,24 +275,16 @@ QByteArray encodePdf(const ChartContent &content, bool legend)
     return bytes;
 }
 
-// The output error in the program's words, from the failed call's errno.
-QString outputError(const QString &path, int err)
-{
-    const int code = err == 0 ? EIO : err;
-    return path + QStringLiteral(": ") + messageForErrorBox(inOutErrorMessage(card::inOutCodeForErrno(code, path)));
-}
-
+// Writes the chart by the same rules as a card: links in shared folders
+// only as the kernel's protected_symlinks rule allows, nothing but a regular
+// file or a new name, and the old file whole or replaced whole.
 QString writeOutput(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
-        return outputError(path, EISDIR);
-    QSaveFile out(path);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
-        return outputError(path, errno);
-    errno = 0;
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return outputError(path, errno);
+    try {
+        safefile::writeFile(path, bytes);
+    } catch (const NettarinError &error) {
+        return path + QStringLiteral(": ") + messageForErrorBox(error.message());
+    }
     return QString();
 }
 

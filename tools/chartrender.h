@@ -22,6 +22,8 @@ std::optional<OutputFormat> formatForFile(const QString &path);
 
 inline constexpr int MinScale = 1;
 inline constexpr int MaxScale = 8;
+// The most wines one chart draws, as many as its legend can name.
+inline constexpr int MaxWines = 64;
 
 // What the command line asked for.
 struct ChartRequest {
@@ -41,7 +43,9 @@ struct ParsedArguments {
     QString usageError; // empty when the arguments are good
 };
 
-// `arguments` starts with the program's name, as QCoreApplication gives it.
+// `arguments` starts with the program's name. File names are taken as
+// fromLocalBytes() gives them, so that any name opens. A card named again as
+// the output is a usage error.
 ParsedArguments parseArguments(const QStringList &arguments);
 QString usageLine();
 QString helpText();

@@ -3,6 +3,7 @@
 // display.
 
 #include "chartrender.h"
+#include "localtext.h"
 
 #include <QGuiApplication>
 
@@ -27,8 +28,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(app.arguments());
-    std::fputs(result.standardOutput.toLocal8Bit().constData(), stdout);
-    std::fputs(result.standardError.toLocal8Bit().constData(), stderr);
+    // The arguments by their bytes (the toolkit has taken its own options
+    // out of argv), so that a file name that is not valid text still opens
+    // and is printed back as it was given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(nettarin::fromLocalBytes(QByteArray(argv[i])));
+    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(arguments);
+    std::fputs(nettarin::localBytes(result.standardOutput).constData(), stdout);
+    std::fputs(nettarin::localBytes(result.standardError).constData(), stderr);
     return result.exitStatus;
 }

@@ -1,5 +1,6 @@
 #include "card.h"
 #include "errors.h"
+#include "systemcalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,12 +193,19 @@ TEST(CardBytes, FoodCardReadAsWineTakesAScoreAsItsColour)
 
 TEST(InOutErrors, MessagesAndTheAddedFullStop)
 {
-    EXPECT_EQ(inOutErrorMessage(2), QStringLiteral("File not found"));
-    EXPECT_EQ(inOutErrorMessage(3), QStringLiteral("Invalid filename"));
-    EXPECT_EQ(inOutErrorMessage(4), QStringLiteral("Too many open files"));
-    EXPECT_EQ(inOutErrorMessage(5), QStringLiteral("File access denied"));
-    EXPECT_EQ(inOutErrorMessage(32), QStringLiteral("I/O error 32"));
-    EXPECT_EQ(inOutErrorMessage(112), QStringLiteral("I/O error 112"));
+    EXPECT_EQ(fileErrorMessage(FileError::FileNotFound), QStringLiteral("File not found"));
+    EXPECT_EQ(fileErrorMessage(FileError::InvalidFilename), QStringLiteral("Invalid filename"));
+    EXPECT_EQ(fileErrorMessage(FileError::TooManyOpenFiles), QStringLiteral("Too many open files"));
+    EXPECT_EQ(fileErrorMessage(FileError::AccessDenied), QStringLiteral("File access denied"));
+    EXPECT_EQ(fileErrorMessage(FileError::FileTooLarge), QStringLiteral("File too large"));
+    EXPECT_EQ(fileErrorMessage(FileError::ReadBeyondEndOfFile), QStringLiteral("Read beyond end of file"));
+    EXPECT_EQ(fileErrorMessage(FileError::DiskFull), QStringLiteral("Disk full"));
+    EXPECT_EQ(fileErrorMessage(FileError::InvalidNumericInput), QStringLiteral("Invalid numeric input"));
+    EXPECT_EQ(fileErrorMessage(FileError::DeviceFailure), QStringLiteral("I/O error 162"));
+    EXPECT_EQ(fileErrorMessage(FileError::SystemError, 32), QStringLiteral("I/O error 32"));
+    // A system number that equals one of the program's codes is still shown
+    // as the system's number.
+    EXPECT_EQ(fileErrorMessage(FileError::SystemError, 5), QStringLiteral("I/O error 5"));
     EXPECT_EQ(messageForErrorBox(QStringLiteral("File not found")), QStringLiteral("File not found."));
     EXPECT_EQ(messageForErrorBox(QStringLiteral("I/O error 28")), QStringLiteral("I/O error 28."));
     EXPECT_EQ(messageForErrorBox(QStringLiteral("'Red' is not a valid integer value")),
@@ -210,16 +218,10 @@ TEST(InOutErrors, MessagesAndTheAddedFullStop)
 TEST(InOutErrors, ErrnoMapsToTheNamedConditions)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(card::inOutCodeForErrno(ENOENT, dir.filePath(QStringLiteral("missing.vvv"))), 2);
-    EXPECT_EQ(card::inOutCodeForErrno(ENOENT, dir.filePath(QStringLiteral("no/such/folder.vvv"))), 3);
-    EXPECT_EQ(card::inOutCodeForErrno(ENOTDIR, dir.path()), 3);
-    EXPECT_EQ(card::inOutCodeForErrno(EMFILE, dir.path()), 4);
-    EXPECT_EQ(card::inOutCodeForErrno(ENFILE, dir.path()), 4);
-    EXPECT_EQ(card::inOutCodeForErrno(EACCES, dir.path()), 5);
-    EXPECT_EQ(card::inOutCodeForErrno(EPERM, dir.path()), 5);
-    EXPECT_EQ(card::inOutCodeForErrno(EROFS, dir.path()), 5);
-    EXPECT_EQ(card::inOutCodeForErrno(ENOSPC, dir.path()), ENOSPC);
-    EXPECT_EQ(card::inOutCodeForErrno(EIO, dir.path()), EIO);
+    EXPECT_EQ(fileErrorForErrno(ENOENT, dir.filePath(QStringLiteral("missing.vvv"))), FileError::FileNotFound);
+    EXPECT_EQ(fileErrorForErrno(ENOENT, dir.filePath(QStringLiteral("no/such/folder.vvv"))),
+              FileError::InvalidFilename);
+    EXPECT_EQ(fileErrorForErrno(ENOTDIR, dir.path()), FileError::InvalidFilename);
 }
 
 class CardFiles : public ::testing::Test
@@ -253,8 +255,8 @@ TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
     const QByteArray old = card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal));
     writeFile(path("w.vvv"), old);
     for (qint64 failAfter : {0, 1, 20, 36}) {
-        EXPECT_EQ(errorOf([&] { card::detail::save(path("w.vvv"), WineProfile(), failAfter); }),
-                  QStringLiteral("I/O error %1").arg(ENOSPC));
+        const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, failAfter});
+        EXPECT_EQ(errorOf([&] { card::save(path("w.vvv"), WineProfile()); }), QStringLiteral("Disk full"));
         EXPECT_EQ(readAll(path("w.vvv")), old);
         EXPECT_EQ(leftovers(), QStringList{"w.vvv"});
     }
@@ -262,8 +264,8 @@ TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
 
 TEST_F(CardFiles, AFailedSaveOfANewCardLeavesNothing)
 {
-    EXPECT_EQ(errorOf([&] { card::detail::save(path("new.aaa"), FoodProfile(), 10); }),
-              QStringLiteral("I/O error %1").arg(ENOSPC));
+    const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, 10});
+    EXPECT_EQ(errorOf([&] { card::save(path("new.aaa"), FoodProfile()); }), QStringLiteral("Disk full"));
     EXPECT_EQ(leftovers(), QStringList());
 }
 
@@ -298,12 +300,13 @@ TEST_F(CardFiles, FileErrorsSayWhatWentWrong)
     EXPECT_EQ(leftovers(), QStringList{"plain"});
 }
 
-TEST_F(CardFiles, AFullDeviceReportsItsErrorCode)
+TEST_F(CardFiles, ADeviceIsNoPlaceForACard)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
     EXPECT_EQ(errorOf([&] { card::save(QStringLiteral("/dev/full"), WineProfile()); }),
-              QStringLiteral("I/O error %1").arg(ENOSPC));
+              QStringLiteral("File access denied"));
+    EXPECT_EQ(card::fileExists(QStringLiteral("/dev/full")), false);
 }
 
 TEST_F(CardFiles, AHugeLineIsRefusedAndAHugeTailIsNotRead)

@@ -1,0 +1,380 @@
+#include "safefile.h"
+
+#include "errors.h"
+#include "filedescriptor.h"
+#include "localtext.h"
+#include "systemcalls.h"
+
+#include <QList>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace nettarin::safefile {
+
+namespace {
+
+// As many links as the kernel follows in one path before it says ELOOP.
+constexpr int MaxLinks = 40;
+// An old file rewritten in place is kept in memory until the new one is
+// safely written; a bigger one is not rewritten in place.
+constexpr off_t MaxInPlaceBackup = 64 * 1024 * 1024;
+
+[[noreturn]] void fail(int err, const QString &path)
+{
+    throw InOutError::fromErrno(err, path);
+}
+
+// Where a path leads: the folder that holds (or would hold) the file, the
+// file's name in it and, when it exists, its status.
+struct Target {
+    FileDescriptor folder;
+    QByteArray name;
+    bool exists = false;
+    struct stat info {};
+};
+
+int openFolder(int from, const char *name, FileDescriptor &folder)
+{
+    FileDescriptor opened(::openat(from, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.isOpen())
+        return errno;
+    folder = std::move(opened);
+    return 0;
+}
+
+int readLink(int folder, const QByteArray &name, QByteArray &target)
+{
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folder, name.constData(), buffer.data(), std::size_t(buffer.size()));
+        if (n < 0)
+            return errno;
+        if (n < buffer.size()) {
+            target = buffer.left(n);
+            return 0;
+        }
+        if (buffer.size() >= 65536)
+            return ENAMETOOLONG;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Walks the path one name at a time from a folder held open, so that no
+// folder on the way can be swapped for a link between the check and the
+// write. Returns 0 or an errno value.
+int resolve(const QByteArray &path, Target &target)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    std::deque<QByteArray> names;
+    // A trailing "/" names a folder: it becomes a last name ".".
+    const auto prepend = [&names](const QByteArray &more) {
+        QList<QByteArray> parts = more.split('/');
+        if (more.endsWith('/'))
+            parts.append(".");
+        for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+            if (!part->isEmpty())
+                names.push_front(*part);
+        }
+    };
+    FileDescriptor folder;
+    if (const int err = openFolder(AT_FDCWD, path.startsWith('/') ? "/" : ".", folder))
+        return err;
+    prepend(path);
+    const uid_t user = ::geteuid();
+    int links = 0;
+    while (!names.empty()) {
+        const QByteArray name = names.front();
+        names.pop_front();
+        const bool last = names.empty();
+        if (name == "." || name == "..") {
+            if (last)
+                return EISDIR;
+            if (name == "..") {
+                if (const int err = openFolder(folder.get(), "..", folder))
+                    return err;
+            }
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !last)
+                return errno;
+            target.folder = std::move(folder);
+            target.name = name;
+            target.exists = false;
+            return 0;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            struct stat place {};
+            if (::fstat(folder.get(), &place) != 0)
+                return errno;
+            if (!mayFollowLink(info.st_uid, place.st_uid, place.st_mode, user))
+                return EACCES;
+            if (++links > MaxLinks)
+                return ELOOP;
+            QByteArray linkTarget;
+            if (const int err = readLink(folder.get(), name, linkTarget))
+                return err;
+            if (linkTarget.isEmpty())
+                return ENOENT;
+            if (linkTarget.startsWith('/')) {
+                if (const int err = openFolder(AT_FDCWD, "/", folder))
+                    return err;
+            }
+            prepend(linkTarget);
+            continue;
+        }
+        if (!last) {
+            if (!S_ISDIR(info.st_mode))
+                return ENOTDIR;
+            if (const int err = openFolder(folder.get(), name.constData(), folder))
+                return err;
+            continue;
+        }
+        target.folder = std::move(folder);
+        target.name = name;
+        target.exists = true;
+        target.info = info;
+        return 0;
+    }
+    return EISDIR;
+}
+
+// 0 or an errno value.
+int writeAllAt(int fd, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = sys::pwriteAt(fd, bytes.constData() + written, std::size_t(bytes.size() - written), off_t(written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        written += n;
+    }
+    return 0;
+}
+
+int readAllAt(int fd, QByteArray &bytes)
+{
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = sys::preadAt(fd, bytes.data() + got, std::size_t(bytes.size() - got), off_t(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0) {
+            bytes.truncate(got); // it shrank meanwhile
+            return 0;
+        }
+        got += n;
+    }
+    return 0;
+}
+
+// A new, empty file of the process's own in the folder, under a short name
+// of its own whatever the target's name.
+int createTemporary(int folder, QByteArray &name)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QByteArrayLiteral(".nettarin-");
+        while (name.size() < TemporaryNameLength)
+            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const int fd = sys::openAt(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the new file the old one's extended attributes (its ACLs among
+// them); false when they cannot all be read or written.
+bool copyExtendedAttributes(const Target &target, int to)
+{
+    // The old file by its name in the folder held open.
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(target.folder.get()) + '/' + target.name;
+    ssize_t size = ::llistxattr(source.constData(), nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP; // none can exist here
+    QByteArray names(size, '\0');
+    size = ::llistxattr(source.constData(), names.data(), std::size_t(names.size()));
+    if (size < 0)
+        return false;
+    names.truncate(size);
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::lgetxattr(source.constData(), name.constData(), nullptr, 0);
+        if (length < 0)
+            return false;
+        QByteArray value(length, '\0');
+        const ssize_t got = ::lgetxattr(source.constData(), name.constData(), value.data(), std::size_t(value.size()));
+        if (got < 0 || ::fsetxattr(to, name.constData(), value.constData(), std::size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool isPermissionError(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// Writes a complete temporary file and renames it to the target's name.
+// With `keep`, the new file takes the old one's owner, group, attributes
+// and mode, and false is returned (nothing changed) when it cannot.
+bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path, bool keep)
+{
+    const int folder = target.folder.get();
+    QByteArray temporary;
+    FileDescriptor file(createTemporary(folder, temporary));
+    if (!file.isOpen()) {
+        const int err = errno;
+        if (keep && isPermissionError(err))
+            return false;
+        fail(err, path);
+    }
+    const auto discard = [&] {
+        file = FileDescriptor();
+        ::unlinkat(folder, temporary.constData(), 0);
+    };
+    const auto failAndDiscard = [&](int err) {
+        discard();
+        fail(err, path);
+    };
+
+    mode_t mode = 0;
+    if (keep) {
+        struct stat made {};
+        if (::fstat(file.get(), &made) != 0)
+            failAndDiscard(errno);
+        const bool sameOwner = made.st_uid == target.info.st_uid && made.st_gid == target.info.st_gid;
+        if ((!sameOwner && ::fchown(file.get(), target.info.st_uid, target.info.st_gid) != 0)
+            || !copyExtendedAttributes(target, file.get())) {
+            discard();
+            return false;
+        }
+        mode = target.info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(file.get(), mode) != 0) {
+        if (keep && isPermissionError(errno)) {
+            discard();
+            return false;
+        }
+        failAndDiscard(errno);
+    }
+    if (const int err = writeAllAt(file.get(), bytes))
+        failAndDiscard(err);
+    if (sys::sync(file.get()) != 0 && errno != EINVAL)
+        failAndDiscard(errno);
+    if (const int err = file.close())
+        failAndDiscard(err);
+    if (sys::renameIn(folder, temporary.constData(), target.name.constData(), keep) != 0)
+        // A name that appeared meanwhile is not ours to replace.
+        failAndDiscard(errno == EEXIST ? EACCES : errno);
+    return true;
+}
+
+// Rewrites the old file in place; on any failure its old bytes are put back.
+void rewriteInPlace(Target &target, const QByteArray &bytes, const QString &path)
+{
+    FileDescriptor file(sys::openAt(target.folder.get(), target.name.constData(),
+                                    O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen())
+        fail(errno, path);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        fail(errno, path);
+    if (!S_ISREG(info.st_mode) || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino)
+        fail(EACCES, path); // not the file that was checked
+    if (info.st_size > MaxInPlaceBackup)
+        throw InOutError(FileError::FileTooLarge);
+
+    QByteArray old(qsizetype(info.st_size), '\0');
+    if (const int err = readAllAt(file.get(), old))
+        fail(err, path);
+    if (!bytes.isEmpty()) {
+        const int err = sys::reserve(file.get(), off_t(bytes.size()));
+        if (err != 0 && err != EOPNOTSUPP)
+            fail(err, path);
+    }
+
+    const auto restore = [&](int err) {
+        writeAllAt(file.get(), old);
+        ::ftruncate(file.get(), off_t(old.size()));
+        ::fsync(file.get());
+        fail(err, path);
+    };
+    if (const int err = writeAllAt(file.get(), bytes))
+        restore(err);
+    if (bytes.size() < old.size() && sys::truncate(file.get(), off_t(bytes.size())) != 0)
+        restore(errno);
+    if (sys::sync(file.get()) != 0 && errno != EINVAL)
+        restore(errno);
+    if (const int err = file.close())
+        fail(err, path);
+}
+
+} // namespace
+
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
+{
+    const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
+    return !shared || linkOwner == user || linkOwner == folderOwner;
+}
+
+bool replacesFile(const QString &path)
+{
+    Target target;
+    return resolve(localBytes(path), target) == 0 && target.exists && S_ISREG(target.info.st_mode);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    Target target;
+    if (const int err = resolve(localBytes(path), target))
+        fail(err, path);
+    if (!target.exists) {
+        writeAndRename(target, bytes, path, false);
+        return;
+    }
+    if (S_ISDIR(target.info.st_mode))
+        fail(EISDIR, path);
+    // Pipes, devices and sockets are no place for a card or a chart.
+    if (!S_ISREG(target.info.st_mode))
+        fail(EACCES, path);
+    if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0)
+        fail(errno, path);
+    // Every name of a hard-linked file must show the new content.
+    if (target.info.st_nlink == 1 && writeAndRename(target, bytes, path, true))
+        return;
+    rewriteInPlace(target, bytes, path);
+}
+
+bool isSameFile(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(localBytes(first).constData(), &a) == 0 && ::stat(localBytes(second).constData(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace nettarin::safefile

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+// Writing a whole small file (a card, a chart) so that whatever fails, the
+// old file is either replaced whole or left as it was, and nothing is written
+// where the user did not mean to write.
+namespace nettarin::safefile {
+
+// The rule the kernel applies with fs.protected_symlinks=1: in a sticky
+// folder that everyone may write to, a link is followed only when it belongs
+// to the user or to the folder's owner; elsewhere links are followed.
+bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
+
+// Whether writing to the path would replace an existing regular file, links
+// followed by the rule above. False for a new name, a folder, a pipe, a
+// device, a dangling link, a link loop or a link the rule refuses.
+bool replacesFile(const QString &path);
+
+// Writes `bytes` as the whole content of the file, through links the rule
+// allows (a dangling one creates its target). Only a regular file or a new
+// name is written; anything else is "File access denied".
+//
+// The old file is replaced by renaming a complete new file over it when the
+// new one can keep the old one's owner, group, mode, extended attributes and
+// single name; otherwise it is rewritten in place: the space is reserved
+// first, the new bytes are written over the old ones without emptying the
+// file, and any failure puts the old bytes back.
+//
+// Throws InOutError.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// Whether both paths name the same existing file, links followed.
+bool isSameFile(const QString &first, const QString &second);
+
+// The name of the temporary file written next to the target; fits in any
+// folder whatever the target's name.
+inline constexpr int TemporaryNameLength = 16;
+
+} // namespace nettarin::safefile
