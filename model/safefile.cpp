@@ -104,7 +104,9 @@ int resolve(const QByteArray &path, Target &target)
         }
         struct stat info {};
         if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT || !last)
+            if (errno == ENOENT && !last)
+                return ENOTDIR; // a folder on the way is missing
+            if (errno != ENOENT)
                 return errno;
             target.folder = std::move(folder);
             target.name = name;
