@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   poppler-utils librsvg2-bin
   clang libclang-rt-14-dev
+  python3 passwd util-linux mount
 )
 
 missing=()
