@@ -192,6 +192,25 @@ void ChartCanvas::textOut(int x, int y, const QString &text)
     p.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+void ChartCanvas::dashedOutline(const QList<QPoint> &points)
+{
+    if (points.isEmpty())
+        return;
+    QPainter &p = painter();
+    p.setBrush(Qt::NoBrush);
+    if (points.size() == 1) {
+        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(centreOf(points.front()));
+        return;
+    }
+    p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+    QPolygonF polygon;
+    polygon.reserve(points.size());
+    for (const QPoint &point : points)
+        polygon.append(centreOf(point));
+    p.drawPolygon(polygon);
+}
+
 void ChartCanvas::setPenWidth(int width)
 {
     m_penWidth = width;
