@@ -422,26 +422,7 @@ TEST(PairingRanking, NamedWinesKeepTheirNamesInRankOrder)
 
 // ---------------------------------------------------------------- reports
 
-TEST(PairingReport, WorkedExampleAsText)
-{
-    const Verdict v = evaluate(wineOf(ExampleWine), foodOf(ExampleFood), Dot);
-    EXPECT_EQ(reportText(QStringLiteral("rosso.vvv"), QStringLiteral("brasato.aaa"), v).toStdString(),
-              "Vino: rosso.vvv\n"
-              "Cibo: brasato.aaa\n"
-              "Livello: Poco armonico\n"
-              "Punteggio: 75/100\n"
-              "\n"
-              "Sensazione     Cibo  Vino  Giudizio\n"
-              "Freschezza        4     7  Prevale il vino\n"
-              "Struttura        10     8  Prevale il cibo\n"
-              "Morbidezza        5     6  Equilibrio\n"
-              "Dolcezza          1     2  Equilibrio\n"
-              "Aromaticità       6     6  Equilibrio\n"
-              "Persistenza       0     9  Prevale il vino\n"
-              "\n"
-              "Avvertenze: nessuna\n");
-}
-
+// The worked example's text and JSON are checked through nettarin-pair.
 TEST(PairingReport, RankedWinesWithWarnings)
 {
     const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
@@ -483,8 +464,7 @@ TEST(PairingReport, RankedWinesWithWarnings)
               "Avvertenze: nessuna\n");
 }
 
-// The worked example's JSON is checked through nettarin-pair; here the
-// warnings, unscored rows and an incomplete verdict.
+// Warnings, unscored rows and an incomplete verdict.
 TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
 {
     const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
