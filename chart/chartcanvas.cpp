@@ -3,8 +3,11 @@
 #include "colorresolve.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nettarin::chart {
@@ -190,6 +193,58 @@ void ChartCanvas::textOut(int x, int y, const QString &text)
         p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
     p.setPen(resolveColor(m_fontColor));
     p.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void ChartCanvas::dashedOutline(const QList<QPoint> &points)
+{
+    if (points.isEmpty())
+        return;
+    QPainter &p = painter();
+    p.setBrush(Qt::NoBrush);
+    if (points.size() == 1) {
+        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::RoundCap));
+        p.drawPoint(centreOf(points.front()));
+        return;
+    }
+    if (!isRaster()) {
+        // A vector file keeps one dashed outline.
+        QPolygonF polygon;
+        polygon.reserve(points.size());
+        for (const QPoint &point : points)
+            polygon.append(centreOf(point));
+        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPolygon(polygon);
+        return;
+    }
+    // On a raster, the platform's dash pattern (Qt::DashLine: four pen
+    // widths on, two off) is laid out along the whole outline, running on
+    // round the corners, and the dashes drawn as plain lines: the same
+    // dashes, several times faster than a dashed stroke.
+    const qreal on = 4.0 * m_penWidth;
+    const qreal off = 2.0 * m_penWidth;
+    QList<QLineF> dashes;
+    bool drawing = true;
+    qreal left = on; // what is left of the current dash or gap
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF from = centreOf(points[i]);
+        const QPointF to = centreOf(points[(i + 1) % points.size()]);
+        const QLineF edge(from, to);
+        const qreal length = edge.length();
+        qreal at = 0;
+        while (at < length) {
+            const qreal step = std::min(left, length - at);
+            if (drawing)
+                dashes.append(QLineF(edge.pointAt(at / length), edge.pointAt((at + step) / length)));
+            at += step;
+            left -= step;
+            if (left <= 0) {
+                drawing = !drawing;
+                left = drawing ? on : off;
+            }
+        }
+    }
+    p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.drawLines(dashes);
 }
 
 void ChartCanvas::setPenWidth(int width)

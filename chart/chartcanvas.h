@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -52,6 +53,10 @@ public:
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void textOut(int x, int y, const QString &text);
+    // The outline of the closed polygon through the points, in the pen's
+    // colour and width, dashed with the platform's dash pattern; nothing is
+    // filled and the current position stays where it was.
+    void dashedOutline(const QList<QPoint> &points);
 
     void setPenWidth(int width);
     void setPenColor(TColor color);

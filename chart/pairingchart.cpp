@@ -1,6 +1,7 @@
 #include "pairingchart.h"
 
 #include "chartcanvas.h"
+#include "idealwine.h"
 #include "scorefield.h"
 
 #include <algorithm>
@@ -274,17 +275,23 @@ void drawNumerals(ChartCanvas &canvas)
     canvas.setBrushStyle(savedBrush);
 }
 
-void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator)
+void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
+               IdealWine idealWine)
 {
     drawFrame(canvas);
+    if (idealWine == IdealWine::Shown)
+        plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
     plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);
     plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases, food.color);
     drawNumerals(canvas);
 }
 
-void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator)
+void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
+               IdealWine idealWine)
 {
     drawFrame(canvas);
+    if (idealWine == IdealWine::Shown)
+        plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
     for (const Profile &wine : wines)
         plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);
     plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases, food.color);

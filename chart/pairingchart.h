@@ -48,12 +48,16 @@ void plotProfile(ChartCanvas &canvas, const VertexValues &values,
 // The thirty scale numerals, drawn over everything else.
 void drawNumerals(ChartCanvas &canvas);
 
-// The full redraw: frame, wine polygon, food polygon, numerals.
+// Whether a redraw shows the ideal wine of the dish.
+enum class IdealWine { Hidden, Shown };
+
+// The full redraw: frame, (the ideal wine,) wine polygon, food polygon,
+// numerals.
 void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food,
-               QChar decimalSeparator);
-// The same redraw with several wines over one dish: frame, each wine polygon
-// in the order given, the food polygon on top, numerals.
+               QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
+// The same redraw with several wines over one dish: frame, (the ideal wine,)
+// each wine polygon in the order given, the food polygon on top, numerals.
 void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food,
-               QChar decimalSeparator);
+               QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
 
 } // namespace nettarin::chart

@@ -1,6 +1,7 @@
 #include "chartrender.h"
 
 #include "card.h"
+#include "cardreading.h"
 #include "chartcanvas.h"
 #include "errors.h"
 #include "localtext.h"
@@ -48,7 +49,7 @@ std::optional<OutputFormat> formatForFile(const QString &path)
 QString usageLine()
 {
     return QStringLiteral("usage: nettarin-chart [--wine CARD.vvv]... [--food CARD.aaa] [--legend] "
-                          "[--scale N] -o OUT.png|OUT.svg|OUT.pdf");
+                          "[--ideal] [--scale N] -o OUT.png|OUT.svg|OUT.pdf");
 }
 
 QString helpText()
@@ -60,6 +61,7 @@ QString helpText()
                "                   (at most %1 wines)\n"
                "  --food CARD.aaa  the food card, drawn last, over the wines\n"
                "  --legend         a strip under the chart naming each card in its colour\n"
+               "  --ideal          the wine the dish calls for, as a dashed grey outline (needs --food)\n"
                "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
                "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
                "  -h, --help       this text\n").arg(MaxWines);
@@ -82,6 +84,10 @@ ParsedArguments parseArguments(const QStringList &arguments)
         }
         if (arg == QLatin1String("--legend")) {
             request.legend = true;
+            continue;
+        }
+        if (arg == QLatin1String("--ideal")) {
+            request.idealWine = true;
             continue;
         }
         const bool takesValue = arg == QLatin1String("--wine") || arg == QLatin1String("--food")
@@ -117,6 +123,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
             target = value;
         }
     }
+    if (request.idealWine && request.foodCard.isEmpty())
+        return fail(QStringLiteral("--ideal needs a dish (--food CARD.aaa)"));
     if (request.output.isEmpty())
         return fail(QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)"));
     const std::optional<OutputFormat> format = formatForFile(request.output);
@@ -148,17 +156,14 @@ LoadedContent loadContent(const ChartRequest &request)
     LoadedContent loaded;
     ChartContent &content = loaded.content;
     content.decimalSeparator = score::systemDecimalSeparator();
+    content.idealWine = request.idealWine;
     content.food = startupProfile(ProfileKind::Food);
 
     const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {
-        try {
-            Profile profile = card::load(path, kind);
-            content.legend.append({displayedName(QFileInfo(path).fileName()), profile.color});
-            return profile;
-        } catch (const NettarinError &error) {
-            loaded.error = path + QStringLiteral(": ") + messageForErrorBox(error.message());
-            return std::nullopt;
-        }
+        std::optional<Profile> profile = readCard(path, kind, loaded.error);
+        if (profile)
+            content.legend.append({displayedName(QFileInfo(path).fileName()), profile->color});
+        return profile;
     };
 
     for (const QString &path : request.wineCards) {
@@ -183,7 +188,8 @@ void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // The window's surface comes out of its creation with the font colour
     // black, which every redraw's captions rely on.
     canvas.setFontColor(clBlack);
-    chart::ridisegna(canvas, content.wines, content.food, content.decimalSeparator);
+    chart::ridisegna(canvas, content.wines, content.food, content.decimalSeparator,
+                     content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
     if (legend)
         chart::drawLegend(canvas, content.legend, chart::ChartSize);
     canvas.finish();

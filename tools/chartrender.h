@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardreading.h"
 #include "chartlegend.h"
 #include "profile.h"
 
@@ -33,6 +34,7 @@ struct ChartRequest {
     OutputFormat format = OutputFormat::Png;
     int scale = 1; // PNG only: pixels per chart pixel
     bool legend = false;
+    bool idealWine = false; // the dish's ideal wine, dashed grey
 };
 
 // The outcome of parsing the command line: a request, a request for help, or
@@ -56,6 +58,7 @@ struct ChartContent {
     Profile food;
     QList<chart::LegendEntry> legend; // one per card read, wines first
     QChar decimalSeparator;
+    bool idealWine = false;
 };
 
 // The drawing's size in chart pixels: 660 x 660, taller by the legend strip.
@@ -71,13 +74,7 @@ QByteArray encodeChart(const ChartContent &content, OutputFormat format, int sca
 // found."); on error no output file is written.
 QString renderChart(const ChartRequest &request);
 
-// The whole command: what it prints and its exit status (0 done, 1 a card or
-// the output failed, 2 a usage error).
-struct ToolResult {
-    int exitStatus = 0;
-    QString standardOutput;
-    QString standardError;
-};
+// The whole command: what it prints and its exit status.
 ToolResult runChartTool(const QStringList &arguments);
 
 } // namespace nettarin::tools

@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WineWithoutCard", {"-o", "OUT.png", "--wine"}, "--wine needs a file name"},
         UsageCase{"EmptyCardName", {"--wine", "", "-o", "OUT.png"}, "--wine needs a file name"},
         UsageCase{"UnknownOption", {"--colour", "red", "-o", "OUT.png"}, "unknown argument '--colour'"},
-        UsageCase{"StrayFileName", {"a.vvv", "-o", "OUT.png"}, "unknown argument 'a.vvv'"}),
+        UsageCase{"StrayFileName", {"a.vvv", "-o", "OUT.png"}, "unknown argument 'a.vvv'"},
+        UsageCase{"IdealWithoutDish", {"--ideal", "-o", "OUT.png"}, "--ideal needs a dish (--food CARD.aaa)"},
+        UsageCase{"IdealWithWinesOnly", {"--wine", "a.vvv", "-o", "OUT.svg", "--ideal"},
+                  "--ideal needs a dish (--food CARD.aaa)"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 
 TEST(Help, PrintsUsageOnStandardOutputAndSucceeds)

@@ -1,0 +1,314 @@
+#include "pairing.h"
+
+#include "scorefield.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <numeric>
+
+namespace nettarin::pairing {
+
+namespace {
+
+// Field numbers as the window names them (V1 is wine[0], A1 is food[0]).
+enum WineField { V1, V2, V3, V4, V5, V6, V7, V8, V9 };
+enum FoodField { A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11 };
+
+// The warnings' thresholds.
+constexpr int TanninBitterWine = 6;   // V5 Tannicità
+constexpr int TanninBitterFood = 6;   // A4 Tend. amarognola
+constexpr int AcidOnAcidWine = 7;     // V2 Acidità
+constexpr int AcidOnAcidFood = 7;     // A5 Tendenza acida
+constexpr int MinScoredRows = 3;      // fewer: the profiles are incomplete
+constexpr int FewFailures = 2;        // up to this many: fairly harmonious
+
+int largest(std::initializer_list<int> values)
+{
+    return std::max(values);
+}
+
+template<std::size_t N>
+std::array<int, N> valuesOf(const Profile &profile, QChar decimalSeparator)
+{
+    std::array<int, N> values{};
+    for (std::size_t i = 0; i < N; ++i)
+        values[i] = i < std::size_t(profile.texts.size()) ? fieldValue(profile.texts[qsizetype(i)], decimalSeparator) : 0;
+    return values;
+}
+
+Row judge(RowKey key, int food, int wine)
+{
+    const int d = wine - food;
+    Row row{key, food, wine, RowVerdict::Balanced, 0};
+    if (food == 0 && wine == 0) {
+        row.verdict = RowVerdict::NotScored;
+    } else if (key == RowKey::Sweetness) {
+        // Concordance of sweetness is one-sided: a sweeter wine still answers.
+        row.verdict = d < 0 ? RowVerdict::WineLessSweet : RowVerdict::Balanced;
+        row.gap = std::max(0, -d);
+    } else {
+        row.verdict = d <= -2 ? RowVerdict::FoodDominates : d >= 2 ? RowVerdict::WineDominates : RowVerdict::Balanced;
+        row.gap = d < 0 ? -d : d;
+    }
+    return row;
+}
+
+// round(10 * sum / count) with halves away from zero, for sum >= 0.
+int roundedTenfoldMean(int sum, int count)
+{
+    return (20 * sum + count) / (2 * count);
+}
+
+int levelRank(Level level)
+{
+    switch (level) {
+    case Level::Harmonious:
+        return 0;
+    case Level::FairlyHarmonious:
+        return 1;
+    case Level::NotHarmonious:
+        return 2;
+    case Level::Incomplete:
+        return 3;
+    }
+    return 3;
+}
+
+} // namespace
+
+QString Row::caption() const
+{
+    return captionOf(key);
+}
+
+Principle Row::principle() const
+{
+    switch (key) {
+    case RowKey::Freshness:
+    case RowKey::Structure:
+    case RowKey::Softness:
+        return Principle::Contrast;
+    case RowKey::Sweetness:
+    case RowKey::Aroma:
+    case RowKey::Persistence:
+        return Principle::Agreement;
+    }
+    return Principle::Agreement;
+}
+
+int fieldValue(QStringView text, QChar decimalSeparator)
+{
+    return std::clamp<int>(score::IntegerValue(text, decimalSeparator), score::MinValue, score::MaxValue);
+}
+
+WineValues wineValues(const Profile &wine, QChar decimalSeparator)
+{
+    return valuesOf<9>(wine, decimalSeparator);
+}
+
+FoodValues foodValues(const Profile &food, QChar decimalSeparator)
+{
+    return valuesOf<11>(food, decimalSeparator);
+}
+
+Verdict evaluate(const WineValues &w, const FoodValues &f)
+{
+    Verdict verdict;
+    verdict.rows = {{
+        judge(RowKey::Freshness, largest({f[A8], f[A7]}), largest({w[V2], w[V3], w[V4]})),
+        judge(RowKey::Structure, largest({f[A9], f[A10]}), largest({w[V5], w[V6]})),
+        judge(RowKey::Softness, largest({f[A3], f[A4], f[A5]}), w[V8]),
+        judge(RowKey::Sweetness, f[A6], w[V7]),
+        judge(RowKey::Aroma, largest({f[A1], f[A2]}), w[V1]),
+        judge(RowKey::Persistence, f[A11], w[V9]),
+    }};
+
+    int gaps = 0;
+    for (const Row &row : verdict.rows) {
+        if (!row.isScored())
+            continue;
+        ++verdict.scoredRows;
+        gaps += row.gap;
+        if (row.verdict != RowVerdict::Balanced)
+            ++verdict.failures;
+    }
+    if (verdict.scoredRows < MinScoredRows)
+        verdict.level = Level::Incomplete;
+    else if (verdict.failures == 0)
+        verdict.level = Level::Harmonious;
+    else if (verdict.failures <= FewFailures)
+        verdict.level = Level::FairlyHarmonious;
+    else
+        verdict.level = Level::NotHarmonious;
+    verdict.score = verdict.scoredRows == 0 ? 0 : 100 - roundedTenfoldMean(gaps, verdict.scoredRows);
+
+    if (w[V5] >= TanninBitterWine && f[A4] >= TanninBitterFood)
+        verdict.warnings.append(Warning::TanninBitter);
+    if (w[V2] >= AcidOnAcidWine && f[A5] >= AcidOnAcidFood)
+        verdict.warnings.append(Warning::AcidOnAcid);
+
+    const auto asked = [&](RowKey key) { return verdict.rows[std::size_t(key)].food; };
+    const int freshness = asked(RowKey::Freshness);
+    const int structure = asked(RowKey::Structure);
+    verdict.idealWine = {
+        std::max(asked(RowKey::Aroma), asked(RowKey::Persistence)),
+        freshness,
+        freshness,
+        structure,
+        structure,
+        std::max(asked(RowKey::Softness), asked(RowKey::Sweetness)),
+    };
+    return verdict;
+}
+
+Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator)
+{
+    return evaluate(wineValues(wine, decimalSeparator), foodValues(food, decimalSeparator));
+}
+
+QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)
+{
+    QList<qsizetype> order(verdicts.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const Verdict &x = verdicts[a];
+        const Verdict &y = verdicts[b];
+        const int rankX = levelRank(x.level);
+        const int rankY = levelRank(y.level);
+        if (rankX != rankY)
+            return rankX < rankY;
+        return x.score > y.score;
+    });
+    return order;
+}
+
+QString keyOf(RowKey key)
+{
+    switch (key) {
+    case RowKey::Freshness:
+        return QStringLiteral("freshness");
+    case RowKey::Structure:
+        return QStringLiteral("structure");
+    case RowKey::Softness:
+        return QStringLiteral("softness");
+    case RowKey::Sweetness:
+        return QStringLiteral("sweetness");
+    case RowKey::Aroma:
+        return QStringLiteral("aroma");
+    case RowKey::Persistence:
+        return QStringLiteral("persistence");
+    }
+    return QString();
+}
+
+QString keyOf(RowVerdict verdict)
+{
+    switch (verdict) {
+    case RowVerdict::NotScored:
+        return QStringLiteral("not_scored");
+    case RowVerdict::WineLessSweet:
+        return QStringLiteral("wine_less_sweet");
+    case RowVerdict::Balanced:
+        return QStringLiteral("balanced");
+    case RowVerdict::FoodDominates:
+        return QStringLiteral("food_dominates");
+    case RowVerdict::WineDominates:
+        return QStringLiteral("wine_dominates");
+    }
+    return QString();
+}
+
+QString keyOf(Level level)
+{
+    switch (level) {
+    case Level::Incomplete:
+        return QStringLiteral("incomplete");
+    case Level::Harmonious:
+        return QStringLiteral("harmonious");
+    case Level::FairlyHarmonious:
+        return QStringLiteral("fairly_harmonious");
+    case Level::NotHarmonious:
+        return QStringLiteral("not_harmonious");
+    }
+    return QString();
+}
+
+QString keyOf(Warning warning)
+{
+    switch (warning) {
+    case Warning::TanninBitter:
+        return QStringLiteral("tannin_bitter");
+    case Warning::AcidOnAcid:
+        return QStringLiteral("acid_on_acid");
+    }
+    return QString();
+}
+
+QString captionOf(RowKey key)
+{
+    switch (key) {
+    case RowKey::Freshness:
+        return QStringLiteral("Freschezza");
+    case RowKey::Structure:
+        return QStringLiteral("Struttura");
+    case RowKey::Softness:
+        return QStringLiteral("Morbidezza");
+    case RowKey::Sweetness:
+        return QStringLiteral("Dolcezza");
+    case RowKey::Aroma:
+        return QStringLiteral("Aromaticità");
+    case RowKey::Persistence:
+        return QStringLiteral("Persistenza");
+    }
+    return QString();
+}
+
+QString textOf(Principle principle)
+{
+    return principle == Principle::Contrast ? QStringLiteral("contrapposizione") : QStringLiteral("concordanza");
+}
+
+QString textOf(RowVerdict verdict)
+{
+    switch (verdict) {
+    case RowVerdict::NotScored:
+        return QStringLiteral("Non valutato");
+    case RowVerdict::WineLessSweet:
+        return QStringLiteral("Vino meno dolce del cibo");
+    case RowVerdict::Balanced:
+        return QStringLiteral("Equilibrio");
+    case RowVerdict::FoodDominates:
+        return QStringLiteral("Prevale il cibo");
+    case RowVerdict::WineDominates:
+        return QStringLiteral("Prevale il vino");
+    }
+    return QString();
+}
+
+QString textOf(Level level)
+{
+    switch (level) {
+    case Level::Incomplete:
+        return QStringLiteral("Profili incompleti");
+    case Level::Harmonious:
+        return QStringLiteral("Armonico");
+    case Level::FairlyHarmonious:
+        return QStringLiteral("Abbastanza armonico");
+    case Level::NotHarmonious:
+        return QStringLiteral("Poco armonico");
+    }
+    return QString();
+}
+
+QString textOf(Warning warning)
+{
+    switch (warning) {
+    case Warning::TanninBitter:
+        return QStringLiteral("Tannino e tendenza amarognola: il finale può risultare amaro.");
+    case Warning::AcidOnAcid:
+        return QStringLiteral("Acidità del vino e tendenza acida del cibo si sommano.");
+    }
+    return QString();
+}
+
+} // namespace nettarin::pairing

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "profile.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace nettarin::pairing {
+
+// The verdict of a wine against a dish: six rows, each comparing what the
+// dish asks for with what the wine brings, then an overall level, a score,
+// warnings and the ideal wine the dish calls for. The thresholds are the
+// program's reading of the Italian sommeliers' method.
+
+enum class RowKey { Freshness, Structure, Softness, Sweetness, Aroma, Persistence };
+inline constexpr int RowCount = 6;
+
+// Contrapposizione: the wine counters the dish. Concordanza: it matches it.
+enum class Principle { Contrast, Agreement };
+
+enum class RowVerdict { NotScored, WineLessSweet, Balanced, FoodDominates, WineDominates };
+
+enum class Level { Incomplete, Harmonious, FairlyHarmonious, NotHarmonious };
+
+enum class Warning { TanninBitter, AcidOnAcid };
+
+struct Row {
+    RowKey key;
+    int food; // what the dish asks for, 0..10
+    int wine; // what the wine brings, 0..10
+    RowVerdict verdict;
+    int gap; // how far the row is from balance
+
+    QString caption() const;
+    Principle principle() const;
+    bool isScored() const { return verdict != RowVerdict::NotScored; }
+};
+
+// The plotting integers of the fields, each brought into 0..10, in the
+// window's row order.
+using WineValues = std::array<int, 9>;  // V1..V9
+using FoodValues = std::array<int, 11>; // A1..A11
+// The ideal wine's values at the six wine vertices of the chart.
+using IdealWine = std::array<int, 6>;
+
+struct Verdict {
+    std::array<Row, RowCount> rows;
+    int scoredRows = 0;
+    int failures = 0;
+    Level level = Level::Incomplete;
+    int score = 0; // 0..100
+    QList<Warning> warnings;
+    IdealWine idealWine{};
+};
+
+// A field's plotting integer (the number the chart plots) brought into 0..10.
+int fieldValue(QStringView text, QChar decimalSeparator);
+WineValues wineValues(const Profile &wine, QChar decimalSeparator);
+FoodValues foodValues(const Profile &food, QChar decimalSeparator);
+
+Verdict evaluate(const WineValues &wine, const FoodValues &food);
+// The profiles as the window holds them, read with its decimal separator.
+Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator);
+
+// Indexes into `verdicts`, best first: by level (harmonious, fairly
+// harmonious, not harmonious, incomplete), then by score, higher first, then
+// in the order given.
+QList<qsizetype> rankOrder(const QList<Verdict> &verdicts);
+
+// Keys, as the JSON output names them ("freshness", "wine_dominates", ...).
+QString keyOf(RowKey key);
+QString keyOf(RowVerdict verdict);
+QString keyOf(Level level);
+QString keyOf(Warning warning);
+
+// The program's Italian texts.
+QString captionOf(RowKey key);
+QString textOf(Principle principle);
+QString textOf(RowVerdict verdict);
+QString textOf(Level level);
+QString textOf(Warning warning);
+
+} // namespace nettarin::pairing

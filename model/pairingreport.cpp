@@ -1,0 +1,144 @@
+#include "pairingreport.h"
+
+#include <QStringList>
+
+namespace nettarin::pairing {
+
+namespace {
+
+constexpr int CaptionWidth = 15;
+constexpr int ValueWidth = 4;
+const QString ColumnGap = QStringLiteral("  ");
+
+QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
+{
+    return caption.leftJustified(CaptionWidth) + food.rightJustified(ValueWidth) + ColumnGap
+           + wine.rightJustified(ValueWidth) + ColumnGap + verdict + QLatin1Char('\n');
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, the
+// rest as it is (the output is UTF-8).
+QString jsonString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString jsonWine(const NamedVerdict &wine, int rank)
+{
+    const Verdict &v = wine.verdict;
+    QStringList rows;
+    for (const Row &row : v.rows) {
+        rows.append(QStringLiteral("        {\"key\": %1, \"food\": %2, \"wine\": %3, \"verdict\": %4}")
+                        .arg(jsonString(keyOf(row.key)))
+                        .arg(row.food)
+                        .arg(row.wine)
+                        .arg(jsonString(keyOf(row.verdict))));
+    }
+    QStringList warnings;
+    for (Warning warning : v.warnings)
+        warnings.append(jsonString(keyOf(warning)));
+    QStringList ideal;
+    for (int value : v.idealWine)
+        ideal.append(QString::number(value));
+
+    // One pass of arg(): a name holding "%1" stays as it is.
+    return QStringLiteral("    {\n"
+                          "      \"card\": %1,\n"
+                          "      \"rank\": %2,\n"
+                          "      \"level\": %3,\n"
+                          "      \"score\": %4,\n"
+                          "      \"rows\": [\n%5\n      ],\n"
+                          "      \"warnings\": [%6],\n"
+                          "      \"ideal\": [%7]\n"
+                          "    }")
+        .arg(jsonString(wine.wineName), QString::number(rank), jsonString(keyOf(v.level)), QString::number(v.score),
+             rows.join(QStringLiteral(",\n")), warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank, int wineCount)
+{
+    QString text;
+    text += QStringLiteral("Vino: ") + wineName + QLatin1Char('\n');
+    text += QStringLiteral("Cibo: ") + foodName + QLatin1Char('\n');
+    if (wineCount > 1)
+        text += QStringLiteral("Posizione: %1 di %2\n").arg(rank).arg(wineCount);
+    text += QStringLiteral("Livello: ") + textOf(verdict.level) + QLatin1Char('\n');
+    text += QStringLiteral("Punteggio: %1/100\n").arg(verdict.score);
+    text += QLatin1Char('\n');
+    text += tableLine(QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"),
+                      QStringLiteral("Giudizio"));
+    for (const Row &row : verdict.rows)
+        text += tableLine(row.caption(), QString::number(row.food), QString::number(row.wine), textOf(row.verdict));
+    text += QLatin1Char('\n');
+    if (verdict.warnings.isEmpty()) {
+        text += QStringLiteral("Avvertenze: nessuna\n");
+    } else {
+        text += QStringLiteral("Avvertenze:\n");
+        for (Warning warning : verdict.warnings)
+            text += QStringLiteral("- ") + textOf(warning) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked)
+{
+    QStringList blocks;
+    const int count = int(ranked.size());
+    for (int i = 0; i < count; ++i)
+        blocks.append(reportText(ranked[i].wineName, foodName, ranked[i].verdict, i + 1, count));
+    return blocks.join(QLatin1Char('\n'));
+}
+
+QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked)
+{
+    QStringList wines;
+    for (qsizetype i = 0; i < ranked.size(); ++i)
+        wines.append(jsonWine(ranked[i], int(i + 1)));
+    return QStringLiteral("{\n  \"food\": %1,\n  \"wines\": [\n%2\n  ]\n}\n")
+        .arg(jsonString(foodName), wines.join(QStringLiteral(",\n")));
+}
+
+QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines)
+{
+    QList<Verdict> verdicts;
+    verdicts.reserve(wines.size());
+    for (const NamedVerdict &wine : wines)
+        verdicts.append(wine.verdict);
+    QList<NamedVerdict> result;
+    result.reserve(wines.size());
+    for (qsizetype index : rankOrder(verdicts))
+        result.append(wines[index]);
+    return result;
+}
+
+} // namespace nettarin::pairing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pairing.h"
+
+#include <QList>
+#include <QString>
+
+namespace nettarin::pairing {
+
+// A wine's verdict under the name it goes by: a card's path as given, or the
+// window's colour name.
+struct NamedVerdict {
+    QString wineName;
+    Verdict verdict;
+};
+
+// The verdict of one wine as plain text for a person, in Italian: the names,
+// the wine's place when it is ranked among several (`rank` of `wineCount`),
+// the level and the score, the six rows as an aligned table and the
+// warnings. Lines end in "\n".
+QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank = 1,
+                   int wineCount = 1);
+
+// Several wines against one dish, in rank order: their reports, separated by
+// a blank line.
+QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked);
+
+// The same as one JSON object: {"food": ..., "wines": [...]} with the wines
+// in rank order and the keys of the verdict.
+QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked);
+
+// The wines put in rank order.
+QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines);
+
+} // namespace nettarin::pairing

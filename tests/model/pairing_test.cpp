@@ -1,0 +1,524 @@
+// The pairing verdict: rows, level, score, warnings, ideal wine and ranking.
+
+#include "pairing.h"
+#include "pairingreport.h"
+#include "profile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace nettarin;
+using namespace nettarin::pairing;
+
+namespace {
+
+const QChar Dot(u'.');
+
+Profile wineOf(const QStringList &texts)
+{
+    WineProfile wine;
+    wine.texts = texts;
+    return wine;
+}
+
+Profile foodOf(const QStringList &texts)
+{
+    FoodProfile food;
+    food.texts = texts;
+    return food;
+}
+
+// The worked example: wine 6 7 5 3 4 8 2 6 9, dish 3 6 2 0 5 1 0 4 10 7 0.
+const QStringList ExampleWine{"6", "7", "5", "3", "4", "8", "2", "6", "9"};
+const QStringList ExampleFood{"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"};
+
+// Values by field name ("V2", "A11"); the other fields are 0.
+struct Fields {
+    std::map<std::string, int> values;
+};
+
+WineValues winePart(const Fields &fields)
+{
+    WineValues w{};
+    for (const auto &[name, value] : fields.values)
+        if (name[0] == 'V')
+            w[std::size_t(std::stoi(name.substr(1)) - 1)] = value;
+    return w;
+}
+
+FoodValues foodPart(const Fields &fields)
+{
+    FoodValues f{};
+    for (const auto &[name, value] : fields.values)
+        if (name[0] == 'A')
+            f[std::size_t(std::stoi(name.substr(1)) - 1)] = value;
+    return f;
+}
+
+Verdict evaluateFields(const Fields &fields)
+{
+    return evaluate(winePart(fields), foodPart(fields));
+}
+
+std::string rowKeys(const Verdict &v)
+{
+    std::string keys;
+    for (const Row &row : v.rows)
+        keys += keyOf(row.key).toStdString() + ' ';
+    return keys;
+}
+
+// ---------------------------------------------------------------- worked example
+
+TEST(PairingVerdict, WorkedExample)
+{
+    const Verdict v = evaluate(wineOf(ExampleWine), foodOf(ExampleFood), Dot);
+
+    struct Expected {
+        const char *key;
+        const char *caption;
+        Principle principle;
+        int food;
+        int wine;
+        RowVerdict verdict;
+        int gap;
+    };
+    const Expected expected[] = {
+        {"freshness", "Freschezza", Principle::Contrast, 4, 7, RowVerdict::WineDominates, 3},
+        {"structure", "Struttura", Principle::Contrast, 10, 8, RowVerdict::FoodDominates, 2},
+        {"softness", "Morbidezza", Principle::Contrast, 5, 6, RowVerdict::Balanced, 1},
+        {"sweetness", "Dolcezza", Principle::Agreement, 1, 2, RowVerdict::Balanced, 0},
+        {"aroma", "Aromaticità", Principle::Agreement, 6, 6, RowVerdict::Balanced, 0},
+        {"persistence", "Persistenza", Principle::Agreement, 0, 9, RowVerdict::WineDominates, 9},
+    };
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        const Row &row = v.rows[i];
+        EXPECT_EQ(keyOf(row.key).toStdString(), expected[i].key);
+        EXPECT_EQ(row.caption().toStdString(), expected[i].caption);
+        EXPECT_EQ(row.principle(), expected[i].principle);
+        EXPECT_EQ(row.food, expected[i].food);
+        EXPECT_EQ(row.wine, expected[i].wine);
+        EXPECT_EQ(keyOf(row.verdict), keyOf(expected[i].verdict));
+        EXPECT_EQ(row.gap, expected[i].gap);
+    }
+    EXPECT_EQ(v.scoredRows, 6);
+    EXPECT_EQ(v.failures, 3);
+    EXPECT_EQ(textOf(v.level).toStdString(), "Poco armonico");
+    EXPECT_EQ(v.score, 75);
+    EXPECT_EQ(v.warnings.size(), 0);
+    EXPECT_EQ(v.idealWine, (IdealWine{6, 4, 4, 10, 10, 5}));
+}
+
+// ---------------------------------------------------------------- which field feeds which row
+
+struct FieldCase {
+    const char *field;
+    const char *row;
+    bool dishSide;
+};
+
+class FieldFeedsRow : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+// Each field alone at 5 moves exactly its row's side, and nothing else.
+TEST_P(FieldFeedsRow, OnlyItsRowAndSide)
+{
+    const FieldCase &c = GetParam();
+    const Verdict v = evaluateFields({{{c.field, 5}}});
+    for (const Row &row : v.rows) {
+        SCOPED_TRACE(keyOf(row.key).toStdString());
+        const bool mine = keyOf(row.key) == QLatin1String(c.row);
+        EXPECT_EQ(row.food, mine && c.dishSide ? 5 : 0);
+        EXPECT_EQ(row.wine, mine && !c.dishSide ? 5 : 0);
+    }
+    EXPECT_EQ(v.scoredRows, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, FieldFeedsRow,
+    ::testing::Values(FieldCase{"A8", "freshness", true}, FieldCase{"A7", "freshness", true},
+                      FieldCase{"V2", "freshness", false}, FieldCase{"V3", "freshness", false},
+                      FieldCase{"V4", "freshness", false}, FieldCase{"A9", "structure", true},
+                      FieldCase{"A10", "structure", true}, FieldCase{"V5", "structure", false},
+                      FieldCase{"V6", "structure", false}, FieldCase{"A3", "softness", true},
+                      FieldCase{"A4", "softness", true}, FieldCase{"A5", "softness", true},
+                      FieldCase{"V8", "softness", false}, FieldCase{"A6", "sweetness", true},
+                      FieldCase{"V7", "sweetness", false}, FieldCase{"A1", "aroma", true},
+                      FieldCase{"A2", "aroma", true}, FieldCase{"V1", "aroma", false},
+                      FieldCase{"A11", "persistence", true}, FieldCase{"V9", "persistence", false}),
+    [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.field); });
+
+TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
+{
+    const Verdict v = evaluateFields({{{"A7", 3}, {"A8", 8}, {"V2", 2}, {"V3", 9}, {"V4", 4}}});
+    EXPECT_EQ(v.rows[0].food, 8);
+    EXPECT_EQ(v.rows[0].wine, 9);
+    EXPECT_EQ(rowKeys(v), "freshness structure softness sweetness aroma persistence ");
+}
+
+// ---------------------------------------------------------------- row boundaries
+
+struct RowCase {
+    const char *name;
+    const char *foodField;
+    int food;
+    const char *wineField;
+    int wine;
+    std::size_t row;
+    RowVerdict verdict;
+    int gap;
+};
+
+void PrintTo(const RowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RowBoundaries : public ::testing::TestWithParam<RowCase>
+{
+};
+
+TEST_P(RowBoundaries, VerdictAndGap)
+{
+    const RowCase &c = GetParam();
+    const Verdict v = evaluateFields({{{c.foodField, c.food}, {c.wineField, c.wine}}});
+    const Row &row = v.rows[c.row];
+    EXPECT_EQ(keyOf(row.verdict).toStdString(), keyOf(c.verdict).toStdString());
+    EXPECT_EQ(row.gap, c.gap);
+}
+
+constexpr std::size_t Freshness = 0, Structure = 1, Softness = 2, Sweetness = 3, Aroma = 4, Persistence = 5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, RowBoundaries,
+    ::testing::Values(
+        RowCase{"BothZeroNotScored", "A8", 0, "V2", 0, Freshness, RowVerdict::NotScored, 0},
+        RowCase{"SweetnessBothZeroNotScored", "A6", 0, "V7", 0, Sweetness, RowVerdict::NotScored, 0},
+        RowCase{"DishOnlyIsScored", "A11", 1, "V9", 0, Persistence, RowVerdict::Balanced, 1},
+        RowCase{"WineOnlyIsScored", "A1", 0, "V1", 2, Aroma, RowVerdict::WineDominates, 2},
+        RowCase{"MinusTwoFoodDominates", "A9", 7, "V5", 5, Structure, RowVerdict::FoodDominates, 2},
+        RowCase{"MinusOneBalanced", "A9", 7, "V6", 6, Structure, RowVerdict::Balanced, 1},
+        RowCase{"EqualBalanced", "A3", 4, "V8", 4, Softness, RowVerdict::Balanced, 0},
+        RowCase{"PlusOneBalanced", "A5", 4, "V8", 5, Softness, RowVerdict::Balanced, 1},
+        RowCase{"PlusTwoWineDominates", "A7", 4, "V4", 6, Freshness, RowVerdict::WineDominates, 2},
+        RowCase{"FullRangeWine", "A11", 0, "V9", 10, Persistence, RowVerdict::WineDominates, 10},
+        RowCase{"FullRangeDish", "A2", 10, "V1", 0, Aroma, RowVerdict::FoodDominates, 10},
+        RowCase{"SweetnessMinusOneFails", "A6", 5, "V7", 4, Sweetness, RowVerdict::WineLessSweet, 1},
+        RowCase{"SweetnessMinusFourFails", "A6", 9, "V7", 5, Sweetness, RowVerdict::WineLessSweet, 4},
+        RowCase{"SweetnessEqualBalanced", "A6", 5, "V7", 5, Sweetness, RowVerdict::Balanced, 0},
+        RowCase{"SweetnessSweeterWineBalanced", "A6", 2, "V7", 9, Sweetness, RowVerdict::Balanced, 0},
+        RowCase{"SweetWineDryDishBalanced", "A6", 0, "V7", 3, Sweetness, RowVerdict::Balanced, 0}),
+    [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- level and score
+
+struct OverallCase {
+    const char *name;
+    Fields fields;
+    int scoredRows;
+    int failures;
+    Level level;
+    int score;
+};
+
+void PrintTo(const OverallCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Overall : public ::testing::TestWithParam<OverallCase>
+{
+};
+
+TEST_P(Overall, LevelAndScore)
+{
+    const OverallCase &c = GetParam();
+    const Verdict v = evaluateFields(c.fields);
+    EXPECT_EQ(v.scoredRows, c.scoredRows);
+    EXPECT_EQ(v.failures, c.failures);
+    EXPECT_EQ(keyOf(v.level).toStdString(), keyOf(c.level).toStdString());
+    EXPECT_EQ(v.score, c.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, Overall,
+    ::testing::Values(
+        OverallCase{"NothingScored", {}, 0, 0, Level::Incomplete, 0},
+        // Two rows, both balanced: still too few to judge.
+        OverallCase{"TwoScoredRowsIncomplete", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}}}, 2, 0, Level::Incomplete, 100},
+        OverallCase{"TwoScoredRowsFailingIncomplete", {{{"A8", 9}, {"A9", 9}}}, 2, 2, Level::Incomplete, 10},
+        OverallCase{"ThreeScoredRowsHarmonious",
+                    {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 0, Level::Harmonious, 100},
+        OverallCase{"ThreeScoredRowsOneGapEach",
+                    {{{"A8", 5}, {"V2", 6}, {"A9", 4}, {"V5", 3}, {"A3", 6}, {"V8", 7}}}, 3, 0, Level::Harmonious, 90},
+        OverallCase{"OneFailure", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 1,
+                    Level::FairlyHarmonious, 93},
+        OverallCase{"TwoFailures", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 6}}}, 3, 2,
+                    Level::FairlyHarmonious, 87},
+        OverallCase{"ThreeFailures", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 9}}}, 3, 3,
+                    Level::NotHarmonious, 77},
+        // A less sweet wine is a failure even with every other row balanced.
+        OverallCase{"LessSweetWineFails", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A6", 8}, {"V7", 7}}}, 3, 1,
+                    Level::FairlyHarmonious, 97},
+        // Gaps 1 over 4 scored rows: 10 x 1 / 4 = 2.5 rounds to 3.
+        OverallCase{"HalfRoundsAwayFromZero",
+                    {{{"A8", 5}, {"V2", 6}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}, {"A1", 3}, {"V1", 3}}}, 4, 0,
+                    Level::Harmonious, 97},
+        // Gaps 5 over 4 rows: 12.5 rounds to 13.
+        OverallCase{"HalfRoundsAwayFromZeroLarger",
+                    {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 8}, {"A1", 3}, {"V1", 3}}}, 4, 2,
+                    Level::FairlyHarmonious, 87},
+        // Every row as far apart as it can be.
+        OverallCase{"WorstScore",
+                    {{{"A8", 10}, {"A9", 10}, {"A3", 10}, {"A6", 10}, {"A1", 10}, {"A11", 10}}}, 6, 6,
+                    Level::NotHarmonious, 0}),
+    [](const ::testing::TestParamInfo<OverallCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- warnings
+
+struct WarningCase {
+    const char *name;
+    Fields fields;
+    QStringList keys;
+};
+
+void PrintTo(const WarningCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Warnings : public ::testing::TestWithParam<WarningCase>
+{
+};
+
+TEST_P(Warnings, ShownAtTheirThresholds)
+{
+    const WarningCase &c = GetParam();
+    QStringList keys;
+    for (Warning w : evaluateFields(c.fields).warnings)
+        keys.append(keyOf(w));
+    EXPECT_EQ(keys.join(' ').toStdString(), c.keys.join(' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, Warnings,
+    ::testing::Values(WarningCase{"TanninAtBitterAt", {{{"V5", 6}, {"A4", 6}}}, {"tannin_bitter"}},
+                      WarningCase{"TanninBelow", {{{"V5", 5}, {"A4", 10}}}, {}},
+                      WarningCase{"BitterBelow", {{{"V5", 10}, {"A4", 5}}}, {}},
+                      WarningCase{"AcidAtAcidAt", {{{"V2", 7}, {"A5", 7}}}, {"acid_on_acid"}},
+                      WarningCase{"WineAcidBelow", {{{"V2", 6}, {"A5", 10}}}, {}},
+                      WarningCase{"DishAcidBelow", {{{"V2", 10}, {"A5", 6}}}, {}},
+                      WarningCase{"BothInOrder", {{{"V2", 9}, {"A5", 8}, {"V5", 7}, {"A4", 9}}},
+                                  {"tannin_bitter", "acid_on_acid"}},
+                      // Other fields of the same rows do not count.
+                      WarningCase{"OnlyTheirOwnFields", {{{"V6", 10}, {"A3", 10}, {"V3", 10}, {"A9", 10}}}, {}}),
+    [](const ::testing::TestParamInfo<WarningCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- ideal wine
+
+TEST(PairingVerdict, IdealWineTakesTheRowsTheDishAsksFor)
+{
+    // Aroma 2 and persistence 7 meet at vertex 1; softness 3 and sweetness 8
+    // at vertex 6.
+    const Verdict v = evaluateFields({{{"A1", 2}, {"A11", 7}, {"A7", 5}, {"A10", 9}, {"A4", 3}, {"A6", 8}, {"V1", 10}}});
+    EXPECT_EQ(v.idealWine, (IdealWine{7, 5, 5, 9, 9, 8}));
+    EXPECT_EQ(evaluateFields({}).idealWine, (IdealWine{0, 0, 0, 0, 0, 0}));
+}
+
+// ---------------------------------------------------------------- field texts
+
+struct TextCase {
+    const char *name;
+    QString text;
+    QChar separator;
+    int value;
+};
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FieldTexts : public ::testing::TestWithParam<TextCase>
+{
+};
+
+// A field counts with the number the chart plots, brought into 0..10.
+TEST_P(FieldTexts, ReadAsTheChartPlotsThem)
+{
+    const TextCase &c = GetParam();
+    EXPECT_EQ(fieldValue(c.text, c.separator), c.value);
+    // The same through a whole profile: V2 feeds the freshness row.
+    QStringList wine(9, QStringLiteral("0"));
+    wine[1] = c.text;
+    EXPECT_EQ(evaluate(wineOf(wine), foodOf(QStringList(11, QStringLiteral("0"))), c.separator).rows[0].wine,
+              c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, FieldTexts,
+    ::testing::Values(TextCase{"Whole", "7", Dot, 7}, TextCase{"AboveTen", "12", Dot, 10},
+                      TextCase{"Huge", "99999999999999", Dot, 10}, TextCase{"Negative", "-3", Dot, 0},
+                      TextCase{"NegativeFraction", "-0.5", Dot, 0}, TextCase{"FractionTruncated", "9.99", Dot, 9},
+                      TextCase{"TenAndABit", "10.9", Dot, 10}, TextCase{"CommaSeparator", "7,9", u',', 7},
+                      TextCase{"DotWhereCommaIsTheSeparator", "7.9", u',', 0},
+                      TextCase{"Exponent", "1e1", Dot, 10}, TextCase{"ExponentSmall", "5E-1", Dot, 0},
+                      TextCase{"OutOfRangeExponent", "1e99999", Dot, 0}, TextCase{"Spaces", " 6 ", Dot, 6},
+                      TextCase{"Empty", "", Dot, 0}, TextCase{"Word", "sette", Dot, 0},
+                      TextCase{"SignOnly", "-", Dot, 0}, TextCase{"TrailingLetter", "5x", Dot, 0}),
+    [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+TEST(PairingVerdict, MissingFieldsCountAsZero)
+{
+    const Verdict v = evaluate(wineOf({"6", "7"}), foodOf({}), Dot);
+    EXPECT_EQ(v.rows[0].wine, 7);
+    EXPECT_EQ(v.rows[4].wine, 6);
+    EXPECT_EQ(v.scoredRows, 2);
+}
+
+// ---------------------------------------------------------------- ranking
+
+Verdict withLevelAndScore(Level level, int score)
+{
+    Verdict v;
+    v.level = level;
+    v.score = score;
+    return v;
+}
+
+TEST(PairingRanking, LevelThenScoreThenGivenOrder)
+{
+    const QList<Verdict> verdicts{
+        withLevelAndScore(Level::Incomplete, 100),      // 0
+        withLevelAndScore(Level::NotHarmonious, 90),    // 1
+        withLevelAndScore(Level::FairlyHarmonious, 80), // 2
+        withLevelAndScore(Level::Harmonious, 70),       // 3
+        withLevelAndScore(Level::FairlyHarmonious, 95), // 4
+        withLevelAndScore(Level::FairlyHarmonious, 80), // 5: tie with 2
+        withLevelAndScore(Level::Harmonious, 70),       // 6: tie with 3
+        withLevelAndScore(Level::Incomplete, 100),      // 7: tie with 0
+        withLevelAndScore(Level::FairlyHarmonious, 80), // 8: tie with 2 and 5
+    };
+    EXPECT_EQ(rankOrder(verdicts), (QList<qsizetype>{3, 6, 4, 2, 5, 8, 1, 0, 7}));
+    EXPECT_EQ(rankOrder({}), QList<qsizetype>{});
+}
+
+TEST(PairingRanking, NamedWinesKeepTheirNamesInRankOrder)
+{
+    const QList<NamedVerdict> wines{
+        {"primo", withLevelAndScore(Level::NotHarmonious, 60)},
+        {"secondo", withLevelAndScore(Level::Harmonious, 90)},
+        {"terzo", withLevelAndScore(Level::NotHarmonious, 60)},
+    };
+    QStringList names;
+    for (const NamedVerdict &wine : ranked(wines))
+        names.append(wine.wineName);
+    EXPECT_EQ(names.join(' ').toStdString(), "secondo primo terzo");
+}
+
+// ---------------------------------------------------------------- reports
+
+// The worked example's text and JSON are checked through nettarin-pair.
+TEST(PairingReport, RankedWinesWithWarnings)
+{
+    const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
+    const Verdict empty = evaluateFields({});
+    const QString text = reportText(QStringLiteral("cibo"), {{"amaro", bitter}, {"vuoto", empty}});
+    EXPECT_EQ(text.toStdString(),
+              "Vino: amaro\n"
+              "Cibo: cibo\n"
+              "Posizione: 1 di 2\n"
+              "Livello: Poco armonico\n"
+              "Punteggio: 33/100\n"
+              "\n"
+              "Sensazione     Cibo  Vino  Giudizio\n"
+              "Freschezza        0     7  Prevale il vino\n"
+              "Struttura         0     6  Prevale il vino\n"
+              "Morbidezza        7     0  Prevale il cibo\n"
+              "Dolcezza          0     0  Non valutato\n"
+              "Aromaticità       0     0  Non valutato\n"
+              "Persistenza       0     0  Non valutato\n"
+              "\n"
+              "Avvertenze:\n"
+              "- Tannino e tendenza amarognola: il finale può risultare amaro.\n"
+              "- Acidità del vino e tendenza acida del cibo si sommano.\n"
+              "\n"
+              "Vino: vuoto\n"
+              "Cibo: cibo\n"
+              "Posizione: 2 di 2\n"
+              "Livello: Profili incompleti\n"
+              "Punteggio: 0/100\n"
+              "\n"
+              "Sensazione     Cibo  Vino  Giudizio\n"
+              "Freschezza        0     0  Non valutato\n"
+              "Struttura         0     0  Non valutato\n"
+              "Morbidezza        0     0  Non valutato\n"
+              "Dolcezza          0     0  Non valutato\n"
+              "Aromaticità       0     0  Non valutato\n"
+              "Persistenza       0     0  Non valutato\n"
+              "\n"
+              "Avvertenze: nessuna\n");
+}
+
+// Warnings, unscored rows and an incomplete verdict.
+TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
+{
+    const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
+    const Verdict empty = evaluateFields({{{"A6", 3}}});
+    EXPECT_EQ(reportJson(QStringLiteral("cibi/brasato.aaa"), {{"amaro.vvv", bitter}, {"vuoto.vvv", empty}}).toStdString(),
+              R"({
+  "food": "cibi/brasato.aaa",
+  "wines": [
+    {
+      "card": "amaro.vvv",
+      "rank": 1,
+      "level": "not_harmonious",
+      "score": 33,
+      "rows": [
+        {"key": "freshness", "food": 0, "wine": 7, "verdict": "wine_dominates"},
+        {"key": "structure", "food": 0, "wine": 6, "verdict": "wine_dominates"},
+        {"key": "softness", "food": 7, "wine": 0, "verdict": "food_dominates"},
+        {"key": "sweetness", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "aroma", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "persistence", "food": 0, "wine": 0, "verdict": "not_scored"}
+      ],
+      "warnings": ["tannin_bitter", "acid_on_acid"],
+      "ideal": [0, 0, 0, 0, 0, 7]
+    },
+    {
+      "card": "vuoto.vvv",
+      "rank": 2,
+      "level": "incomplete",
+      "score": 70,
+      "rows": [
+        {"key": "freshness", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "structure", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "softness", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "sweetness", "food": 3, "wine": 0, "verdict": "wine_less_sweet"},
+        {"key": "aroma", "food": 0, "wine": 0, "verdict": "not_scored"},
+        {"key": "persistence", "food": 0, "wine": 0, "verdict": "not_scored"}
+      ],
+      "warnings": [],
+      "ideal": [0, 0, 0, 0, 0, 3]
+    }
+  ]
+}
+)");
+}
+
+// Names are the user's: quotes, backslashes, control characters and "%1"
+// come out as JSON strings that read back as the same name.
+TEST(PairingReport, JsonNamesEscaped)
+{
+    const QString name = QStringLiteral("a\"b\\c\td\x01%1%2 vino à.vvv");
+    const QString json = reportJson(name, {{name, evaluateFields({})}});
+    EXPECT_NE(json.indexOf(QStringLiteral("\"food\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\"")), -1) << json.toStdString();
+    EXPECT_NE(json.indexOf(QStringLiteral("\"card\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\",\n      \"rank\": 1")), -1)
+        << json.toStdString();
+}
+
+} // namespace

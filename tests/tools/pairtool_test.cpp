@@ -1,0 +1,282 @@
+// nettarin-pair: usage errors, bad cards, the worked example as text and
+// JSON, and the ranking of several wines.
+
+#include "pairtool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin::tools;
+
+namespace {
+
+const QChar Dot(u'.');
+
+class PairFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        writeCard("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+        writeCard("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
+        writeCard("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+        writeCard("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
+        writeCard("corto.aaa", {"3", "6", "2", "0", "5", "clNavy"});
+        // Ties with rosso.vvv at every step of the ranking.
+        writeCard("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
+        // A harmonious wine for the dish, with commas for decimals.
+        writeCard("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+        writeCard("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
+        QDir().mkpath(path("cartella.vvv"));
+    }
+
+    void TearDown() override { QDir::setCurrent(m_startFolder); }
+
+    void writeCard(const QString &name, const QStringList &lines)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // "@name" stands for the file in the test's folder.
+    QStringList arguments(const QStringList &args) const
+    {
+        QStringList result{"nettarin-pair"};
+        for (const QString &a : args)
+            result.append(a.startsWith(QLatin1Char('@')) ? path(a.mid(1)) : a);
+        return result;
+    }
+
+    ToolResult run(const QStringList &args, QChar separator = Dot) const
+    {
+        return runPairTool(arguments(args), separator);
+    }
+
+    QTemporaryDir m_dir;
+    const QString m_startFolder = QDir::currentPath();
+};
+
+// ---------------------------------------------------------------- usage
+
+struct UsageCase {
+    const char *name;
+    QStringList arguments;
+    QString why;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UsageErrors : public PairFolder, public ::testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
+{
+    const UsageCase &c = GetParam();
+    const ToolResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-pair: " + c.why
+                      + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]\n")
+                  .toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, UsageErrors,
+    ::testing::Values(UsageCase{"NoArguments", {}, "no dish (--food DISH.aaa)"},
+                      UsageCase{"WineOnly", {"@rosso.vvv"}, "no dish (--food DISH.aaa)"},
+                      UsageCase{"JsonOnly", {"--json"}, "no dish (--food DISH.aaa)"},
+                      UsageCase{"NoWine", {"--food", "@brasato.aaa", "--json"}, "no wine card"},
+                      UsageCase{"FoodWithoutName", {"@rosso.vvv", "--food"}, "--food needs a file name"},
+                      UsageCase{"FoodWithEmptyName", {"--food", "", "@rosso.vvv"}, "--food needs a file name"},
+                      UsageCase{"FoodTwice", {"--food", "@brasato.aaa", "--food", "@brasato.aaa", "@rosso.vvv"},
+                                "--food given twice"},
+                      UsageCase{"UnknownLongOption", {"--food", "@brasato.aaa", "@rosso.vvv", "--jsn"},
+                                "unknown argument '--jsn'"},
+                      UsageCase{"UnknownShortOption", {"-x", "--food", "@brasato.aaa", "@rosso.vvv"},
+                                "unknown argument '-x'"},
+                      UsageCase{"OptionWithValueGlued", {"--food=@brasato.aaa", "@rosso.vvv"},
+                                "unknown argument '--food=@brasato.aaa'"},
+                      UsageCase{"EmptyWineName", {"--food", "@brasato.aaa", ""}, "an empty wine card name"},
+                      // A bad card after a usage error is never read.
+                      UsageCase{"UsageBeforeCards", {"--food", "@nessuno.aaa", "@nessuno.vvv", "--bad"},
+                                "unknown argument '--bad'"}),
+    [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PairFolder, HelpPrintsUsageAndExitsZero)
+{
+    for (const QStringList &args : {QStringList{"--help"}, QStringList{"-h"},
+                                    QStringList{"--food", "@nessuno.aaa", "--help", "--bad"}}) {
+        const ToolResult result = run(args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardError.toStdString(), "");
+        EXPECT_TRUE(result.standardOutput.startsWith(pairUsageLine() + "\n\n")) << result.standardOutput.toStdString();
+        EXPECT_NE(result.standardOutput.indexOf("--json"), -1);
+    }
+}
+
+// ---------------------------------------------------------------- bad cards
+
+struct CardCase {
+    const char *name;
+    QStringList arguments;
+    QString culprit;
+    QString message;
+};
+
+void PrintTo(const CardCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadCards : public PairFolder, public ::testing::WithParamInterface<CardCase>
+{
+};
+
+TEST_P(BadCards, FirstBadCardInCommandLineOrder)
+{
+    const CardCase &c = GetParam();
+    const ToolResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-pair: " + path(c.culprit) + ": " + c.message + "\n").toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pair, BadCards,
+    ::testing::Values(
+        CardCase{"MissingWine", {"--food", "@brasato.aaa", "@rosso.vvv", "@nessuno.vvv"}, "nessuno.vvv",
+                 "File not found."},
+        CardCase{"MissingDish", {"--food", "@nessuno.aaa", "@rosso.vvv"}, "nessuno.aaa", "File not found."},
+        CardCase{"WineBeforeBadDish", {"@viola.vvv", "--food", "@nessuno.aaa"}, "viola.vvv",
+                 "'viola' is not a valid integer value."},
+        CardCase{"DishBeforeBadWine", {"--food", "@corto.aaa", "@viola.vvv"}, "corto.aaa",
+                 "'' is not a valid integer value."},
+        CardCase{"SecondOfTwoBadWines", {"--food", "@brasato.aaa", "@rosso.vvv", "@cartella.vvv", "@viola.vvv"},
+                 "cartella.vvv", "File access denied."},
+        CardCase{"WineInAMissingFolder", {"--food", "@brasato.aaa", "@manca/rosso.vvv"}, "manca/rosso.vvv",
+                 "Invalid filename."}),
+    [](const ::testing::TestParamInfo<CardCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the worked example
+
+TEST_F(PairFolder, WorkedExampleAsText)
+{
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(),
+              QString("Vino: " + path("rosso.vvv") + "\n"
+               "Cibo: " + path("brasato.aaa") + "\n"
+               "Livello: Poco armonico\n"
+               "Punteggio: 75/100\n"
+               "\n"
+               "Sensazione     Cibo  Vino  Giudizio\n"
+               "Freschezza        4     7  Prevale il vino\n"
+               "Struttura        10     8  Prevale il cibo\n"
+               "Morbidezza        5     6  Equilibrio\n"
+               "Dolcezza          1     2  Equilibrio\n"
+               "Aromaticità       6     6  Equilibrio\n"
+               "Persistenza       0     9  Prevale il vino\n"
+               "\n"
+               "Avvertenze: nessuna\n")
+                  .toStdString());
+}
+
+TEST_F(PairFolder, WorkedExampleAsJson)
+{
+    // Options and cards in any order; the paths come back as given.
+    QDir::setCurrent(m_dir.path());
+    const ToolResult result = runPairTool({"nettarin-pair", "rosso.vvv", "--json", "--food", "brasato.aaa"}, Dot);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), R"({
+  "food": "brasato.aaa",
+  "wines": [
+    {
+      "card": "rosso.vvv",
+      "rank": 1,
+      "level": "not_harmonious",
+      "score": 75,
+      "rows": [
+        {"key": "freshness", "food": 4, "wine": 7, "verdict": "wine_dominates"},
+        {"key": "structure", "food": 10, "wine": 8, "verdict": "food_dominates"},
+        {"key": "softness", "food": 5, "wine": 6, "verdict": "balanced"},
+        {"key": "sweetness", "food": 1, "wine": 2, "verdict": "balanced"},
+        {"key": "aroma", "food": 6, "wine": 6, "verdict": "balanced"},
+        {"key": "persistence", "food": 0, "wine": 9, "verdict": "wine_dominates"}
+      ],
+      "warnings": [],
+      "ideal": [6, 4, 4, 10, 10, 5]
+    }
+  ]
+}
+)");
+}
+
+// ---------------------------------------------------------------- ranking
+
+// The wines' names in the order printed, with their rank and score.
+QStringList textOrder(const QString &text)
+{
+    static const QRegularExpression wine(QStringLiteral("^Vino: .*/([^/]+)$\\nCibo: .*\\nPosizione: (\\d+) di (\\d+)\\n"
+                                                        "Livello: .*\\nPunteggio: (\\d+)/100$"),
+                                         QRegularExpression::MultilineOption);
+    QStringList order;
+    for (const QRegularExpressionMatch &m : wine.globalMatch(text))
+        order.append(m.captured(1) + ' ' + m.captured(2) + '/' + m.captured(3) + ' ' + m.captured(4));
+    return order;
+}
+
+QStringList jsonOrder(const QString &json)
+{
+    static const QRegularExpression wine(
+        QStringLiteral("\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+)"));
+    QStringList order;
+    for (const QRegularExpressionMatch &m : wine.globalMatch(json))
+        order.append(m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4));
+    return order;
+}
+
+TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
+{
+    const QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@gemello.vvv",
+                           "@armonico.vvv", "@rosso.vvv"};
+    const ToolResult text = run(args, u',');
+    EXPECT_EQ(text.exitStatus, 0);
+    EXPECT_EQ(textOrder(text.standardOutput).join(" | ").toStdString(),
+              "armonico.vvv 1/5 100 | rosso.vvv 2/5 75 | gemello.vvv 3/5 75 | rosso.vvv 4/5 75 | bianco.vvv 5/5 70");
+
+    const ToolResult json = run(args + QStringList{"--json"}, u',');
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_EQ(jsonOrder(json.standardOutput).join(" | ").toStdString(),
+              "armonico.vvv 1 harmonious 100 | rosso.vvv 2 not_harmonious 75 | gemello.vvv 3 not_harmonious 75 | "
+              "rosso.vvv 4 not_harmonious 75 | bianco.vvv 5 not_harmonious 70");
+}
+
+TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
+{
+    QDir::setCurrent(m_dir.path());
+    const ToolResult result = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv", "--json"}, Dot);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(), "nettarin-pair: --json: File not found.\n");
+
+    const ToolResult good = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv"}, Dot);
+    EXPECT_EQ(good.exitStatus, 0);
+    EXPECT_TRUE(good.standardOutput.startsWith("Vino: -strano.vvv\n")) << good.standardOutput.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "pairtool.h"
+
+#include "pairing.h"
+#include "pairingreport.h"
+
+#include <QHash>
+
+namespace nettarin::tools {
+
+QString pairUsageLine()
+{
+    return QStringLiteral("usage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]");
+}
+
+QString pairHelpText()
+{
+    return pairUsageLine() + QStringLiteral(
+               "\n\n"
+               "Says, row by row, how each wine answers the dish: what the dish asks for, what the wine\n"
+               "brings and whether they balance, with a level, a score out of 100 and any warnings.\n"
+               "Several wines are ranked against the dish, best first.\n\n"
+               "  --food DISH.aaa  the dish's food card\n"
+               "  WINE.vvv         a wine card; give several to rank them\n"
+               "  --json           one JSON object in place of the text\n"
+               "  --               every argument after this is a wine card\n"
+               "  -h, --help       this text\n");
+}
+
+ParsedPairArguments parsePairArguments(const QStringList &arguments)
+{
+    ParsedPairArguments parsed;
+    PairRequest &request = parsed.request;
+    const auto fail = [&](const QString &why) {
+        parsed.usageError = why;
+        return parsed;
+    };
+    bool onlyCards = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
+        if (!isOption) {
+            if (arg.isEmpty())
+                return fail(QStringLiteral("an empty wine card name"));
+            request.wineCards.append(arg);
+            request.cardsInOrder.append({arg, ProfileKind::Wine});
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            parsed.helpRequested = true;
+            return parsed;
+        } else if (arg == QLatin1String("--json")) {
+            request.json = true;
+        } else if (arg == QLatin1String("--")) {
+            onlyCards = true;
+        } else if (arg == QLatin1String("--food")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+                return fail(QStringLiteral("--food needs a file name"));
+            if (!request.foodCard.isEmpty())
+                return fail(QStringLiteral("--food given twice"));
+            request.foodCard = arguments[++i];
+            request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
+        } else {
+            return fail(QStringLiteral("unknown argument '%1'").arg(arg));
+        }
+    }
+    if (request.foodCard.isEmpty())
+        return fail(QStringLiteral("no dish (--food DISH.aaa)"));
+    if (request.wineCards.isEmpty())
+        return fail(QStringLiteral("no wine card"));
+    return parsed;
+}
+
+ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
+{
+    ToolResult result;
+    const ParsedPairArguments parsed = parsePairArguments(arguments);
+    if (parsed.helpRequested) {
+        result.standardOutput = pairHelpText();
+        return result;
+    }
+    if (!parsed.usageError.isEmpty()) {
+        result.exitStatus = 2;
+        result.standardError =
+            QStringLiteral("nettarin-pair: ") + parsed.usageError + QLatin1Char('\n') + pairUsageLine() + QLatin1Char('\n');
+        return result;
+    }
+
+    // Every card is read before anything is printed; a card named twice is
+    // read once.
+    const PairRequest &request = parsed.request;
+    QHash<QString, Profile> wines;
+    Profile food = startupProfile(ProfileKind::Food);
+    for (const PairRequest::Card &card : request.cardsInOrder) {
+        if (card.kind == ProfileKind::Wine && wines.contains(card.path))
+            continue;
+        QString error;
+        const std::optional<Profile> profile = readCard(card.path, card.kind, error);
+        if (!profile) {
+            result.exitStatus = 1;
+            result.standardError = QStringLiteral("nettarin-pair: ") + error + QLatin1Char('\n');
+            return result;
+        }
+        if (card.kind == ProfileKind::Wine)
+            wines.insert(card.path, *profile);
+        else
+            food = *profile;
+    }
+
+    QList<pairing::NamedVerdict> verdicts;
+    verdicts.reserve(request.wineCards.size());
+    for (const QString &path : request.wineCards)
+        verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
+    const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
+    result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)
+                                         : pairing::reportText(request.foodCard, ranked);
+    return result;
+}
+
+} // namespace nettarin::tools

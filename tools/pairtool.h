@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cardreading.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nettarin::tools {
+
+// What nettarin-pair's command line asked for.
+struct PairRequest {
+    QString foodCard;
+    QStringList wineCards; // in the order given
+    bool json = false;
+    // Every card in command-line order, the dish among the wines where it
+    // was named: cards are read, and the first bad one reported, in this
+    // order.
+    struct Card {
+        QString path;
+        ProfileKind kind;
+    };
+    QList<Card> cardsInOrder;
+};
+
+struct ParsedPairArguments {
+    PairRequest request;
+    bool helpRequested = false;
+    QString usageError; // empty when the arguments are good
+};
+
+// `arguments` starts with the program's name, as QCoreApplication gives it.
+ParsedPairArguments parsePairArguments(const QStringList &arguments);
+QString pairUsageLine();
+QString pairHelpText();
+
+// The whole command: reads the cards, ranks the wines against the dish and
+// prints their verdicts as text or JSON. Scores are read with the decimal
+// separator given, as the window reads them.
+ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator);
+
+} // namespace nettarin::tools
