@@ -47,7 +47,7 @@ void ScoreField::setText(const QString &text)
 
 score::Real ScoreField::Value() const
 {
-    return score::Value(text(), m_decimalSeparator);
+    return score::value(text(), m_decimalSeparator);
 }
 
 void ScoreField::setValue(score::Real value)
@@ -57,7 +57,7 @@ void ScoreField::setValue(score::Real value)
 
 qint32 ScoreField::IntegerValue() const
 {
-    return score::IntegerValue(text(), m_decimalSeparator);
+    return score::integerValue(text(), m_decimalSeparator);
 }
 
 void ScoreField::stepBy(int direction)

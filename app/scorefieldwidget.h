@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scorefield.h"
+#include "scorerules.h"
 
 #include <QLineEdit>
 

@@ -308,14 +308,14 @@ void TForm1::placeAtScreenCentre()
 
 void TForm1::cerchio(int x, int y, int r)
 {
-    chart::cerchio(Grafico->canvas(), x, y, r);
+    chart::drawCircle(Grafico->canvas(), QPoint(x, y), r);
     Grafico->update();
 }
 
 void TForm1::FormCreate(QObject *)
 {
     StartDir = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
-    chart::drawFrameAtCreation(Grafico->canvas());
+    chart::drawInitialFrame(Grafico->canvas());
     Grafico->update();
 }
 
@@ -338,7 +338,7 @@ void TForm1::valoriChange(QObject *)
 
 void TForm1::ridisegna()
 {
-    chart::ridisegna(Grafico->canvas(), wineProfile(), foodProfile(), m_decimalSeparator);
+    chart::drawPairingChart(Grafico->canvas(), wineProfile(), foodProfile(), m_decimalSeparator);
     Grafico->update();
     ++m_redrawCount;
 }

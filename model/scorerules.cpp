@@ -1,4 +1,4 @@
-#include "scorefield.h"
+#include "scorerules.h"
 
 #include <QLocale>
 
@@ -111,7 +111,7 @@ std::optional<Real> readNumber(QStringView text, QChar decimalSeparator)
     return negative ? -value : value;
 }
 
-Real Value(QStringView text, QChar decimalSeparator)
+Real value(QStringView text, QChar decimalSeparator)
 {
     return readNumber(text, decimalSeparator).value_or(Real(MinValue));
 }
@@ -126,9 +126,9 @@ qint32 truncateToInt32(Real value)
     return static_cast<qint32>(truncated);
 }
 
-qint32 IntegerValue(QStringView text, QChar decimalSeparator)
+qint32 integerValue(QStringView text, QChar decimalSeparator)
 {
-    return truncateToInt32(Value(text, decimalSeparator));
+    return truncateToInt32(value(text, decimalSeparator));
 }
 
 Real bound(Real value)
@@ -161,7 +161,7 @@ bool mayType(QStringView text, QChar ch, QChar decimalSeparator)
 
 StepResult step(QStringView text, int direction, QChar decimalSeparator)
 {
-    const Real next = Value(text, decimalSeparator) + Real(direction > 0 ? Increment : -Increment);
+    const Real next = value(text, decimalSeparator) + Real(direction > 0 ? Increment : -Increment);
     QString formatted = formatValue(next);
     const bool changed = formatted != text;
     return StepResult{std::move(formatted), changed};
@@ -169,10 +169,10 @@ StepResult step(QStringView text, int direction, QChar decimalSeparator)
 
 std::optional<QString> textOnLeave(QStringView text, QChar decimalSeparator)
 {
-    const Real value = Value(text, decimalSeparator);
-    if (bound(value) == value)
+    const Real number = value(text, decimalSeparator);
+    if (bound(number) == number)
         return std::nullopt;
-    return formatValue(value);
+    return formatValue(number);
 }
 
 QChar systemDecimalSeparator()

@@ -19,17 +19,17 @@ using Real = long double;
 // The text read as a decimal number, or nothing when it is not one.
 std::optional<Real> readNumber(QStringView text, QChar decimalSeparator);
 
-// The field's Value: the text read as a number, 0 when it is not one.
-Real Value(QStringView text, QChar decimalSeparator);
+// The field's value: the text read as a number, 0 when it is not one.
+Real value(QStringView text, QChar decimalSeparator);
 
-// Value truncated toward zero; saturates at the 32-bit bounds.
+// The value truncated toward zero; saturates at the 32-bit bounds.
 qint32 truncateToInt32(Real value);
-qint32 IntegerValue(QStringView text, QChar decimalSeparator);
+qint32 integerValue(QStringView text, QChar decimalSeparator);
 
 // The value brought into MinValue..MaxValue.
 Real bound(Real value);
 
-// What setting Value writes: bounded, then rounded to a whole number with
+// What setting a value writes: bounded, then rounded to a whole number with
 // halves away from zero ("0" to "10").
 QString formatValue(Real value);
 

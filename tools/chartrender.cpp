@@ -4,7 +4,7 @@
 #include "chartcanvas.h"
 #include "errors.h"
 #include "pairingchart.h"
-#include "scorefield.h"
+#include "scorerules.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -174,7 +174,7 @@ void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // The window's surface comes out of its creation with the font colour
     // black, which every redraw's captions rely on.
     canvas.setFontColor(clBlack);
-    chart::ridisegna(canvas, content.wines, content.food, content.decimalSeparator);
+    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator);
     if (legend)
         chart::drawLegend(canvas, content.legend, chart::ChartSize);
     canvas.finish();

@@ -1,4 +1,4 @@
-#include "scorefield.h"
+#include "scorerules.h"
 
 #include <QString>
 
@@ -38,7 +38,7 @@ TEST_P(ReadNumber, ReadsTheTextByTheFieldRules)
     if (c.expected) {
         EXPECT_EQ(*got, *c.expected);
     }
-    EXPECT_EQ(Value(QString::fromUtf16(c.text), c.separator), c.expected.value_or(0.0L));
+    EXPECT_EQ(value(QString::fromUtf16(c.text), c.separator), c.expected.value_or(0.0L));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ class PlottingInteger : public ::testing::TestWithParam<IntegerCase>
 
 TEST_P(PlottingInteger, TruncatesTowardZeroAndSaturates)
 {
-    EXPECT_EQ(IntegerValue(QString::fromUtf16(GetParam().text), Comma), GetParam().expected);
+    EXPECT_EQ(integerValue(QString::fromUtf16(GetParam().text), Comma), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

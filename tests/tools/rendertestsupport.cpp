@@ -1,7 +1,7 @@
 #include "rendertestsupport.h"
 
 #include "colorresolve.h"
-#include "scorefield.h"
+#include "scorerules.h"
 
 #include <QFile>
 #include <QProcess>
