@@ -1,7 +1,7 @@
 // Redraw cost of the pairing chart, beside a plain fill of the same surface.
-#include "card.h"
-#include "chartcanvas.h"
-#include "pairingchart.h"
+#include "model/card.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "chartlegend.h"
+#include "chart/chartlegend.h"
 
-#include "chartcanvas.h"
-#include "pairingchart.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
 
 #include <QFontMetrics>
 

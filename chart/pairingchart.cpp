@@ -1,7 +1,7 @@
-#include "pairingchart.h"
+#include "chart/pairingchart.h"
 
-#include "chartcanvas.h"
-#include "scorerules.h"
+#include "chart/chartcanvas.h"
+#include "model/scorerules.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Reading a score field's text: as a number, as the integer the chart plots,
 // and what stepping and leaving the field write back.
 
-#include "fuzzsupport.h"
-#include "scorerules.h"
+#include "fuzz/fuzzsupport.h"
+#include "model/scorerules.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,7 +1,7 @@
-#include "card.h"
+#include "model/card.h"
 
-#include "colornames.h"
-#include "errors.h"
+#include "model/colornames.h"
+#include "model/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "scorerules.h"
+#include "model/scorerules.h"
 
 #include <QLocale>
 

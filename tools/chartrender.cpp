@@ -1,10 +1,10 @@
-#include "chartrender.h"
+#include "tools/chartrender.h"
 
-#include "card.h"
-#include "chartcanvas.h"
-#include "errors.h"
-#include "pairingchart.h"
-#include "scorerules.h"
+#include "model/card.h"
+#include "chart/chartcanvas.h"
+#include "model/errors.h"
+#include "chart/pairingchart.h"
+#include "model/scorerules.h"
 
 #include <QBuffer>
 #include <QFileInfo>

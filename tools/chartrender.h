@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chartlegend.h"
-#include "profile.h"
+#include "chart/chartlegend.h"
+#include "model/profile.h"
 
 #include <QByteArray>
 #include <QChar>

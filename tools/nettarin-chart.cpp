@@ -2,7 +2,7 @@
 // SVG or PDF file, exactly as the program's window shows it. Needs no
 // display.
 
-#include "chartrender.h"
+#include "tools/chartrender.h"
 
 #include <QGuiApplication>
 

@@ -1,50 +1,50 @@
-#include "cardoperations.h"
+#include "app/dialogs/cardoperations.h"
 
-#include "card.h"
-#include "colorcombo.h"
-#include "scorefieldwidget.h"
-#include "userdialogs.h"
+#include "model/card.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/scorefield.h"
+#include "app/dialogs/userdialogs.h"
 
 namespace nettarin::app {
 
-CardOperations::CardOperations(QWidget *owner, UserDialogs &dialogs, const QString &startDir)
+CardOperations::CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder)
     : m_owner(owner)
     , m_dialogs(dialogs)
-    , m_startDir(startDir)
+    , m_startFolder(std::move(startFolder))
 {
 }
 
 void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
 {
-    if (dialog.InitialDir.isEmpty())
-        dialog.InitialDir = m_startDir;
-    dialog.FileName.clear();
+    if (dialog.initialFolder.isEmpty())
+        dialog.initialFolder = m_startFolder;
+    dialog.fileName.clear();
     const bool wine = kind == ProfileKind::Wine;
-    dialog.FilterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
-    dialog.FilterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
-    dialog.DefaultExt = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    dialog.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
+    dialog.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
+    dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
 }
 
 void CardOperations::load(const ProfileControls &controls)
 {
-    prepare(OpenDialog1, controls.kind);
-    if (!m_dialogs.executeOpen(m_owner, OpenDialog1))
+    prepare(m_openSettings, controls.kind);
+    if (!m_dialogs.executeOpen(m_owner, m_openSettings))
         return;
-    const Profile loaded = card::load(OpenDialog1.FileName, controls.kind);
+    const Profile loaded = card::load(m_openSettings.fileName, controls.kind);
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
         controls.fields[i]->setText(loaded.texts.value(i));
-    controls.combo->setColorValue(loaded.color);
+    controls.combo->setColor(loaded.color);
 }
 
 void CardOperations::save(const ProfileControls &controls)
 {
-    prepare(SaveDialog1, controls.kind);
-    if (!m_dialogs.executeSave(m_owner, SaveDialog1))
+    prepare(m_saveSettings, controls.kind);
+    if (!m_dialogs.executeSave(m_owner, m_saveSettings))
         return;
-    const QString path = SaveDialog1.FileName;
+    const QString path = m_saveSettings.fileName;
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_owner))
         return;
-    Profile profile{controls.kind, {}, controls.combo->ColorValue()};
+    Profile profile{controls.kind, {}, controls.combo->color()};
     for (const ScoreField *field : controls.fields)
         profile.texts.append(field->text());
     card::save(path, profile);

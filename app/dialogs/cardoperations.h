@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filedialogsettings.h"
-#include "profile.h"
+#include "app/dialogs/filedialogsettings.h"
+#include "model/profile.h"
 
 #include <QList>
 
@@ -27,7 +27,8 @@ struct ProfileControls {
 class CardOperations
 {
 public:
-    CardOperations(QWidget *owner, UserDialogs &dialogs, const QString &startDir);
+    // The dialogs open in `startFolder` until the user picks another one.
+    CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder);
 
     // Asks for a card and loads it into the controls: the whole card is read
     // and checked first, so a card that fails changes nothing; then each
@@ -36,15 +37,15 @@ public:
     // Asks for a name and writes the card; asks before replacing a file.
     void save(const ProfileControls &controls);
 
-    FileDialogSettings OpenDialog1;
-    FileDialogSettings SaveDialog1;
-
 private:
     void prepare(FileDialogSettings &dialog, ProfileKind kind) const;
 
     QWidget *m_owner;
     UserDialogs &m_dialogs;
-    const QString &m_startDir;
+    QString m_startFolder;
+    // The open and the save dialog's settings, kept from one use to the next.
+    FileDialogSettings m_openSettings;
+    FileDialogSettings m_saveSettings;
 };
 
 } // namespace nettarin::app

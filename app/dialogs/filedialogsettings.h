@@ -7,11 +7,11 @@ namespace nettarin::app {
 // What a file dialog is set up with before it is shown, and the name it
 // gives back.
 struct FileDialogSettings {
-    QString InitialDir;
-    QString FileName;
-    QString FilterName;    // "Scheda VINO"
-    QString FilterPattern; // "*.vvv"
-    QString DefaultExt;    // "vvv"
+    QString initialFolder;
+    QString fileName;
+    QString filterName;    // "Scheda VINO"
+    QString filterPattern; // "*.vvv"
+    QString defaultSuffix;    // "vvv"
 };
 
 } // namespace nettarin::app

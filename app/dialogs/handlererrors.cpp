@@ -1,7 +1,7 @@
-#include "handlererrors.h"
+#include "app/dialogs/handlererrors.h"
 
-#include "errors.h"
-#include "userdialogs.h"
+#include "model/errors.h"
+#include "app/dialogs/userdialogs.h"
 
 #include <QString>
 

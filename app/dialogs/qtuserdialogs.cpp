@@ -1,6 +1,6 @@
-#include "qtuserdialogs.h"
+#include "app/dialogs/qtuserdialogs.h"
 
-#include "programicon.h"
+#include "app/windows/screenplacement.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -21,24 +21,21 @@ bool executeFileDialog(QWidget *parent, FileDialogSettings &settings, QFileDialo
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(settings.InitialDir);
-    dialog.setNameFilter(settings.FilterName + QStringLiteral(" (") + settings.FilterPattern + QLatin1Char(')'));
-    dialog.setDefaultSuffix(settings.DefaultExt);
-    dialog.selectFile(settings.FileName);
+    dialog.setDirectory(settings.initialFolder);
+    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern + QLatin1Char(')'));
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.selectFile(settings.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    settings.FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    settings.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
     return true;
 }
 
 void centreOnScreen(QMessageBox &box)
 {
     box.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QPoint topLeft = area.center() - QPoint(box.width() / 2, box.height() / 2);
-        box.move(QPoint(std::max(topLeft.x(), 0), std::max(topLeft.y(), 0)));
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        box.move(centredWindowPosition(screen->availableGeometry(), box.size()));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filedialogsettings.h"
+#include "app/dialogs/filedialogsettings.h"
 
 class QWidget;
 
@@ -15,7 +15,7 @@ public:
     virtual ~UserDialogs() = default;
 
     // Shows an open or save dialog; on OK puts the chosen full path in
-    // settings.FileName and returns true, on cancel returns false.
+    // settings.fileName and returns true, on cancel returns false.
     virtual bool executeOpen(QWidget *parent, FileDialogSettings &settings) = 0;
     virtual bool executeSave(QWidget *parent, FileDialogSettings &settings) = 0;
 

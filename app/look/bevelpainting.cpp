@@ -1,4 +1,4 @@
-#include "bevelpainting.h"
+#include "app/look/bevelpainting.h"
 
 namespace nettarin::app {
 

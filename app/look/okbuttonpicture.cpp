@@ -1,4 +1,4 @@
-#include "okbuttonpicture.h"
+#include "app/look/okbuttonpicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -10,13 +10,13 @@ namespace nettarin::app {
 
 namespace {
 
-constexpr int kSide = 18;
+constexpr int Side = 18;
 
 } // namespace
 
 QPixmap okButtonPicture()
 {
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    QImage image(Side, Side, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
 
     QPainter painter(&image);

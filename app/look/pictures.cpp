@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "app/look/pictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

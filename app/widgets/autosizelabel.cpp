@@ -1,4 +1,4 @@
-#include "autosizelabel.h"
+#include "app/widgets/autosizelabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "bevelpanel.h"
+#include "app/widgets/bevelpanel.h"
 
-#include "bevelpainting.h"
+#include "app/look/bevelpainting.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
-#include "chartimage.h"
+#include "app/widgets/chartview.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace nettarin::app {
 
-ChartImage::ChartImage(QWidget *parent)
+ChartView::ChartView(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -13,16 +13,16 @@ ChartImage::ChartImage(QWidget *parent)
     resize(chart::ChartSize, chart::ChartSize);
 }
 
-ChartImage::~ChartImage() = default;
+ChartView::~ChartView() = default;
 
-chart::ChartCanvas &ChartImage::canvas()
+chart::ChartCanvas &ChartView::canvas()
 {
     if (!m_canvas)
         m_canvas = std::make_unique<chart::ChartCanvas>(devicePixelRatioF());
     return *m_canvas;
 }
 
-void ChartImage::paintEvent(QPaintEvent *event)
+void ChartView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (!m_canvas) {

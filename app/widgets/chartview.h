@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartcanvas.h"
+#include "chart/chartcanvas.h"
 
 #include <QWidget>
 
@@ -8,22 +8,22 @@
 
 namespace nettarin::app {
 
-// The chart image: shows the chart's drawing surface, which it owns. The
+// The chart view: shows the chart's drawing surface, which it owns. The
 // surface comes into being at its first use, at the device pixel ratio of
 // the screen, so the chart stays sharp on a high-density screen while every
 // chart coordinate keeps its logical value.
-class ChartImage : public QWidget
+class ChartView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ChartImage(QWidget *parent = nullptr);
-    ~ChartImage() override;
+    explicit ChartView(QWidget *parent = nullptr);
+    ~ChartView() override;
 
     chart::ChartCanvas &canvas();
     bool hasCanvas() const { return m_canvas != nullptr; }
 
 signals:
-    // The image has been painted on screen.
+    // The chart has been painted on screen.
     void painted();
 
 protected:

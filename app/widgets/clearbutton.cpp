@@ -1,6 +1,6 @@
-#include "clearbutton.h"
+#include "app/widgets/clearbutton.h"
 
-#include "pictures.h"
+#include "app/look/pictures.h"
 
 #include <QKeyEvent>
 

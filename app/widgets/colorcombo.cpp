@@ -1,7 +1,7 @@
-#include "colorcombo.h"
+#include "app/widgets/colorcombo.h"
 
-#include "colorentrydelegate.h"
-#include "colornames.h"
+#include "app/widgets/colorentrydelegate.h"
+#include "model/colornames.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -26,7 +26,7 @@ ColorCombo::ColorCombo(TColor initialColor, QWidget *parent)
     setMaxVisibleItems(BasicColorCount);
     setCurrentIndex(indexOfColor(m_color));
     // The user's pick; programmatic changes of the current index go through
-    // setColorValue and notify there.
+    // setColor and notify there.
     connect(this, &QComboBox::activated, this, &ColorCombo::picked);
 }
 
@@ -44,14 +44,14 @@ int ColorCombo::indexOfColor(TColor color) const
     return -1;
 }
 
-void ColorCombo::setColorValue(TColor color)
+void ColorCombo::setColor(TColor color)
 {
     const bool alreadySelected = color == m_color && currentIndex() >= 0 && colorAt(currentIndex()) == m_color;
     m_color = color;
     setCurrentIndex(indexOfColor(color));
     update();
     if (!alreadySelected)
-        emit OnChange();
+        emit changed();
 }
 
 void ColorCombo::picked(int index)
@@ -62,7 +62,7 @@ void ColorCombo::picked(int index)
     if (color == m_color)
         return;
     m_color = color;
-    emit OnChange();
+    emit changed();
 }
 
 void ColorCombo::showEvent(QShowEvent *event)
@@ -73,7 +73,7 @@ void ColorCombo::showEvent(QShowEvent *event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         setCurrentIndex(indexOfColor(m_color));
-        emit OnChange();
+        emit changed();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tcolor.h"
+#include "model/tcolor.h"
 
 #include <QComboBox>
 
@@ -8,8 +8,8 @@ namespace nettarin::app {
 
 // The colour combo of a profile: a drop-down list of the sixteen basic
 // colours, each drawn as a swatch and its name, in the list and in the
-// closed box. ColorValue can hold any colour; one outside the sixteen leaves
-// the box empty and stays in force. OnChange is sent when the colour in
+// closed box. The colour in force can be any colour; one outside the sixteen leaves
+// the box empty and stays in force. changed() is sent when the colour in
 // force changes, and once when the combo is first shown.
 class ColorCombo : public QComboBox
 {
@@ -17,10 +17,10 @@ class ColorCombo : public QComboBox
 public:
     explicit ColorCombo(TColor initialColor, QWidget *parent = nullptr);
 
-    TColor ColorValue() const { return m_color; }
+    TColor color() const { return m_color; }
     // Makes the colour the one in force and selects its first entry, or none.
     // Notifies unless that colour was already in force and selected.
-    void setColorValue(TColor color);
+    void setColor(TColor color);
 
     // The colour of entry `index` (0 to 15).
     TColor colorAt(int index) const;
@@ -30,7 +30,7 @@ public:
     void showPopup() override;
 
 signals:
-    void OnChange();
+    void changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

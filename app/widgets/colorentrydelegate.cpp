@@ -1,6 +1,6 @@
-#include "colorentrydelegate.h"
+#include "app/widgets/colorentrydelegate.h"
 
-#include "colorresolve.h"
+#include "chart/colorresolve.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "diagonalspinbutton.h"
+#include "app/widgets/diagonalspinbutton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

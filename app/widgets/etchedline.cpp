@@ -1,4 +1,4 @@
-#include "etchedline.h"
+#include "app/widgets/etchedline.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "glyphbutton.h"
+#include "app/widgets/glyphbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

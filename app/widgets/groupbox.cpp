@@ -1,4 +1,4 @@
-#include "groupbox.h"
+#include "app/widgets/groupbox.h"
 
 #include <QFontMetrics>
 #include <QPainter>

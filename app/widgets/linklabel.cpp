@@ -1,4 +1,4 @@
-#include "linklabel.h"
+#include "app/widgets/linklabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

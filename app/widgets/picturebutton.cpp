@@ -1,4 +1,4 @@
-#include "picturebutton.h"
+#include "app/widgets/picturebutton.h"
 
 #include <QIcon>
 

@@ -1,8 +1,8 @@
-#include "scorefieldwidget.h"
+#include "app/widgets/scorefield.h"
 
 #include <limits>
 
-#include "diagonalspinbutton.h"
+#include "app/widgets/diagonalspinbutton.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ ScoreField::ScoreField(QWidget *parent)
         if (now == m_notifiedText)
             return;
         m_notifiedText = now;
-        Q_EMIT OnChange();
+        emit changed();
     });
     connect(m_spinButton, &DiagonalSpinButton::pressed, this, &ScoreField::spinButtonPressed);
     connect(m_spinButton, &DiagonalSpinButton::stepRequested, this, &ScoreField::stepBy);
@@ -45,7 +45,7 @@ void ScoreField::setText(const QString &text)
     QLineEdit::setText(text);
 }
 
-score::Real ScoreField::Value() const
+score::Real ScoreField::value() const
 {
     return score::value(text(), m_decimalSeparator);
 }
@@ -55,7 +55,7 @@ void ScoreField::setValue(score::Real value)
     setText(score::formatValue(value));
 }
 
-qint32 ScoreField::IntegerValue() const
+qint32 ScoreField::integerValue() const
 {
     return score::integerValue(text(), m_decimalSeparator);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scorerules.h"
+#include "model/scorerules.h"
 
 #include <QLineEdit>
 
@@ -9,10 +9,10 @@ namespace nettarin::app {
 class DiagonalSpinButton;
 
 // A score field: a numeric spin edit for one score from 0 to 10. Its text is
-// its state; Value and IntegerValue are read from the text. Typed characters
+// its state; value() and integerValue() are read from the text. Typed characters
 // are filtered one by one, pasted text is not; the Up and Down keys and the
 // diagonal spin button step by 1; leaving the field brings a number outside
-// 0..10 to the nearer bound. OnChange is sent exactly when the text changes.
+// 0..10 to the nearer bound. changed() is sent exactly when the text changes.
 class ScoreField : public QLineEdit
 {
     Q_OBJECT
@@ -23,10 +23,10 @@ public:
     // Replaces the text as given: no check, no bounds, no formatting.
     void setText(const QString &text);
 
-    score::Real Value() const;
+    score::Real value() const;
     // Bounds the value to 0..10 and writes it with no decimals.
     void setValue(score::Real value);
-    qint32 IntegerValue() const;
+    qint32 integerValue() const;
 
     // One step up (+1) or down (-1), as the spin button and the arrow keys do.
     void stepBy(int direction);
@@ -38,7 +38,7 @@ public:
 
 signals:
     // The text has changed.
-    void OnChange();
+    void changed();
     // A typed character was refused (and the beep sounded).
     void characterRefused(QChar character);
 

@@ -1,17 +1,19 @@
-#include "tfrminfo.h"
+#include "app/windows/infodialog.h"
 
-#include "autosizelabel.h"
-#include "bevelpanel.h"
-#include "colorresolve.h"
-#include "etchedline.h"
-#include "glyphbutton.h"
-#include "okbuttonpicture.h"
-#include "programicon.h"
-#include "screenplacement.h"
-#include "tcolor.h"
+#include "app/widgets/autosizelabel.h"
+#include "app/widgets/bevelpanel.h"
+#include "chart/colorresolve.h"
+#include "app/widgets/etchedline.h"
+#include "app/widgets/glyphbutton.h"
+#include "app/look/classicpalette.h"
+#include "app/look/okbuttonpicture.h"
+#include "app/look/programicon.h"
+#include "app/windows/screenplacement.h"
+#include "model/tcolor.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -22,34 +24,23 @@ namespace nettarin::app {
 
 namespace {
 
-// The classic desktop colours, fixed so that the dialog looks the same under
-// every theme, as the main window does.
-constexpr TColor clBtnShadow = systemColor(16);
-constexpr TColor clBtnHighlight = systemColor(20);
-constexpr TColor cl3DDkShadow = systemColor(21);
-const QColor kButtonFace = chart::resolveColor(clBtnFace);
-const QColor kButtonHighlight = chart::resolveColor(clBtnHighlight);
-const QColor kButtonShadow = chart::resolveColor(clBtnShadow);
-const QColor kDarkShadow = chart::resolveColor(cl3DDkShadow);
-const QColor kWindowText = chart::resolveColor(clWindowText);
-const QColor kNavy = chart::resolveColor(clNavy);
+constexpr int ClientWidth = 360;
+constexpr int ClientHeight = 288;
 
-constexpr int kClientWidth = 360;
-constexpr int kClientHeight = 288;
-
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
+constexpr auto DialogFace = "MS Sans Serif";
 
 // "MS Sans Serif" is a Windows bitmap face; where it is missing, Liberation
 // Sans (installed with the program's dependencies) stands in for it.
 void substituteDialogFace()
 {
-    if (!QFont::substitutes(kSansSerif).contains(QStringLiteral("Liberation Sans")))
-        QFont::insertSubstitution(kSansSerif, QStringLiteral("Liberation Sans"));
+    const QString face = QString::fromLatin1(DialogFace);
+    if (!QFont::substitutes(face).contains(QStringLiteral("Liberation Sans")))
+        QFont::insertSubstitution(face, QStringLiteral("Liberation Sans"));
 }
 
 QFont dialogFont(int pixelHeight, bool bold)
 {
-    QFont font(kSansSerif);
+    QFont font(QString::fromLatin1(DialogFace));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
@@ -62,51 +53,41 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-QPalette classicPalette()
-{
-    QPalette palette;
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, kButtonFace);
-        palette.setColor(group, QPalette::Button, kButtonFace);
-        palette.setColor(group, QPalette::Midlight, kButtonFace);
-        palette.setColor(group, QPalette::Light, kButtonHighlight);
-        palette.setColor(group, QPalette::Mid, kButtonShadow);
-        palette.setColor(group, QPalette::Dark, kButtonShadow);
-        palette.setColor(group, QPalette::Shadow, kDarkShadow);
-        palette.setColor(group, QPalette::WindowText, kWindowText);
-        palette.setColor(group, QPalette::ButtonText, kWindowText);
-        palette.setColor(group, QPalette::Text, kWindowText);
-    }
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, kButtonShadow);
-    return palette;
-}
-
-const QString kProductName = QStringLiteral("Ombrelux - Nettarin");
-const QString kCredits = QStringLiteral("Visualizzatore abbinamento vino-cibo\n"
-                                        "basato sul metodo AIS\n"
-                                        "realizzato per il sommelier Nome Cognome");
-const QString kTerms = QStringLiteral(
-    "Il programma \"NETTARIN\" è stato realizzato da Ombrelux in collaborazione con il "
-    "sommelier Nome Cognome ed è distribuito senza scopo di lucro.\n"
-    "Come ringraziamento per l'uso gratuito di \"NETTARIN\", Vi chiediamo di fare una "
-    "donazione, dell'importo che riterrete più opportuno, a un'istituzione o a "
-    "un'attività benefica di Vostra scelta.");
-const QString kAddress = QStringLiteral("Ombrelux - Via dell'Esempio 1 - 00000 Paese (XX)");
-const QString kPhone = QStringLiteral("Tel. 000 0000000 - Fax 000 0000001");
-const QString kWebAndMail = QStringLiteral("www.example.com - info@example.com");
+// The texts, in UTF-8.
+constexpr auto ProductName = "Ombrelux - Nettarin";
+constexpr auto Credits = "Visualizzatore abbinamento vino-cibo\n"
+                         "basato sul metodo AIS\n"
+                         "realizzato per il sommelier Nome Cognome";
+constexpr auto Terms = "Il programma \"NETTARIN\" è stato realizzato da Ombrelux in collaborazione con il "
+                       "sommelier Nome Cognome ed è distribuito senza scopo di lucro.\n"
+                       "Come ringraziamento per l'uso gratuito di \"NETTARIN\", Vi chiediamo di fare una "
+                       "donazione, dell'importo che riterrete più opportuno, a un'istituzione o a "
+                       "un'attività benefica di Vostra scelta.";
+constexpr auto Address = "Ombrelux - Via dell'Esempio 1 - 00000 Paese (XX)";
+constexpr auto Phone = "Tel. 000 0000000 - Fax 000 0000001";
+constexpr auto WebAndMail = "www.example.com - info@example.com";
 
 } // namespace
 
-TfrmInfo::TfrmInfo(QWidget *parent)
+InfoDialog::InfoDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     substituteDialogFace();
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Informazioni"));
-    setPalette(classicPalette());
+    // The classic colours, but the OK button, the default button, is
+    // outlined in the desktop's own selection colour.
+    QPalette colours = classicPalette();
+    const QPalette desktop = QGuiApplication::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Highlight, desktop.color(group, QPalette::Highlight));
+    setPalette(colours);
+    const QColor highlight = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Mid);
+    const QColor windowText = palette().color(QPalette::WindowText);
     setAutoFillBackground(true);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(ClientWidth, ClientHeight);
     setSizeGripEnabled(false);
     // The design font; every control that shows text has a font of its own.
     QFont systemFont(QStringLiteral("System"));
@@ -114,86 +95,86 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     setFont(systemFont);
 
     // Created in stacking order: later controls lie in front of earlier ones.
-    Panel1 = new BevelPanel(kButtonHighlight, kButtonShadow, this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(4, 8, 353, 237);
+    m_panel = new BevelPanel(highlight, shadow, this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setGeometry(4, 8, 353, 237);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setPixmap(programIconPixmap());
-    ProgramIcon->setGeometry(QRect(QPoint(8, 8), ProgramIcon->pixmap().deviceIndependentSize().toSize()));
+    m_programIcon = new QLabel(m_panel);
+    m_programIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    m_programIcon->setPixmap(programIconPixmap());
+    m_programIcon->setGeometry(QRect(QPoint(8, 8), m_programIcon->pixmap().deviceIndependentSize().toSize()));
 
-    ProductName = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepRightEdge, Panel1);
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->setFont(dialogFont(19, true));
-    setTextColor(ProductName, kWindowText);
-    ProductName->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    ProductName->place(QRect(129, 8, 216, 24), kProductName);
+    m_productName = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepRightEdge, m_panel);
+    m_productName->setObjectName(QStringLiteral("ProductName"));
+    m_productName->setFont(dialogFont(19, true));
+    setTextColor(m_productName, windowText);
+    m_productName->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_productName->place(QRect(129, 8, 216, 24), QString::fromUtf8(ProductName));
 
-    Copyright = new QLabel(Panel1);
-    Copyright->setObjectName(QStringLiteral("Copyright"));
-    Copyright->setTextFormat(Qt::PlainText);
-    Copyright->setFont(dialogFont(11, true));
-    setTextColor(Copyright, kNavy);
-    Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Copyright->setGeometry(4, 44, 345, 45);
-    Copyright->setText(kCredits);
+    m_credits = new QLabel(m_panel);
+    m_credits->setObjectName(QStringLiteral("Copyright"));
+    m_credits->setTextFormat(Qt::PlainText);
+    m_credits->setFont(dialogFont(11, true));
+    setTextColor(m_credits, chart::resolveColor(clNavy));
+    m_credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_credits->setGeometry(4, 44, 345, 45);
+    m_credits->setText(QString::fromUtf8(Credits));
 
-    Label4 = new AutoSizeLabel(AutoSizeLabel::Sizing::WrapKeepWidth, Panel1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(dialogFont(11, false));
-    setTextColor(Label4, kWindowText);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label4->place(QRect(4, 88, 331, 78), kTerms);
+    m_terms = new AutoSizeLabel(AutoSizeLabel::Sizing::WrapKeepWidth, m_panel);
+    m_terms->setObjectName(QStringLiteral("Label4"));
+    m_terms->setFont(dialogFont(11, false));
+    setTextColor(m_terms, windowText);
+    m_terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_terms->place(QRect(4, 88, 331, 78), QString::fromUtf8(Terms));
 
-    Bevel1 = new EtchedLine(kButtonHighlight, kButtonShadow, Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(4, 176, 341, 9);
+    m_separator = new EtchedLine(highlight, shadow, m_panel);
+    m_separator->setObjectName(QStringLiteral("Bevel1"));
+    m_separator->setGeometry(4, 176, 341, 9);
 
-    Label2 = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(dialogFont(11, true));
-    setTextColor(Label2, kWindowText);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->place(QRect(4, 184, 262, 13), kAddress);
+    m_address = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_address->setObjectName(QStringLiteral("Label2"));
+    m_address->setFont(dialogFont(11, true));
+    setTextColor(m_address, windowText);
+    m_address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_address->place(QRect(4, 184, 262, 13), QString::fromUtf8(Address));
 
-    Label3 = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(dialogFont(11, true));
-    setTextColor(Label3, kWindowText);
-    // Label3 and Label1 centre their text in a width that follows the text,
+    m_phone = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_phone->setObjectName(QStringLiteral("Label3"));
+    m_phone->setFont(dialogFont(11, true));
+    setTextColor(m_phone, windowText);
+    // The phone and web lines centre their text in a width that follows the text,
     // so it starts at the left edge; aligning left says the same without a
     // sub-pixel shift when the text width is rounded up to whole pixels.
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->place(QRect(4, 200, 192, 13), kPhone);
+    m_phone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_phone->place(QRect(4, 200, 192, 13), QString::fromUtf8(Phone));
 
-    Label1 = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(dialogFont(11, true));
-    setTextColor(Label1, kWindowText);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->place(QRect(4, 216, 265, 13), kWebAndMail);
+    m_webAndMail = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_webAndMail->setObjectName(QStringLiteral("Label1"));
+    m_webAndMail->setFont(dialogFont(11, true));
+    setTextColor(m_webAndMail, windowText);
+    m_webAndMail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_webAndMail->place(QRect(4, 216, 265, 13), QString::fromUtf8(WebAndMail));
 
-    OKButton = new GlyphButton(QStringLiteral("OK"), okButtonPicture(), 2, this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setFont(dialogFont(11, true));
-    OKButton->setGeometry(142, 252, 77, 27);
-    OKButton->setDefault(true);
-    OKButton->setFocusPolicy(Qt::StrongFocus);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new GlyphButton(QStringLiteral("OK"), okButtonPicture(), 2, this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setFont(dialogFont(11, true));
+    m_okButton->setGeometry(142, 252, 77, 27);
+    m_okButton->setDefault(true);
+    m_okButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Only the OK button takes the focus.
     setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(OKButton);
+    setFocusProxy(m_okButton);
 }
 
-int TfrmInfo::showModal()
+int InfoDialog::showModal()
 {
     if (!m_shownBefore) {
         placeOnFirstOpening();
         m_shownBefore = true;
     }
-    OKButton->setFocus(Qt::OtherFocusReason);
+    m_okButton->setFocus(Qt::OtherFocusReason);
 
     // The window that was active (or else the window that owns the dialog)
     // gets the activation back when the dialog closes, with its focus where it
@@ -207,7 +188,7 @@ int TfrmInfo::showModal()
     return result;
 }
 
-void TfrmInfo::keyPressEvent(QKeyEvent *event)
+void InfoDialog::keyPressEvent(QKeyEvent *event)
 {
     // No cancel button: Escape leaves the dialog open. (The stock dialog would
     // close it.)
@@ -218,7 +199,7 @@ void TfrmInfo::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TfrmInfo::placeOnFirstOpening()
+void InfoDialog::placeOnFirstOpening()
 {
     const QScreen *target = screen() ? screen() : QApplication::primaryScreen();
     if (!target)

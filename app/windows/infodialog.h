@@ -19,31 +19,30 @@ class GlyphButton;
 //
 // It closes with OK (click, Space on the button, Enter anywhere) or from the
 // title bar (close button, system menu, Alt+F4). Escape does nothing.
-class TfrmInfo : public QDialog
+class InfoDialog final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InfoDialog)
 public:
-    explicit TfrmInfo(QWidget *parent = nullptr);
+    explicit InfoDialog(QWidget *parent = nullptr);
 
     // Shows the dialog modally and returns when it has been closed.
     int showModal();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
+    void keyPressEvent(QKeyEvent *event) override;
     void placeOnFirstOpening();
 
-    BevelPanel *Panel1;
-    QLabel *ProgramIcon;
-    AutoSizeLabel *ProductName;
-    QLabel *Copyright;
-    AutoSizeLabel *Label4;
-    EtchedLine *Bevel1;
-    AutoSizeLabel *Label2;
-    AutoSizeLabel *Label3;
-    AutoSizeLabel *Label1;
-    GlyphButton *OKButton;
+    BevelPanel *m_panel;
+    QLabel *m_programIcon;
+    AutoSizeLabel *m_productName;
+    QLabel *m_credits;
+    AutoSizeLabel *m_terms;
+    EtchedLine *m_separator;
+    AutoSizeLabel *m_address;
+    AutoSizeLabel *m_phone;
+    AutoSizeLabel *m_webAndMail;
+    GlyphButton *m_okButton;
 
     bool m_shownBefore = false;
 };

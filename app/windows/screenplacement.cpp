@@ -1,4 +1,4 @@
-#include "screenplacement.h"
+#include "app/windows/screenplacement.h"
 
 #include <algorithm>
 

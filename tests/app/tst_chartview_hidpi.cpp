@@ -1,16 +1,16 @@
 // The chart image on a high-density screen: the surface has twice the
 // pixels, every chart coordinate keeps its logical value.
 
-#include "chartimage.h"
-#include "pairingchart.h"
-#include "windowtesting.h"
+#include "app/widgets/chartview.h"
+#include "chart/pairingchart.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
 #include <QTest>
 
-using nettarin::app::ChartImage;
+using nettarin::app::ChartView;
 
-class TestChartImageHiDpi : public QObject
+class TestChartViewHiDpi : public QObject
 {
     Q_OBJECT
 
@@ -19,9 +19,9 @@ private slots:
     void showsTheChartAtLogicalCoordinates();
 };
 
-void TestChartImageHiDpi::rendersAtTheScreensPixelRatio()
+void TestChartViewHiDpi::rendersAtTheScreensPixelRatio()
 {
-    ChartImage image;
+    ChartView image;
     QCOMPARE(image.devicePixelRatioF(), 2.0);
     const QImage &surface = image.canvas().image();
     QCOMPARE(surface.devicePixelRatio(), 2.0);
@@ -29,9 +29,9 @@ void TestChartImageHiDpi::rendersAtTheScreensPixelRatio()
     QCOMPARE(image.size(), QSize(660, 660));
 }
 
-void TestChartImageHiDpi::showsTheChartAtLogicalCoordinates()
+void TestChartViewHiDpi::showsTheChartAtLogicalCoordinates()
 {
-    ChartImage image;
+    ChartView image;
     nettarin::chart::drawFrame(image.canvas());
     image.show();
     QVERIFY(QTest::qWaitForWindowExposed(&image));
@@ -50,8 +50,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
-    TestChartImageHiDpi test;
+    TestChartViewHiDpi test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_chartimage_hidpi.moc"
+#include "tst_chartview_hidpi.moc"

@@ -1,6 +1,6 @@
-#include "chartcanvas.h"
-#include "colorresolve.h"
-#include "pairingchart.h"
+#include "chart/chartcanvas.h"
+#include "chart/colorresolve.h"
+#include "chart/pairingchart.h"
 
 #include <QImage>
 #include <QLineF>

@@ -1,5 +1,5 @@
-#include "card.h"
-#include "errors.h"
+#include "model/card.h"
+#include "model/errors.h"
 
 #include <QDir>
 #include <QFile>
