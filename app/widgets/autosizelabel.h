@@ -12,9 +12,10 @@ namespace nettarin::app {
 // - WrapKeepWidth: the text wraps at words within the current width; only the
 //   height follows, the left edge and the width stay.
 // The alignment of the text inside the label is set apart with setAlignment().
-class AutoSizeLabel : public QLabel
+class AutoSizeLabel final : public QLabel
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AutoSizeLabel)
 public:
     enum class Sizing { KeepLeftEdge, KeepRightEdge, WrapKeepWidth };
 
@@ -29,10 +30,9 @@ public:
 
     Sizing sizing() const { return m_sizing; }
 
-protected:
+private:
     void changeEvent(QEvent *event) override;
 
-private:
     void adjustToText();
 
     Sizing m_sizing;

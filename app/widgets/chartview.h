@@ -12,9 +12,10 @@ namespace nettarin::app {
 // surface comes into being at its first use, at the device pixel ratio of
 // the screen, so the chart stays sharp on a high-density screen while every
 // chart coordinate keeps its logical value.
-class ChartView : public QWidget
+class ChartView final : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChartView)
 public:
     explicit ChartView(QWidget *parent = nullptr);
     ~ChartView() override;
@@ -26,10 +27,9 @@ signals:
     // The chart has been painted on screen.
     void painted();
 
-protected:
+private:
     void paintEvent(QPaintEvent *event) override;
 
-private:
     std::unique_ptr<chart::ChartCanvas> m_canvas;
 };
 

@@ -11,9 +11,10 @@ namespace nettarin::app {
 // closed box. The colour in force can be any colour; one outside the sixteen leaves
 // the box empty and stays in force. changed() is sent when the colour in
 // force changes, and once when the combo is first shown.
-class ColorCombo : public QComboBox
+class ColorCombo final : public QComboBox
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ColorCombo)
 public:
     explicit ColorCombo(TColor initialColor, QWidget *parent = nullptr);
 
@@ -32,12 +33,11 @@ public:
 signals:
     void changed();
 
-protected:
+private:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
     void picked(int index);
 
     TColor m_color;

@@ -10,9 +10,10 @@ namespace nettarin::app {
 // when highlighted), a swatch framed in the window-text colour from 2 pixels
 // inside the left, top and bottom edges to 24 pixels right of the left edge,
 // and the name, vertically centred, 28 pixels right of the left edge.
-class ColorEntryDelegate : public QStyledItemDelegate
+class ColorEntryDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ColorEntryDelegate)
 public:
     // The item data role that holds an entry's TColor.
     static constexpr int ColorRole = Qt::UserRole + 1;

@@ -9,9 +9,10 @@ namespace nettarin::app {
 // runs from its lower-left to its upper-right corner: the upper-left half
 // steps up, the lower-right half steps down. A press steps at once; held on
 // the same half it steps again after a delay and then at a steady rate.
-class DiagonalSpinButton : public QWidget
+class DiagonalSpinButton final : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DiagonalSpinButton)
 public:
     static constexpr int FirstRepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 100;
@@ -28,13 +29,12 @@ signals:
     void pressed();
     void stepRequested(int direction);
 
-protected:
+private:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
     void repeatStep();
     void release();
 

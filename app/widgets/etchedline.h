@@ -7,16 +7,16 @@ namespace nettarin::app {
 
 // A lowered, etched horizontal line along the top edge of the widget: one
 // shadow row with one highlight row under it, as long as the widget is wide.
-class EtchedLine : public QWidget
+class EtchedLine final : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EtchedLine)
 public:
     EtchedLine(const QColor &highlight, const QColor &shadow, QWidget *parent = nullptr);
 
-protected:
+private:
     void paintEvent(QPaintEvent *event) override;
 
-private:
     QColor m_highlight;
     QColor m_shadow;
 };

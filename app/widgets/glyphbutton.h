@@ -8,9 +8,10 @@ namespace nettarin::app {
 // A push button with a picture at a fixed margin from its left edge, vertically
 // centred, and its caption centred in the space between the picture and the
 // right edge. The face is the style's push-button bevel.
-class GlyphButton : public QPushButton
+class GlyphButton final : public QPushButton
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GlyphButton)
 public:
     GlyphButton(const QString &caption, const QPixmap &picture, int margin, QWidget *parent = nullptr);
 
@@ -21,10 +22,9 @@ public:
     QRect pictureRect() const;
     QRect captionRect() const;
 
-protected:
+private:
     void paintEvent(QPaintEvent *event) override;
 
-private:
     QPixmap m_picture;
     int m_margin;
 };

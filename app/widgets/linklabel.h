@@ -10,9 +10,10 @@ namespace nettarin::app {
 // A transparent text label that acts as a link: the hand cursor over it,
 // and a click (the left button released over the label it was pressed on)
 // either opens the label's own text as an address or reports the click.
-class LinkLabel : public QLabel
+class LinkLabel final : public QLabel
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LinkLabel)
 public:
     enum class JumpMode {
         None,     // a plain label
@@ -35,11 +36,10 @@ public:
 signals:
     void clicked();
 
-protected:
+private:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
     void jump();
 
     JumpMode m_mode;

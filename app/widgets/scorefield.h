@@ -13,9 +13,10 @@ class DiagonalSpinButton;
 // are filtered one by one, pasted text is not; the Up and Down keys and the
 // diagonal spin button step by 1; leaving the field brings a number outside
 // 0..10 to the nearer bound. changed() is sent exactly when the text changes.
-class ScoreField : public QLineEdit
+class ScoreField final : public QLineEdit
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScoreField)
 public:
     explicit ScoreField(QWidget *parent = nullptr);
 
@@ -42,7 +43,7 @@ signals:
     // A typed character was refused (and the beep sounded).
     void characterRefused(QChar character);
 
-protected:
+private:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -50,7 +51,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
     bool mayType(QChar character) const;
     void refuse(QChar character);
     void typeCharacters(QStringView characters);
