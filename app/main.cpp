@@ -1,5 +1,6 @@
-#include "programicon.h"
-#include "tform1.h"
+#include "app/dialogs/qtuserdialogs.h"
+#include "app/look/programicon.h"
+#include "app/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,8 +22,9 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
-    nettarin::app::TForm1 form1;
-    form1.show();
+    nettarin::app::QtUserDialogs dialogs;
+    nettarin::app::MainWindow window(dialogs);
+    window.show();
     QApplication::exec();
     return 0;
 }

@@ -1,7 +1,7 @@
 // Redraw cost of the pairing chart, beside a plain fill of the same surface.
-#include "card.h"
-#include "chartcanvas.h"
-#include "pairingchart.h"
+#include "model/card.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,9 +33,9 @@ BENCHMARK(PlainFill)->Unit(benchmark::kMicrosecond);
 void FullRedraw(benchmark::State &state)
 {
     chart::ChartCanvas canvas;
-    chart::drawFrameAtCreation(canvas);
+    chart::drawInitialFrame(canvas);
     for (auto _ : state) {
-        chart::ridisegna(canvas, Wine, Food, Comma);
+        chart::drawPairingChart(canvas, Wine, Food, Comma);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }
@@ -83,7 +83,7 @@ void FullRedrawWithoutFrameReuse(benchmark::State &state)
         state.PauseTiming();
         chart::ChartCanvas canvas;
         state.ResumeTiming();
-        chart::ridisegna(canvas, Wine, Food, Comma);
+        chart::drawPairingChart(canvas, Wine, Food, Comma);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }
@@ -97,16 +97,16 @@ void CardLoadWithTwelveRedraws(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("food.aaa"));
     card::save(path, Food);
     chart::ChartCanvas canvas;
-    chart::drawFrameAtCreation(canvas);
+    chart::drawInitialFrame(canvas);
     for (auto _ : state) {
         const Profile loaded = card::load(path, ProfileKind::Food);
         Profile shown = FoodProfile();
         for (int i = 0; i < loaded.texts.size(); ++i) {
             shown.texts[i] = loaded.texts[i];
-            chart::ridisegna(canvas, Wine, shown, Comma);
+            chart::drawPairingChart(canvas, Wine, shown, Comma);
         }
         shown.color = loaded.color;
-        chart::ridisegna(canvas, Wine, shown, Comma);
+        chart::drawPairingChart(canvas, Wine, shown, Comma);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }

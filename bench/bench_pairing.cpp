@@ -1,10 +1,10 @@
 // Cost of the pairing verdict: what each redraw of the window would add,
 // the reports, and nettarin-pair's whole run on 100 wine cards in process.
-#include "chartcanvas.h"
-#include "pairing.h"
-#include "pairingchart.h"
-#include "pairingreport.h"
-#include "pairtool.h"
+#include "chart/chartcanvas.h"
+#include "model/pairing.h"
+#include "chart/pairingchart.h"
+#include "model/pairingreport.h"
+#include "tools/pairtool.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -54,9 +54,9 @@ void RedrawIdealWine(benchmark::State &state)
 {
     const chart::IdealWine ideal = state.range(0) ? chart::IdealWine::Shown : chart::IdealWine::Hidden;
     chart::ChartCanvas canvas;
-    chart::drawFrameAtCreation(canvas);
+    chart::drawInitialFrame(canvas);
     for (auto _ : state) {
-        chart::ridisegna(canvas, Wine, Food, Comma, ideal);
+        chart::drawPairingChart(canvas, Wine, Food, Comma, ideal);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }

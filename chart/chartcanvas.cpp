@@ -1,6 +1,6 @@
-#include "chartcanvas.h"
+#include "chart/chartcanvas.h"
 
-#include "colorresolve.h"
+#include "chart/colorresolve.h"
 
 #include <QFontMetrics>
 #include <QLineF>

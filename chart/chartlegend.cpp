@@ -1,7 +1,7 @@
-#include "chartlegend.h"
+#include "chart/chartlegend.h"
 
-#include "chartcanvas.h"
-#include "pairingchart.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
 
 #include <QFontMetrics>
 
@@ -74,7 +74,7 @@ void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top)
         const QPoint end = start + QPoint(LegendSampleLength, 0);
         canvas.setPenColor(color);
         canvas.polyline(start, end);
-        cerchio(canvas, start.x() + LegendSampleLength / 2, start.y(), MarkerRadius);
+        drawCircle(canvas, QPoint(start.x() + LegendSampleLength / 2, start.y()), MarkerRadius);
         canvas.setFontColor(color);
         canvas.textOut(item.textOrigin.x(), item.textOrigin.y() + top, item.text);
     }

@@ -1,4 +1,4 @@
-#include "colorresolve.h"
+#include "chart/colorresolve.h"
 
 #include <array>
 

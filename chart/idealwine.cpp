@@ -1,7 +1,7 @@
-#include "idealwine.h"
+#include "chart/idealwine.h"
 
-#include "chartcanvas.h"
-#include "pairing.h"
+#include "chart/chartcanvas.h"
+#include "model/pairing.h"
 
 #include <QList>
 #include <QPoint>

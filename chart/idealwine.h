@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pairingchart.h"
-#include "profile.h"
+#include "chart/pairingchart.h"
+#include "model/profile.h"
 
 #include <QChar>
 

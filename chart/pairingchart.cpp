@@ -1,8 +1,8 @@
-#include "pairingchart.h"
+#include "chart/pairingchart.h"
 
-#include "chartcanvas.h"
-#include "idealwine.h"
-#include "scorefield.h"
+#include "chart/chartcanvas.h"
+#include "chart/idealwine.h"
+#include "model/scorerules.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ constexpr std::array<VertexGroup, 6> FoodGroups{{
 void drawRings(ChartCanvas &canvas)
 {
     for (int r : RingRadii)
-        cerchio(canvas, ChartCentre.x(), ChartCentre.y(), r);
+        drawCircle(canvas, ChartCentre, r);
 }
 
 void drawAxes(ChartCanvas &canvas)
@@ -170,7 +170,7 @@ VertexValues vertexValues(const Profile &profile, QChar decimalSeparator)
         for (int k = 0; k < groups[v].count; ++k) {
             const int row = groups[v].rows[std::size_t(k)];
             const QString text = row < profile.texts.size() ? profile.texts[row] : QString();
-            const qint32 value = score::IntegerValue(text, decimalSeparator);
+            const qint32 value = score::integerValue(text, decimalSeparator);
             largest = k == 0 ? value : std::max(largest, value);
         }
         values[v] = largest;
@@ -187,12 +187,12 @@ QPoint vertexPixel(int base, qint32 value)
     return QPoint(ChartCentre.x() + offset.x, ChartCentre.y() + offset.y);
 }
 
-void cerchio(ChartCanvas &canvas, int x, int y, int r)
+void drawCircle(ChartCanvas &canvas, QPoint centre, int radius)
 {
-    canvas.ellipse(x - r, y - r, x + r, y + r);
+    canvas.ellipse(centre.x() - radius, centre.y() - radius, centre.x() + radius, centre.y() + radius);
 }
 
-void drawFrameAtCreation(ChartCanvas &canvas)
+void drawInitialFrame(ChartCanvas &canvas)
 {
     canvas.fillRect(0, 0, ChartSize, ChartSize);
     canvas.setPenWidth(2);
@@ -238,13 +238,13 @@ void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::arr
     if (clampVertexValue(values[0]) == 0)
         return;
     const QPoint first = vertexPixel(bases[0], values[0]);
-    cerchio(canvas, first.x(), first.y(), 4);
+    drawCircle(canvas, first, 4);
     canvas.moveTo(first.x(), first.y());
     for (std::size_t i = 1; i < values.size(); ++i) {
         if (clampVertexValue(values[i]) == 0)
             continue;
         const QPoint p = vertexPixel(bases[i], values[i]);
-        cerchio(canvas, p.x(), p.y(), 4);
+        drawCircle(canvas, p, 4);
         canvas.lineTo(p.x(), p.y());
     }
     canvas.lineTo(first.x(), first.y());
@@ -275,19 +275,14 @@ void drawNumerals(ChartCanvas &canvas)
     canvas.setBrushStyle(savedBrush);
 }
 
-void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
-               IdealWine idealWine)
+void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
+                      IdealWine idealWine)
 {
-    drawFrame(canvas);
-    if (idealWine == IdealWine::Shown)
-        plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
-    plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);
-    plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases, food.color);
-    drawNumerals(canvas);
+    drawPairingChart(canvas, QList<Profile>{wine}, food, decimalSeparator, idealWine);
 }
 
-void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
-               IdealWine idealWine)
+void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
+                      IdealWine idealWine)
 {
     drawFrame(canvas);
     if (idealWine == IdealWine::Shown)

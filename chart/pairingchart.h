@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile.h"
+#include "model/profile.h"
 
 #include <QChar>
 #include <QList>
@@ -35,11 +35,12 @@ VertexValues vertexValues(const Profile &profile, QChar decimalSeparator);
 // returns the centre for it).
 QPoint vertexPixel(int base, qint32 value);
 
-// The circle of radius r around (x, y) with the current pen and brush.
-void cerchio(ChartCanvas &canvas, int x, int y, int r);
+// The circle of the given radius around the centre, with the current pen and
+// brush.
+void drawCircle(ChartCanvas &canvas, QPoint centre, int radius);
 
 // The frame as the window draws it once at creation.
-void drawFrameAtCreation(ChartCanvas &canvas);
+void drawInitialFrame(ChartCanvas &canvas);
 // The frame as every redraw starts (white fill, rings, axes, captions).
 void drawFrame(ChartCanvas &canvas);
 // One profile's polygon in its colour; pen 4 pixels, clear brush.
@@ -53,11 +54,11 @@ enum class IdealWine { Hidden, Shown };
 
 // The full redraw: frame, (the ideal wine,) wine polygon, food polygon,
 // numerals.
-void ridisegna(ChartCanvas &canvas, const Profile &wine, const Profile &food,
-               QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
+void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food,
+                      QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
 // The same redraw with several wines over one dish: frame, (the ideal wine,)
 // each wine polygon in the order given, the food polygon on top, numerals.
-void ridisegna(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food,
-               QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
+void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food,
+                      QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
 
 } // namespace nettarin::chart

@@ -1,10 +1,10 @@
 // Any bytes as a card: read as a wine card and as a food card, from memory
 // and from a file, and written back and read again.
 
-#include "card.h"
-#include "colornames.h"
-#include "errors.h"
-#include "fuzzsupport.h"
+#include "model/card.h"
+#include "model/colornames.h"
+#include "model/errors.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Any bytes as a wine card and as a food card, drawn on the chart the way
 // the window draws after a load.
 
-#include "card.h"
-#include "chartcanvas.h"
-#include "colorresolve.h"
-#include "errors.h"
-#include "fuzzsupport.h"
-#include "pairingchart.h"
+#include "model/card.h"
+#include "chart/chartcanvas.h"
+#include "chart/colorresolve.h"
+#include "model/errors.h"
+#include "fuzz/fuzzsupport.h"
+#include "chart/pairingchart.h"
 
 #include <QGuiApplication>
 #include <QSet>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The window draws the frame once when it is built; every change then
     // redraws on the same surface.
     canvas = new chart::ChartCanvas;
-    chart::drawFrameAtCreation(*canvas);
+    chart::drawInitialFrame(*canvas);
     return 0;
 }
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (drawnPictures.contains(key))
         return 0;
     drawnPictures.insert(key);
-    chart::ridisegna(*canvas, wine, food, separator);
+    chart::drawPairingChart(*canvas, wine, food, separator);
 
     // The food polygon is drawn last: each of its vertices shows its ring in
     // the food colour, wherever the fields put it.

@@ -2,9 +2,9 @@
 // message or stands for a colour whose standard text reads back to it; and
 // every 32-bit colour survives a trip through its text.
 
-#include "colornames.h"
-#include "errors.h"
-#include "fuzzsupport.h"
+#include "model/colornames.h"
+#include "model/errors.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <climits>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Reading a score field's text: as a number, as the integer the chart plots,
 // and what stepping and leaving the field write back.
 
-#include "fuzzsupport.h"
-#include "scorefield.h"
+#include "fuzz/fuzzsupport.h"
+#include "model/scorerules.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = fuzz::textFromBytes(input);
 
     const std::optional<score::Real> number = score::readNumber(text, separator);
-    const score::Real value = score::Value(text, separator);
+    const score::Real value = score::value(text, separator);
 
     // The reading agrees with the C library on every text of the right shape.
     const std::optional<std::string> c = cNotation(text, separator);
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The plotting integer is the value truncated toward zero, held at the
     // ends of the 32-bit range.
-    const qint32 plotted = score::IntegerValue(text, separator);
+    const qint32 plotted = score::integerValue(text, separator);
     const long double truncated = std::trunc(value);
     const qint32 expectedPlot = truncated >= INT_MAX ? INT_MAX
                                : truncated <= INT_MIN ? INT_MIN

@@ -1,6 +1,6 @@
-#include "fuzzsupport.h"
+#include "fuzz/fuzzsupport.h"
 
-#include "card.h"
+#include "model/card.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 // and cards, the cards made by the program's own card writer plus a few
 // hand-made odd ones. Usage: makeseeds OUTPUT-FOLDER
 
-#include "card.h"
-#include "colornames.h"
-#include "profile.h"
+#include "model/card.h"
+#include "model/colornames.h"
+#include "model/profile.h"
 
 #include <QByteArray>
 #include <QDir>

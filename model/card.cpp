@@ -1,11 +1,11 @@
-#include "card.h"
+#include "model/card.h"
 
-#include "colornames.h"
-#include "errors.h"
-#include "filedescriptor.h"
-#include "localtext.h"
-#include "safefile.h"
-#include "systemcalls.h"
+#include "model/colornames.h"
+#include "model/errors.h"
+#include "model/filedescriptor.h"
+#include "model/localtext.h"
+#include "model/safefile.h"
+#include "model/systemcalls.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "colornames.h"
+#include "model/colornames.h"
 
-#include "errors.h"
+#include "model/errors.h"
 
 namespace nettarin {
 

@@ -1,6 +1,6 @@
-#include "filedescriptor.h"
+#include "model/filedescriptor.h"
 
-#include "systemcalls.h"
+#include "model/systemcalls.h"
 
 #include <cerrno>
 #include <unistd.h>

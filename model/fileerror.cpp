@@ -1,4 +1,4 @@
-#include "fileerror.h"
+#include "model/fileerror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "localtext.h"
+#include "model/localtext.h"
 
 namespace nettarin {
 

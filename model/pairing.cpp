@@ -1,6 +1,6 @@
-#include "pairing.h"
+#include "model/pairing.h"
 
-#include "scorefield.h"
+#include "model/scorerules.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -98,7 +98,7 @@ Principle Row::principle() const
 
 int fieldValue(QStringView text, QChar decimalSeparator)
 {
-    return std::clamp<int>(score::IntegerValue(text, decimalSeparator), score::MinValue, score::MaxValue);
+    return std::clamp<int>(score::integerValue(text, decimalSeparator), score::MinValue, score::MaxValue);
 }
 
 WineValues wineValues(const Profile &wine, QChar decimalSeparator)

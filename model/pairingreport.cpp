@@ -1,4 +1,4 @@
-#include "pairingreport.h"
+#include "model/pairingreport.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pairing.h"
+#include "model/pairing.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "characteristics.h"
-#include "tcolor.h"
+#include "model/characteristics.h"
+#include "model/tcolor.h"
 
 #include <QStringList>
 

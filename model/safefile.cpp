@@ -1,9 +1,9 @@
-#include "safefile.h"
+#include "model/safefile.h"
 
-#include "errors.h"
-#include "filedescriptor.h"
-#include "localtext.h"
-#include "systemcalls.h"
+#include "model/errors.h"
+#include "model/filedescriptor.h"
+#include "model/localtext.h"
+#include "model/systemcalls.h"
 
 #include <QList>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "systemcalls.h"
+#include "model/systemcalls.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   poppler-utils librsvg2-bin
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3 passwd util-linux mount
 )
 

@@ -1,7 +1,7 @@
-#include "cardreading.h"
+#include "tools/cardreading.h"
 
-#include "card.h"
-#include "errors.h"
+#include "model/card.h"
+#include "model/errors.h"
 
 namespace nettarin::tools {
 

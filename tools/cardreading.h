@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile.h"
+#include "model/profile.h"
 
 #include <QString>
 

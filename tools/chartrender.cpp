@@ -1,13 +1,13 @@
-#include "chartrender.h"
+#include "tools/chartrender.h"
 
-#include "card.h"
-#include "cardreading.h"
-#include "chartcanvas.h"
-#include "errors.h"
-#include "localtext.h"
-#include "pairingchart.h"
-#include "safefile.h"
-#include "scorefield.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
+#include "model/card.h"
+#include "model/errors.h"
+#include "model/localtext.h"
+#include "model/safefile.h"
+#include "model/scorerules.h"
+#include "tools/cardreading.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -188,8 +188,8 @@ void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // The window's surface comes out of its creation with the font colour
     // black, which every redraw's captions rely on.
     canvas.setFontColor(clBlack);
-    chart::ridisegna(canvas, content.wines, content.food, content.decimalSeparator,
-                     content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
+    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
+                            content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
     if (legend)
         chart::drawLegend(canvas, content.legend, chart::ChartSize);
     canvas.finish();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cardreading.h"
-#include "chartlegend.h"
-#include "profile.h"
+#include "chart/chartlegend.h"
+#include "model/profile.h"
+#include "tools/cardreading.h"
 
 #include <QByteArray>
 #include <QChar>

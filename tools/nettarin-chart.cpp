@@ -2,8 +2,8 @@
 // SVG or PDF file, exactly as the program's window shows it. Needs no
 // display.
 
-#include "chartrender.h"
-#include "localtext.h"
+#include "model/localtext.h"
+#include "tools/chartrender.h"
 
 #include <QGuiApplication>
 

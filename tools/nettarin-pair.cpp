@@ -1,8 +1,9 @@
 // nettarin-pair: the pairing verdict of wine cards against a dish's card, as
 // text for a person or as JSON. Needs no display.
 
-#include "pairtool.h"
-#include "scorefield.h"
+#include "model/localtext.h"
+#include "tools/pairtool.h"
+#include "model/scorerules.h"
 
 #include <QCoreApplication>
 
@@ -23,13 +24,18 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(quietMessages);
     QCoreApplication app(argc, argv);
 
+    // The arguments by their bytes, so that a file name that is not valid
+    // text still opens and is printed back as it was given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(nettarin::fromLocalBytes(QByteArray(argv[i])));
     const nettarin::tools::ToolResult result =
-        nettarin::tools::runPairTool(app.arguments(), nettarin::score::systemDecimalSeparator());
-    std::fputs(result.standardOutput.toUtf8().constData(), stdout);
+        nettarin::tools::runPairTool(arguments, nettarin::score::systemDecimalSeparator());
+    std::fputs(nettarin::localBytes(result.standardOutput).constData(), stdout);
     if (std::fflush(stdout) != 0) {
         std::fputs("nettarin-pair: the verdict could not be written.\n", stderr);
         return 1;
     }
-    std::fputs(result.standardError.toUtf8().constData(), stderr);
+    std::fputs(nettarin::localBytes(result.standardError).constData(), stderr);
     return result.exitStatus;
 }

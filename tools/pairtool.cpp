@@ -1,7 +1,7 @@
-#include "pairtool.h"
+#include "tools/pairtool.h"
 
-#include "pairing.h"
-#include "pairingreport.h"
+#include "model/pairing.h"
+#include "model/pairingreport.h"
 
 #include <QHash>
 

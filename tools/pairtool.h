@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cardreading.h"
+#include "tools/cardreading.h"
 
 #include <QChar>
 #include <QList>

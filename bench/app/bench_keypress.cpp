@@ -1,9 +1,10 @@
 // A key press in a score field to the repainted chart: the key event, the
 // field's change, the full redraw and the chart image's paint.
 
-#include "chartimage.h"
-#include "scorefieldwidget.h"
-#include "tform1.h"
+#include "app/widgets/chartview.h"
+#include "app/widgets/scorefield.h"
+#include "app/dialogs/qtuserdialogs.h"
+#include "app/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,20 +13,21 @@
 
 namespace {
 
-void stepAndRepaint(benchmark::State &state, nettarin::app::TForm1 &form)
+void stepAndRepaint(benchmark::State &state, nettarin::app::MainWindow &form)
 {
     bool up = true;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(form.V(1), &press);
-        form.Grafico->repaint();
+        QApplication::sendEvent(form.wineField(1), &press);
+        form.chartView()->repaint();
         up = !up;
     }
 }
 
 void BM_KeyPressToRepaintedChart(benchmark::State &state)
 {
-    nettarin::app::TForm1 form;
+    nettarin::app::QtUserDialogs dialogs;
+    nettarin::app::MainWindow form(dialogs);
     form.show();
     QApplication::processEvents();
     const int before = form.redrawCount();
@@ -36,12 +38,13 @@ BENCHMARK(BM_KeyPressToRepaintedChart)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyPressToRepaintedChartWithBothProfiles(benchmark::State &state)
 {
-    nettarin::app::TForm1 form;
+    nettarin::app::QtUserDialogs dialogs;
+    nettarin::app::MainWindow form(dialogs);
     form.show();
     for (int i = 1; i <= 9; ++i)
-        form.V(i)->setText(QString::number(i));
+        form.wineField(i)->setText(QString::number(i));
     for (int i = 1; i <= 11; ++i)
-        form.A(i)->setText(QString::number(11 - i));
+        form.foodField(i)->setText(QString::number(11 - i));
     QApplication::processEvents();
     stepAndRepaint(state, form);
 }

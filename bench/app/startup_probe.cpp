@@ -2,10 +2,11 @@
 // first painted; with --keys it then presses Up and Down in V1 and reports
 // the time from each key press to the repainted chart.
 
-#include "chartimage.h"
-#include "programicon.h"
-#include "scorefieldwidget.h"
-#include "tform1.h"
+#include "app/widgets/chartview.h"
+#include "app/look/programicon.h"
+#include "app/widgets/scorefield.h"
+#include "app/dialogs/qtuserdialogs.h"
+#include "app/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +29,8 @@ int main(int argc, char *argv[])
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Nettarin"));
     QApplication::setWindowIcon(nettarin::app::programIcon());
-    nettarin::app::TForm1 form1;
+    nettarin::app::QtUserDialogs dialogs;
+    nettarin::app::MainWindow window(dialogs);
 
     bool firstPaintSeen = false;
     QElapsedTimer sinceKey;
@@ -37,9 +39,9 @@ int main(int argc, char *argv[])
         const bool up = keyToPaint.size() % 2 == 0;
         QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
         sinceKey.start();
-        QApplication::sendEvent(form1.V(1), &press);
+        QApplication::sendEvent(window.wineField(1), &press);
     };
-    QObject::connect(form1.Grafico, &nettarin::app::ChartImage::painted, &application, [&] {
+    QObject::connect(window.chartView(), &nettarin::app::ChartView::painted, &application, [&] {
         if (!firstPaintSeen) {
             firstPaintSeen = true;
             std::printf("first-paint-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6);
@@ -65,7 +67,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &application, &QApplication::quit);
     });
 
-    form1.show();
+    window.show();
     QApplication::exec();
     return 0;
 }

@@ -1,7 +1,7 @@
 // nettarin-chart's work for one wine card and one food card: drawing and
 // encoding each format in memory, and the whole run from the cards on disk
 // to the written file.
-#include "chartrender.h"
+#include "tools/chartrender.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,13 +1,14 @@
 // Cards from the window: the four card buttons, the dialogs they prepare,
 // the overwrite question, the error box, and what a load or a save changes.
 
-#include "card.h"
-#include "colorcombo.h"
-#include "picturebutton.h"
-#include "qtuserdialogs.h"
-#include "scorefieldwidget.h"
-#include "scripteddialogs.h"
-#include "tform1.h"
+#include "model/card.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/picturebutton.h"
+#include "app/dialogs/qtuserdialogs.h"
+#include "app/widgets/scorefield.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ using nettarin::Profile;
 using nettarin::ProfileKind;
 using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
-using nettarin::app::TForm1;
+using nettarin::app::MainWindow;
 
 namespace {
 
@@ -113,15 +114,14 @@ private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
     ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestCards::init()
 {
     m_dialogs = ScriptedDialogs();
-    m_form = std::make_unique<TForm1>();
-    m_form->setDialogs(&m_dialogs);
+    m_form = std::make_unique<MainWindow>(m_dialogs);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -137,24 +137,24 @@ void TestCards::click(Button button)
 {
     switch (button) {
     case Button::LoadWine:
-        m_form->SpeedButton1->click();
+        m_form->winePanel()->loadButton()->click();
         break;
     case Button::SaveWine:
-        m_form->SpeedButton2->click();
+        m_form->winePanel()->saveButton()->click();
         break;
     case Button::LoadFood:
-        m_form->SpeedButton3->click();
+        m_form->foodPanel()->loadButton()->click();
         break;
     case Button::SaveFood:
-        m_form->SpeedButton4->click();
+        m_form->foodPanel()->saveButton()->click();
         break;
     }
 }
 
 WindowState TestCards::state() const
 {
-    return WindowState{m_form->wineProfile().texts, m_form->foodProfile().texts,
-                       m_form->ColorComboBox1->ColorValue(), m_form->ColorComboBox2->ColorValue(),
+    return WindowState{m_form->winePanel()->profile().texts, m_form->foodPanel()->profile().texts,
+                       m_form->winePanel()->colorCombo()->color(), m_form->foodPanel()->colorCombo()->color(),
                        m_form->redrawCount()};
 }
 
@@ -170,7 +170,7 @@ void TestCards::cancelledDialogsChangeNothing_data()
 void TestCards::cancelledDialogsChangeNothing()
 {
     QFETCH(Button, button);
-    m_form->V(3)->setText(QStringLiteral("4"));
+    m_form->wineField(3)->setText(QStringLiteral("4"));
     const WindowState before = state();
     m_dialogs.nextFileName.clear(); // cancel
     click(button);
@@ -208,11 +208,11 @@ void TestCards::dialogsArePreparedForTheCardKind()
         m_dialogs.openRequests.isEmpty() ? m_dialogs.saveRequests : m_dialogs.openRequests;
     QCOMPARE(asked.size(), 2);
     for (const FileDialogSettings &settings : asked) {
-        QCOMPARE(settings.InitialDir, m_form->StartDir);
-        QCOMPARE(settings.FileName, QString());
-        QCOMPARE(settings.FilterName, filterName);
-        QCOMPARE(settings.FilterPattern, pattern);
-        QCOMPARE(settings.DefaultExt, extension);
+        QCOMPARE(settings.initialFolder, m_form->startFolder());
+        QCOMPARE(settings.fileName, QString());
+        QCOMPARE(settings.filterName, filterName);
+        QCOMPARE(settings.filterPattern, pattern);
+        QCOMPARE(settings.defaultSuffix, extension);
     }
 }
 
@@ -246,7 +246,7 @@ void TestCards::overwriteIsAskedOnlyForAnExistingFile()
 
     const QByteArray longer(300, 'x');
     QVERIFY(writeFile(path("w.vvv"), longer));
-    m_form->V(1)->setText(QStringLiteral("8"));
+    m_form->wineField(1)->setText(QStringLiteral("8"));
     m_dialogs.overwriteAnswer = false;
     click(Button::SaveWine);
     QCOMPARE(m_dialogs.overwriteQuestions, 1);
@@ -265,17 +265,17 @@ void TestCards::oddTextsRoundTrip()
                           QStringLiteral(" 3 "), QStringLiteral("-2"), QStringLiteral("5E"),
                           QStringLiteral("Sapidità"), QStringLiteral("01")};
     for (int row = 1; row <= 9; ++row)
-        m_form->V(row)->setText(odd[row - 1]);
+        m_form->wineField(row)->setText(odd[row - 1]);
     m_dialogs.nextFileName = path("odd.vvv");
     click(Button::SaveWine);
-    m_form->BitBtn1Click(nullptr);
-    m_form->ColorComboBox1->setColorValue(nettarin::clRed);
-    QCOMPARE(m_form->wineProfile().texts, QStringList(9, QStringLiteral("0")));
+    m_form->clearWine();
+    m_form->winePanel()->colorCombo()->setColor(nettarin::clRed);
+    QCOMPARE(m_form->winePanel()->profile().texts, QStringList(9, QStringLiteral("0")));
 
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
-    QCOMPARE(m_form->wineProfile().texts, odd);
-    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clPurple);
+    QCOMPARE(m_form->winePanel()->profile().texts, odd);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clPurple);
 }
 
 void TestCards::longLinesSurviveALoadAndASave()
@@ -287,7 +287,7 @@ void TestCards::longLinesSurviveALoadAndASave()
     m_dialogs.nextFileName = path("long.vvv");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
-    QCOMPARE(m_form->V(1)->text().size(), longLine.size());
+    QCOMPARE(m_form->wineField(1)->text().size(), longLine.size());
     m_dialogs.overwriteAnswer = true;
     click(Button::SaveWine);
     QCOMPARE(readAll(path("long.vvv")), content);
@@ -299,10 +299,10 @@ void TestCards::loadSetsFieldsOneByOneThenTheColour()
     // Record, at every redraw, what the window held.
     QList<QPair<QStringList, TColor>> seen;
     const int before = m_form->redrawCount();
-    auto record = [&] { seen.append({m_form->wineProfile().texts, m_form->ColorComboBox1->ColorValue()}); };
+    auto record = [&] { seen.append({m_form->winePanel()->profile().texts, m_form->winePanel()->colorCombo()->color()}); };
     for (int row = 1; row <= 9; ++row)
-        QObject::connect(m_form->V(row), &nettarin::app::ScoreField::OnChange, this, record);
-    QObject::connect(m_form->ColorComboBox1, &nettarin::app::ColorCombo::OnChange, this, record);
+        QObject::connect(m_form->wineField(row), &nettarin::app::ScoreField::changed, this, record);
+    QObject::connect(m_form->winePanel()->colorCombo(), &nettarin::app::ColorCombo::changed, this, record);
 
     m_dialogs.nextFileName = path("w.vvv");
     click(Button::LoadWine);
@@ -346,7 +346,7 @@ void TestCards::failingCardsChangeNothing()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QVERIFY(writeFile(path("bad.vvv"), content));
-    m_form->V(2)->setText(QStringLiteral("6"));
+    m_form->wineField(2)->setText(QStringLiteral("6"));
     const WindowState before = state();
     m_dialogs.nextFileName = path("bad.vvv");
     click(Button::LoadWine);
@@ -361,9 +361,9 @@ void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
     m_dialogs.nextFileName = path("f.aaa");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
-    QCOMPARE(m_form->wineProfile().texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    QCOMPARE(m_form->ColorComboBox1->ColorValue(), TColor(0x00000005));
-    QCOMPARE(m_form->ColorComboBox1->currentIndex(), -1);
+    QCOMPARE(m_form->winePanel()->profile().texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), TColor(0x00000005));
+    QCOMPARE(m_form->winePanel()->colorCombo()->currentIndex(), -1);
 
     // A save writes the colour back as it is.
     m_dialogs.nextFileName = path("back.vvv");
@@ -385,7 +385,7 @@ void TestCards::failedSavesReportAndKeepTheWindow()
     QFETCH(QString, target);
     QFETCH(QString, message);
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.vvv")));
-    m_form->V(5)->setText(QStringLiteral("7"));
+    m_form->wineField(5)->setText(QStringLiteral("7"));
     const WindowState before = state();
     m_dialogs.nextFileName = m_dir.filePath(target);
     m_dialogs.overwriteAnswer = true;

@@ -1,9 +1,9 @@
 // The colour combo: its sixteen entries, the colour in force, when it
 // notifies, the keyboard, and what the closed box shows.
 
-#include "colorcombo.h"
-#include "colorentrydelegate.h"
-#include "windowtesting.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/colorentrydelegate.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,8 +65,8 @@ private slots:
     void keyboard_data();
     void keyboard();
 
-    void setColorValue_data();
-    void setColorValue();
+    void setColor_data();
+    void setColor();
 
     void closedBoxShowsTheColour_data();
     void closedBoxShowsTheColour();
@@ -96,8 +96,8 @@ void TestColorCombo::notifiesOnceWhenFirstShown()
 {
     QWidget window;
     auto *combo = new ColorCombo(nettarin::clOlive, &window);
-    QSignalSpy changed(combo, &ColorCombo::OnChange);
-    QCOMPARE(combo->ColorValue(), nettarin::clOlive);
+    QSignalSpy changed(combo, &ColorCombo::changed);
+    QCOMPARE(combo->color(), nettarin::clOlive);
     QCOMPARE(changed.count(), 0);
 
     window.show();
@@ -134,13 +134,13 @@ void TestColorCombo::picking()
     auto *combo = new ColorCombo(nettarin::clPurple, &window);
     combo->setGeometry(10, 10, 169, 22);
     QVERIFY(nettarin::testing::showActive(&window));
-    combo->setColorValue(start);
-    QSignalSpy changed(combo, &ColorCombo::OnChange);
+    combo->setColor(start);
+    QSignalSpy changed(combo, &ColorCombo::changed);
 
     pickWithMouse(combo, picked);
 
     QCOMPARE(changed.count(), changes);
-    QCOMPARE(combo->ColorValue(), expected);
+    QCOMPARE(combo->color(), expected);
     QCOMPARE(combo->currentIndex(), picked);
 }
 
@@ -171,20 +171,20 @@ void TestColorCombo::keyboard()
     QWidget window;
     auto *combo = new ColorCombo(nettarin::clPurple, &window);
     QVERIFY(nettarin::testing::showActive(&window));
-    combo->setColorValue(start);
+    combo->setColor(start);
     combo->setFocus();
-    QSignalSpy changed(combo, &ColorCombo::OnChange);
+    QSignalSpy changed(combo, &ColorCombo::changed);
 
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(combo, &press);
 
-    QCOMPARE(combo->ColorValue(), expected);
+    QCOMPARE(combo->color(), expected);
     QCOMPARE(changed.count(), changes);
     // The combo keeps every arrow key, also where its list ends.
     QCOMPARE(press.isAccepted(), true);
 }
 
-void TestColorCombo::setColorValue_data()
+void TestColorCombo::setColor_data()
 {
     QTest::addColumn<TColor>("before");
     QTest::addColumn<TColor>("next");
@@ -198,7 +198,7 @@ void TestColorCombo::setColorValue_data()
     QTest::newRow("back from outside the list") << OutsideTheList << nettarin::clPurple << 1 << "Purple";
 }
 
-void TestColorCombo::setColorValue()
+void TestColorCombo::setColor()
 {
     QFETCH(TColor, before);
     QFETCH(TColor, next);
@@ -208,12 +208,12 @@ void TestColorCombo::setColorValue()
     QWidget window;
     auto *combo = new ColorCombo(nettarin::clPurple, &window);
     window.show();
-    combo->setColorValue(before);
-    QSignalSpy changed(combo, &ColorCombo::OnChange);
+    combo->setColor(before);
+    QSignalSpy changed(combo, &ColorCombo::changed);
 
-    combo->setColorValue(next);
+    combo->setColor(next);
 
-    QCOMPARE(combo->ColorValue(), next);
+    QCOMPARE(combo->color(), next);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(combo->currentText(), shown);
 }
@@ -243,7 +243,7 @@ void TestColorCombo::closedBoxShowsTheColour()
     auto *combo = new ColorCombo(nettarin::clPurple, &window);
     combo->setGeometry(10, 10, 169, 22);
     window.show();
-    combo->setColorValue(colour);
+    combo->setColor(colour);
 
     const ClosedBox painted = paintClosedBox(combo);
     QCOMPARE(painted.swatch, swatch);

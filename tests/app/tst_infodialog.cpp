@@ -1,10 +1,10 @@
 // The information dialog: how it closes, where it reappears, that it blocks
 // the window beneath it, and how its self-sizing labels keep their anchors.
 
-#include "autosizelabel.h"
-#include "glyphbutton.h"
-#include "screenplacement.h"
-#include "tfrminfo.h"
+#include "app/widgets/autosizelabel.h"
+#include "app/widgets/glyphbutton.h"
+#include "app/windows/screenplacement.h"
+#include "app/windows/infodialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -23,7 +23,7 @@
 
 using nettarin::app::AutoSizeLabel;
 using nettarin::app::GlyphButton;
-using nettarin::app::TfrmInfo;
+using nettarin::app::InfoDialog;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int kLeftOpen = 42;
 // Shows `dialog` modally, runs `whileOpen` inside its event loop and returns
 // the modal result. A dialog still open afterwards is closed with kLeftOpen,
 // so a failing case never hangs the test.
-int runModal(TfrmInfo &dialog, const std::function<void()> &whileOpen)
+int runModal(InfoDialog &dialog, const std::function<void()> &whileOpen)
 {
     QTimer::singleShot(0, &dialog, [&] {
         whileOpen();
@@ -132,11 +132,11 @@ private slots:
 
 void TestInfoDialog::closingInputs_data()
 {
-    QTest::addColumn<std::function<void(TfrmInfo &)>>("input");
+    QTest::addColumn<std::function<void(InfoDialog &)>>("input");
     QTest::addColumn<int>("expectedResult");
 
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        return std::function<void(TfrmInfo &)>([k, mods](TfrmInfo &dialog) {
+        return std::function<void(InfoDialog &)>([k, mods](InfoDialog &dialog) {
             QTest::keyClick(dialog.windowHandle(), k, mods);
         });
     };
@@ -145,24 +145,24 @@ void TestInfoDialog::closingInputs_data()
     QTest::newRow("keypad Enter") << key(Qt::Key_Enter, Qt::KeypadModifier) << int(QDialog::Accepted);
     QTest::newRow("Space on the OK button") << key(Qt::Key_Space) << int(QDialog::Accepted);
     QTest::newRow("Return with no control focused")
-        << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+        << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
                dialog.findChild<QWidget *>(QStringLiteral("OKButton"))->clearFocus();
                QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
            })
         << int(QDialog::Accepted);
     QTest::newRow("click on the OK button")
-        << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+        << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
                const auto *ok = dialog.findChild<QWidget *>(QStringLiteral("OKButton"));
                QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                  ok->mapTo(&dialog, ok->rect().center()));
            })
         << int(QDialog::Accepted);
-    QTest::newRow("title bar close") << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+    QTest::newRow("title bar close") << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
         dialog.windowHandle()->close();
     }) << int(QDialog::Rejected);
     QTest::newRow("Escape") << key(Qt::Key_Escape) << kLeftOpen;
     QTest::newRow("Escape with no control focused")
-        << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+        << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
                dialog.findChild<QWidget *>(QStringLiteral("OKButton"))->clearFocus();
                QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
            })
@@ -171,10 +171,10 @@ void TestInfoDialog::closingInputs_data()
 
 void TestInfoDialog::closingInputs()
 {
-    QFETCH(std::function<void(TfrmInfo &)>, input);
+    QFETCH(std::function<void(InfoDialog &)>, input);
     QFETCH(int, expectedResult);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     bool wasVisible = false;
     const int result = runModal(dialog, [&] {
         wasVisible = dialog.isVisible();
@@ -187,25 +187,25 @@ void TestInfoDialog::closingInputs()
 
 void TestInfoDialog::okButtonKeepsTheFocus_data()
 {
-    QTest::addColumn<std::function<void(TfrmInfo &)>>("input");
+    QTest::addColumn<std::function<void(InfoDialog &)>>("input");
 
-    QTest::newRow("on opening") << std::function<void(TfrmInfo &)>([](TfrmInfo &) {});
-    QTest::newRow("after Tab") << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+    QTest::newRow("on opening") << std::function<void(InfoDialog &)>([](InfoDialog &) {});
+    QTest::newRow("after Tab") << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
     });
-    QTest::newRow("after Shift+Tab") << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+    QTest::newRow("after Shift+Tab") << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
     });
-    QTest::newRow("after a click on the panel") << std::function<void(TfrmInfo &)>([](TfrmInfo &dialog) {
+    QTest::newRow("after a click on the panel") << std::function<void(InfoDialog &)>([](InfoDialog &dialog) {
         QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
     });
 }
 
 void TestInfoDialog::okButtonKeepsTheFocus()
 {
-    QFETCH(std::function<void(TfrmInfo &)>, input);
+    QFETCH(std::function<void(InfoDialog &)>, input);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     bool active = false;
     QString focused;
     const int result = runModal(dialog, [&] {
@@ -223,7 +223,7 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
     MainWindowStandIn main;
     main.window.move(5, 5);
     main.window.show();
-    TfrmInfo dialog(&main.window);
+    InfoDialog dialog(&main.window);
 
     const QRect screen = dialog.screen()->geometry();
     const QPoint centred(screen.x() + (screen.width() - 360) / 2, screen.y() + (screen.height() - 288) / 2);
@@ -293,7 +293,7 @@ void TestInfoDialog::windowBeneathBlockedWhileOpen()
     main.field->setFocus();
     QSignalSpy buttonClicks(main.button, &QPushButton::clicked);
 
-    TfrmInfo dialog(&main.window);
+    InfoDialog dialog(&main.window);
     QWidget *modalWhileOpen = nullptr;
     QString textWhileOpen;
     int clicksWhileOpen = -1;
@@ -335,7 +335,7 @@ void TestInfoDialog::productNameKeepsRightEdge()
 {
     QFETCH(QString, text);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     auto *productName = dialog.findChild<AutoSizeLabel *>(QStringLiteral("ProductName"));
     QVERIFY(productName);
     productName->setCaption(text);
@@ -375,7 +375,7 @@ void TestInfoDialog::contactLinesKeepLeftEdge()
     QFETCH(int, top);
     QFETCH(QString, text);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     auto *line = dialog.findChild<AutoSizeLabel *>(label);
     QVERIFY(line);
     line->setCaption(text);
@@ -399,7 +399,7 @@ void TestInfoDialog::termsWrapWithinWidth_data()
 
     // A word wider than half the label but narrower than all of it takes a
     // line of its own.
-    const QFontMetrics metrics(TfrmInfo().findChild<QLabel *>(QStringLiteral("Label4"))->font());
+    const QFontMetrics metrics(InfoDialog().findChild<QLabel *>(QStringLiteral("Label4"))->font());
     QString halfWidthWord = QStringLiteral("m");
     while (metrics.horizontalAdvance(halfWidthWord) <= 331 / 2)
         halfWidthWord += QLatin1Char('m');
@@ -419,7 +419,7 @@ void TestInfoDialog::termsWrapWithinWidth()
     QFETCH(QString, text);
     QFETCH(int, lines);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     auto *terms = dialog.findChild<AutoSizeLabel *>(QStringLiteral("Label4"));
     QVERIFY(terms);
     terms->setCaption(text);
@@ -467,7 +467,7 @@ void TestInfoDialog::renderedFrame()
     QFETCH(QPoint, pixel);
     QFETCH(QColor, expected);
 
-    TfrmInfo dialog;
+    InfoDialog dialog;
     const QImage picture = dialog.grab().toImage();
     QCOMPARE(picture.size(), QSize(360, 288));
     QCOMPARE(picture.pixelColor(pixel), expected);
@@ -475,7 +475,7 @@ void TestInfoDialog::renderedFrame()
 
 void TestInfoDialog::okButtonPictureAndCaption()
 {
-    TfrmInfo dialog;
+    InfoDialog dialog;
     auto *ok = dialog.findChild<GlyphButton *>(QStringLiteral("OKButton"));
     QVERIFY(ok);
     QCOMPARE(ok->geometry(), QRect(142, 252, 77, 27));

@@ -5,16 +5,17 @@
 // chart shows each vertex where the fields put it, and the window still
 // processes events.
 
-#include "chartimage.h"
-#include "clearbutton.h"
-#include "colorcombo.h"
-#include "diagonalspinbutton.h"
-#include "pairingchart.h"
-#include "colorresolve.h"
-#include "scorefieldwidget.h"
-#include "scripteddialogs.h"
-#include "tform1.h"
-#include "windowtesting.h"
+#include "app/widgets/chartview.h"
+#include "app/widgets/clearbutton.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/diagonalspinbutton.h"
+#include "chart/pairingchart.h"
+#include "chart/colorresolve.h"
+#include "app/widgets/scorefield.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>
@@ -35,7 +36,7 @@ using nettarin::ProfileKind;
 using nettarin::TColor;
 using nettarin::app::ColorCombo;
 using nettarin::app::ScoreField;
-using nettarin::app::TForm1;
+using nettarin::app::MainWindow;
 
 namespace {
 
@@ -210,7 +211,7 @@ private:
     void checkChart();
     void checkResponsive();
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     QRandomGenerator m_random;
     QChar m_separator;
@@ -220,9 +221,8 @@ private:
 
 void TestKeyStorm::init()
 {
-    m_form = std::make_unique<TForm1>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_form->setDialogs(m_dialogs.get());
+    m_form = std::make_unique<MainWindow>(*m_dialogs);
     m_pasted.fill(false);
 }
 
@@ -240,15 +240,15 @@ QList<ScoreField *> TestKeyStorm::fields() const
 {
     QList<ScoreField *> list;
     for (int row = 1; row <= 9; ++row)
-        list.append(m_form->V(row));
+        list.append(m_form->wineField(row));
     for (int row = 1; row <= 11; ++row)
-        list.append(m_form->A(row));
+        list.append(m_form->foodField(row));
     return list;
 }
 
 QStringList TestKeyStorm::allTexts() const
 {
-    return m_form->wineProfile().texts + m_form->foodProfile().texts;
+    return m_form->winePanel()->profile().texts + m_form->foodPanel()->profile().texts;
 }
 
 QWidget *TestKeyStorm::keyTarget() const
@@ -311,9 +311,9 @@ QString TestKeyStorm::act(Expectation &expectation)
             } else {
                 ++expectation.refusals;
             }
-        } else if (c == u' ' && focus == m_form->BitBtn1) {
+        } else if (c == u' ' && focus == m_form->winePanel()->clearButton()) {
             clearExpected(expected, ProfileKind::Wine);
-        } else if (c == u' ' && focus == m_form->BitBtn2) {
+        } else if (c == u' ' && focus == m_form->foodPanel()->clearButton()) {
             clearExpected(expected, ProfileKind::Food);
         }
         QTest::keyClick(keyTarget(), c.toLatin1());
@@ -391,9 +391,9 @@ QString TestKeyStorm::act(Expectation &expectation)
         return QStringLiteral("Escape%1 in %2").arg(variant == 0 ? "+Shift" : variant == 1 ? "+Ctrl" : "", where);
     }
     case Action::Return:
-        if (focus == m_form->BitBtn1)
+        if (focus == m_form->winePanel()->clearButton())
             clearExpected(expected, ProfileKind::Wine);
-        else if (focus == m_form->BitBtn2)
+        else if (focus == m_form->foodPanel()->clearButton())
             clearExpected(expected, ProfileKind::Food);
         nettarin::testing::pressKey(Qt::Key_Return);
         return QStringLiteral("Return in %1").arg(where);
@@ -417,7 +417,7 @@ QString TestKeyStorm::act(Expectation &expectation)
     }
     case Action::ClickClearButton: {
         const bool wine = m_random.bounded(2) == 0;
-        QPushButton *button = wine ? static_cast<QPushButton *>(m_form->BitBtn1) : m_form->BitBtn2;
+        QPushButton *button = wine ? static_cast<QPushButton *>(m_form->winePanel()->clearButton()) : m_form->foodPanel()->clearButton();
         const ProfileKind kind = wine ? ProfileKind::Wine : ProfileKind::Food;
         // The press takes the focus, which brings the field left into
         // 0..10 before the click clears it.
@@ -431,7 +431,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         return QStringLiteral("click %1 from %2").arg(button->objectName(), where);
     }
     case Action::ClickColourList: {
-        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->ColorComboBox1 : m_form->ColorComboBox2;
+        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo() : m_form->foodPanel()->colorCombo();
         QTest::mouseClick(combo, Qt::LeftButton);
         if (!QApplication::activePopupWidget()) {
             QTest::qFail("a click opened no colour list", __FILE__, __LINE__);
@@ -490,13 +490,13 @@ void TestKeyStorm::afterListClosed()
 
 void TestKeyStorm::checkChart()
 {
-    const Profile wine = m_form->wineProfile();
-    const Profile food = m_form->foodProfile();
+    const Profile wine = m_form->winePanel()->profile();
+    const Profile food = m_form->foodPanel()->profile();
     const Polygon winePolygon = polygonOf(wine, m_separator);
     const Polygon foodPolygon = polygonOf(food, m_separator);
     const QColor wineColour = nettarin::chart::resolveColor(wine.color);
     const QColor foodColour = nettarin::chart::resolveColor(food.color);
-    const QImage &image = m_form->Grafico->canvas().image();
+    const QImage &image = m_form->chartView()->canvas().image();
     auto pixel = [&image](QPoint p) { return nettarin::testing::logicalPixel(image, p); };
 
     // The food polygon lies on top: every ring point of each of its vertices
@@ -580,8 +580,8 @@ void TestKeyStorm::storm()
     QStringList trail;
     for (int step = 0; step < steps; ++step) {
         const QStringList before = allTexts();
-        const TColor wineColourBefore = m_form->ColorComboBox1->ColorValue();
-        const TColor foodColourBefore = m_form->ColorComboBox2->ColorValue();
+        const TColor wineColourBefore = m_form->winePanel()->colorCombo()->color();
+        const TColor foodColourBefore = m_form->foodPanel()->colorCombo()->color();
         ScoreField *focusBefore = focusedField();
         const int redrawsBefore = m_form->redrawCount();
         const int refusalsBefore = refusals;
@@ -628,8 +628,8 @@ void TestKeyStorm::storm()
         int changes = expectation.hiddenChanges;
         for (int i = 0; i < all.size(); ++i)
             changes += before[i] != after[i] ? 1 : 0;
-        changes += m_form->ColorComboBox1->ColorValue() != wineColourBefore ? 1 : 0;
-        changes += m_form->ColorComboBox2->ColorValue() != foodColourBefore ? 1 : 0;
+        changes += m_form->winePanel()->colorCombo()->color() != wineColourBefore ? 1 : 0;
+        changes += m_form->foodPanel()->colorCombo()->color() != foodColourBefore ? 1 : 0;
         QCOMPARE(m_form->redrawCount() - redrawsBefore, changes);
         if (failed())
             return;

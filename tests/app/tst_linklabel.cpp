@@ -2,8 +2,8 @@
 // the web label opens its own address, and a failed open makes it grey and
 // inert for good.
 
-#include "linklabel.h"
-#include "windowtesting.h"
+#include "app/widgets/linklabel.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QSignalSpy>
 #include <QTest>

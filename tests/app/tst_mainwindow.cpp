@@ -1,16 +1,18 @@
 // The main window: start-up, layout, redraws, the clear buttons, the
 // keyboard (Escape, Enter, Space, Tab, arrows) and the link labels.
 
-#include "chartimage.h"
-#include "clearbutton.h"
-#include "colorcombo.h"
-#include "groupbox.h"
-#include "linklabel.h"
-#include "picturebutton.h"
-#include "scorefieldwidget.h"
-#include "tform1.h"
-#include "tfrminfo.h"
-#include "windowtesting.h"
+#include "app/widgets/chartview.h"
+#include "app/widgets/clearbutton.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/groupbox.h"
+#include "app/widgets/linklabel.h"
+#include "app/widgets/picturebutton.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "app/windows/infodialog.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,7 +29,7 @@ using nettarin::app::ClearButton;
 using nettarin::app::ColorCombo;
 using nettarin::app::LinkLabel;
 using nettarin::app::ScoreField;
-using nettarin::app::TForm1;
+using nettarin::app::MainWindow;
 using nettarin::testing::focusName;
 using nettarin::testing::pressKey;
 
@@ -93,12 +95,13 @@ private:
     QWidget *control(const QString &name) const { return m_form->findChild<QWidget *>(name); }
     void setTexts(const FieldTexts &values);
 
-    std::unique_ptr<TForm1> m_form;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestMainWindow::init()
 {
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<MainWindow>(m_dialogs);
 }
 
 void TestMainWindow::cleanup()
@@ -117,22 +120,22 @@ void TestMainWindow::setTexts(const FieldTexts &values)
 
 void TestMainWindow::startsWithZeroScoresPurpleAndOlive()
 {
-    QCOMPARE(texts(m_form->wineProfile()), zeros(9));
-    QCOMPARE(texts(m_form->foodProfile()), zeros(11));
-    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clPurple);
-    QCOMPARE(m_form->ColorComboBox2->ColorValue(), nettarin::clOlive);
-    QCOMPARE(m_form->StartDir, QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator());
-    QVERIFY(m_form->frmInfo);
-    QCOMPARE(m_form->frmInfo->isVisible(), false);
+    QCOMPARE(texts(m_form->winePanel()->profile()), zeros(9));
+    QCOMPARE(texts(m_form->foodPanel()->profile()), zeros(11));
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clPurple);
+    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::clOlive);
+    QCOMPARE(m_form->startFolder(), QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator());
+    QVERIFY(m_form->infoDialog());
+    QCOMPARE(m_form->infoDialog()->isVisible(), false);
     // Building the window and drawing the frame redraws nothing.
     QCOMPARE(m_form->redrawCount(), 0);
-    QCOMPARE(m_form->Grafico->hasCanvas(), true);
+    QCOMPARE(m_form->chartView()->hasCanvas(), true);
 }
 
 void TestMainWindow::redrawsTwiceBeforeTheFirstPaint()
 {
     int redrawsAtFirstPaint = -1;
-    connect(m_form->Grafico, &nettarin::app::ChartImage::painted, this, [&] {
+    connect(m_form->chartView(), &nettarin::app::ChartView::painted, this, [&] {
         if (redrawsAtFirstPaint < 0)
             redrawsAtFirstPaint = m_form->redrawCount();
     });
@@ -146,7 +149,7 @@ void TestMainWindow::firstActivationEntersV1()
 {
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     QCOMPARE(focusName(), QStringLiteral("V1"));
-    QCOMPARE(m_form->V(1)->selectedText(), QStringLiteral("0"));
+    QCOMPARE(m_form->wineField(1)->selectedText(), QStringLiteral("0"));
 }
 
 void TestMainWindow::windowIsFixedAndTitled()
@@ -288,18 +291,18 @@ void TestMainWindow::clearing()
     QFETCH(QStringList, foodAfter);
 
     m_form->show();
-    m_form->ColorComboBox1->setColorValue(nettarin::clRed);
+    m_form->winePanel()->colorCombo()->setColor(nettarin::clRed);
     setTexts(before);
     const int redrawsBefore = m_form->redrawCount();
 
     QTest::mouseClick(control(button), Qt::LeftButton);
 
     QCOMPARE(m_form->redrawCount() - redrawsBefore, redraws);
-    QCOMPARE(texts(m_form->wineProfile()), wineAfter);
-    QCOMPARE(texts(m_form->foodProfile()), foodAfter);
+    QCOMPARE(texts(m_form->winePanel()->profile()), wineAfter);
+    QCOMPARE(texts(m_form->foodPanel()->profile()), foodAfter);
     // A clear never touches the colours.
-    QCOMPARE(m_form->ColorComboBox1->ColorValue(), nettarin::clRed);
-    QCOMPARE(m_form->ColorComboBox2->ColorValue(), nettarin::clOlive);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clRed);
+    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::clOlive);
     QCOMPARE(m_form->isVisible(), true);
 }
 
@@ -344,9 +347,9 @@ void TestMainWindow::everyChangeRedraws()
     } else if (change == u"set V5 to 0") {
         field(QStringLiteral("V5"))->setText(QStringLiteral("0"));
     } else if (change == u"pick Teal for wine") {
-        pick(m_form->ColorComboBox1, QStringLiteral("Teal"));
+        pick(m_form->winePanel()->colorCombo(), QStringLiteral("Teal"));
     } else if (change == u"pick Olive for food") {
-        pick(m_form->ColorComboBox2, QStringLiteral("Olive"));
+        pick(m_form->foodPanel()->colorCombo(), QStringLiteral("Olive"));
     } else {
         QFAIL("unknown change");
     }
@@ -363,18 +366,18 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
     const QList<QPoint> wineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
     const QList<QPoint> foodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
     auto colourAt = [this](QPoint p) {
-        return nettarin::testing::logicalPixel(m_form->Grafico->canvas().image(), p);
+        return nettarin::testing::logicalPixel(m_form->chartView()->canvas().image(), p);
     };
     for (const QPoint &p : wineVertices)
         QCOMPARE(colourAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)
         QCOMPARE(colourAt(p), QColor(128, 128, 0));
 
-    m_form->ColorComboBox2->setColorValue(nettarin::clBlue);
+    m_form->foodPanel()->colorCombo()->setColor(nettarin::clBlue);
     for (const QPoint &p : foodVertices)
         QCOMPARE(colourAt(p), QColor(0, 0, 255));
 
-    m_form->BitBtn1Click(m_form->BitBtn1);
+    m_form->clearWine();
     for (const QPoint &p : wineVertices)
         QCOMPARE_NE(colourAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)
@@ -409,16 +412,16 @@ void TestMainWindow::escape()
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     const FieldTexts scores{{"V2", "5"}, {"V7", "3"}, {"A1", "4"}, {"A9", "2"}};
     setTexts(scores);
-    const QStringList wineBefore = texts(m_form->wineProfile());
-    const QStringList foodBefore = texts(m_form->foodProfile());
+    const QStringList wineBefore = texts(m_form->winePanel()->profile());
+    const QStringList foodBefore = texts(m_form->foodPanel()->profile());
     control(focus)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(focusName(), focus);
     const int redrawsBefore = m_form->redrawCount();
 
     pressKey(Qt::Key_Escape, modifiers);
 
-    QCOMPARE(texts(m_form->wineProfile()), wineCleared ? zeros(9) : wineBefore);
-    QCOMPARE(texts(m_form->foodProfile()), foodBefore);
+    QCOMPARE(texts(m_form->winePanel()->profile()), wineCleared ? zeros(9) : wineBefore);
+    QCOMPARE(texts(m_form->foodPanel()->profile()), foodBefore);
     QCOMPARE(m_form->redrawCount() - redrawsBefore, wineCleared ? 2 : 0);
     QCOMPARE(focusName(), focus);
     QCOMPARE(m_form->isVisible(), true);
@@ -428,7 +431,7 @@ void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
 {
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     setTexts({{"V4", "6"}});
-    ColorCombo *combo = m_form->ColorComboBox2;
+    ColorCombo *combo = m_form->foodPanel()->colorCombo();
     combo->setFocus(Qt::OtherFocusReason);
     combo->showPopup();
     QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
@@ -438,7 +441,7 @@ void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
     QTRY_COMPARE(combo->view()->isVisible(), false);
     QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("6"));
     QCOMPARE(m_form->redrawCount(), redrawsBefore);
-    QCOMPARE(combo->ColorValue(), nettarin::clOlive);
+    QCOMPARE(combo->color(), nettarin::clOlive);
 
     pressKey(Qt::Key_Escape);
     QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("0"));
@@ -476,14 +479,14 @@ void TestMainWindow::enterAndSpace()
 
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     setTexts({{"V2", "5"}, {"A1", "4"}});
-    const QStringList wineBefore = texts(m_form->wineProfile());
-    const QStringList foodBefore = texts(m_form->foodProfile());
+    const QStringList wineBefore = texts(m_form->winePanel()->profile());
+    const QStringList foodBefore = texts(m_form->foodPanel()->profile());
     control(focus)->setFocus(Qt::OtherFocusReason);
 
     pressKey(key, modifiers);
 
-    QCOMPARE(texts(m_form->wineProfile()), wineCleared ? zeros(9) : wineBefore);
-    QCOMPARE(texts(m_form->foodProfile()), foodCleared ? zeros(11) : foodBefore);
+    QCOMPARE(texts(m_form->winePanel()->profile()), wineCleared ? zeros(9) : wineBefore);
+    QCOMPARE(texts(m_form->foodPanel()->profile()), foodCleared ? zeros(11) : foodBefore);
     QCOMPARE(focusName(), focus);
     QCOMPARE(m_form->isVisible(), true);
 }
@@ -544,7 +547,7 @@ void TestMainWindow::arrowKeys()
 void TestMainWindow::informationLabelShowsTheOneDialog()
 {
     QVERIFY(nettarin::testing::showActive(m_form.get()));
-    m_form->V(3)->setFocus(Qt::OtherFocusReason);
+    m_form->wineField(3)->setFocus(Qt::OtherFocusReason);
     QList<QWidget *> shown;
     auto closeWhenShown = [&shown] {
         QTRY_VERIFY(QApplication::activeModalWidget());
@@ -553,10 +556,10 @@ void TestMainWindow::informationLabelShowsTheOneDialog()
     };
     for (int i = 0; i < 2; ++i) {
         QTimer::singleShot(0, this, closeWhenShown);
-        QTest::mouseClick(m_form->LMDSimpleLabel2, Qt::LeftButton);
-        QCOMPARE(m_form->frmInfo->isVisible(), false);
+        QTest::mouseClick(control(QStringLiteral("LMDSimpleLabel2")), Qt::LeftButton);
+        QCOMPARE(m_form->infoDialog()->isVisible(), false);
     }
-    QCOMPARE(shown, QList<QWidget *>({m_form->frmInfo, m_form->frmInfo}));
+    QCOMPARE(shown, QList<QWidget *>({m_form->infoDialog(), m_form->infoDialog()}));
     // The window's focus stays where it was.
     QVERIFY(m_form->focusWidget());
     QCOMPARE(m_form->focusWidget()->objectName(), QStringLiteral("V3"));
@@ -569,15 +572,15 @@ void TestMainWindow::clicksOnPassiveControlsDoNothing()
     const int redrawsBefore = m_form->redrawCount();
     // The chart, the logo, a caption label and a group box's free space; then
     // the keyboard cannot reach the picture buttons or the link labels.
-    QTest::mouseClick(m_form->Grafico, Qt::LeftButton, {}, QPoint(330, 330));
-    QTest::mouseClick(m_form->Image1, Qt::LeftButton);
+    QTest::mouseClick(m_form->chartView(), Qt::LeftButton, {}, QPoint(330, 330));
+    QTest::mouseClick(control(QStringLiteral("Image1")), Qt::LeftButton);
     QTest::mouseClick(control(QStringLiteral("Label7")), Qt::LeftButton);
-    QTest::mouseClick(m_form->GroupBox2, Qt::LeftButton, {}, QPoint(100, 330));
+    QTest::mouseClick(control(QStringLiteral("GroupBox2")), Qt::LeftButton, {}, QPoint(100, 330));
     QCOMPARE(m_form->redrawCount(), redrawsBefore);
     QCOMPARE(field(QStringLiteral("V1"))->text(), QStringLiteral("5"));
-    for (QWidget *w : {static_cast<QWidget *>(m_form->SpeedButton1), static_cast<QWidget *>(m_form->SpeedButton4),
-                       static_cast<QWidget *>(m_form->LMDSimpleLabel1),
-                       static_cast<QWidget *>(m_form->LMDSimpleLabel2), static_cast<QWidget *>(m_form->Grafico)})
+    for (QWidget *w : {static_cast<QWidget *>(m_form->winePanel()->loadButton()), static_cast<QWidget *>(m_form->foodPanel()->saveButton()),
+                       static_cast<QWidget *>(control(QStringLiteral("LMDSimpleLabel1"))),
+                       static_cast<QWidget *>(control(QStringLiteral("LMDSimpleLabel2"))), static_cast<QWidget *>(m_form->chartView())})
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 

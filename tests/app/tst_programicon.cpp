@@ -1,7 +1,7 @@
 // The program's icon: a 32 x 32 radar screen in the classic 16 colours,
 // transparent outside its disc.
 
-#include "programicon.h"
+#include "app/look/programicon.h"
 
 #include <QHash>
 #include <QImage>

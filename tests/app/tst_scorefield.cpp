@@ -1,9 +1,9 @@
 // The score field on screen: typing filter, pasting, stepping by keys and by
 // the diagonal spin button, leaving and entering the field, notifications.
 
-#include "diagonalspinbutton.h"
-#include "scorefieldwidget.h"
-#include "windowtesting.h"
+#include "app/widgets/diagonalspinbutton.h"
+#include "app/widgets/scorefield.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,7 +103,7 @@ void TestScoreField::startsAtZero()
 {
     ScoreField field;
     QCOMPARE(field.text(), QStringLiteral("0"));
-    QCOMPARE(field.IntegerValue(), 0);
+    QCOMPARE(field.integerValue(), 0);
     QCOMPARE(field.spinButton()->focusPolicy(), Qt::NoFocus);
 }
 
@@ -163,7 +163,7 @@ void TestScoreField::typing()
     field.setDecimalSeparator(separator);
     field.setText(start);
     placeCaret(&field, caret);
-    QSignalSpy changed(&field, &ScoreField::OnChange);
+    QSignalSpy changed(&field, &ScoreField::changed);
     QSignalSpy refusedSpy(&field, &ScoreField::characterRefused);
 
     QTest::keyClicks(&field, typed);
@@ -171,7 +171,7 @@ void TestScoreField::typing()
     QCOMPARE(field.text(), expected);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(refusedSpy.count(), refused);
-    QCOMPARE(field.IntegerValue(), integer);
+    QCOMPARE(field.integerValue(), integer);
 }
 
 void TestScoreField::enterAndEscapeLeaveTheText_data()
@@ -187,7 +187,7 @@ void TestScoreField::enterAndEscapeLeaveTheText()
     QFETCH(Qt::Key, key);
     ScoreField field;
     field.setText(QStringLiteral("4"));
-    QSignalSpy changed(&field, &ScoreField::OnChange);
+    QSignalSpy changed(&field, &ScoreField::changed);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Escape ? QStringLiteral("\x1b")
                                                                                  : QStringLiteral("\r"));
     QApplication::sendEvent(&field, &press);
@@ -224,7 +224,7 @@ void TestScoreField::pasting()
     field.setText(start);
     placeCaret(&field, caret);
     QApplication::clipboard()->setText(clipboard);
-    QSignalSpy changed(&field, &ScoreField::OnChange);
+    QSignalSpy changed(&field, &ScoreField::changed);
     QSignalSpy refused(&field, &ScoreField::characterRefused);
 
     QTest::keySequence(&field, QKeySequence::Paste);
@@ -232,7 +232,7 @@ void TestScoreField::pasting()
     QCOMPARE(field.text(), expected);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(refused.count(), 0);
-    QCOMPARE(field.IntegerValue(), integer);
+    QCOMPARE(field.integerValue(), integer);
 }
 
 void TestScoreField::stepping_data()
@@ -279,7 +279,7 @@ void TestScoreField::stepping()
     ScoreField *field = host.field;
     field->setText(start);
     field->setFocus(Qt::OtherFocusReason);
-    QSignalSpy changed(field, &ScoreField::OnChange);
+    QSignalSpy changed(field, &ScoreField::changed);
 
     DiagonalSpinButton *button = field->spinButton();
     const int w = button->width();
@@ -317,7 +317,7 @@ void TestScoreField::spinButtonRepeatsWhileHeld()
     QTest::mousePress(button, Qt::LeftButton, {}, upperLeftHalf(button));
     // One step at once, before any repetition.
     QCOMPARE(field->text(), QStringLiteral("1"));
-    QTRY_COMPARE_GE(field->IntegerValue(), 3);
+    QTRY_COMPARE_GE(field->integerValue(), 3);
     QTest::mouseRelease(button, Qt::LeftButton, {}, upperLeftHalf(button));
 
     const QString released = field->text();
@@ -381,7 +381,7 @@ void TestScoreField::leaving()
     ScoreField *field = host.field;
     field->setFocus(Qt::OtherFocusReason);
     field->setText(text);
-    QSignalSpy changed(field, &ScoreField::OnChange);
+    QSignalSpy changed(field, &ScoreField::changed);
 
     QWidget other;
     if (how == u"Tab") {
@@ -467,7 +467,7 @@ void TestScoreField::setTextNotifiesOnlyOnChange()
 
     ScoreField field;
     field.setText(start);
-    QSignalSpy changed(&field, &ScoreField::OnChange);
+    QSignalSpy changed(&field, &ScoreField::changed);
     field.setText(next);
     QCOMPARE(field.text(), next);
     QCOMPARE(changed.count(), changes);
@@ -492,7 +492,7 @@ void TestScoreField::setValueBoundsAndFormats()
     QFETCH(int, changes);
 
     ScoreField field;
-    QSignalSpy changed(&field, &ScoreField::OnChange);
+    QSignalSpy changed(&field, &ScoreField::changed);
     field.setValue(value);
     QCOMPARE(field.text(), expected);
     QCOMPARE(changed.count(), changes);

@@ -3,12 +3,13 @@
 // way nothing on the window is lost unless the card replaced it, and nothing
 // on disk changes. Some of them change between the dialog and the read.
 
-#include "card.h"
-#include "colorcombo.h"
-#include "picturebutton.h"
-#include "scorefieldwidget.h"
-#include "scripteddialogs.h"
-#include "tform1.h"
+#include "model/card.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/picturebutton.h"
+#include "app/widgets/scorefield.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,7 +25,7 @@
 using nettarin::ProfileKind;
 using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
-using nettarin::app::TForm1;
+using nettarin::app::MainWindow;
 
 namespace {
 
@@ -142,15 +143,14 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<DialogsWithATwist> m_dialogs;
 };
 
 void TestWeirdCards::init()
 {
     m_dialogs = std::make_unique<DialogsWithATwist>();
-    m_form = std::make_unique<TForm1>();
-    m_form->setDialogs(m_dialogs.get());
+    m_form = std::make_unique<MainWindow>(*m_dialogs);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -249,14 +249,14 @@ void TestWeirdCards::loadFromTheWindow()
     if (path.isEmpty())
         QSKIP("this file system cannot hold the file");
     for (int row = 1; row <= 9; ++row)
-        m_form->V(row)->setText(WindowScores[row - 1]);
-    const QStringList foodBefore = m_form->foodProfile().texts;
-    const TColor wineColourBefore = m_form->ColorComboBox1->ColorValue();
+        m_form->wineField(row)->setText(WindowScores[row - 1]);
+    const QStringList foodBefore = m_form->foodPanel()->profile().texts;
+    const TColor wineColourBefore = m_form->winePanel()->colorCombo()->color();
     const QStringList diskBefore = diskState(m_dir.path());
 
     m_dialogs->nextFileName = path;
     m_dialogs->afterOpen = afterDialog;
-    m_form->SpeedButton1->click();
+    m_form->winePanel()->loadButton()->click();
 
     QCOMPARE(m_dialogs->openRequests.size(), 1);
     QCOMPARE(m_dialogs->errors.size(), qsizetype(message.isEmpty() ? 0 : 1));
@@ -264,16 +264,16 @@ void TestWeirdCards::loadFromTheWindow()
         QCOMPARE(m_dialogs->errors.front().size(), message.size());
         QCOMPARE(m_dialogs->errors.front(), message);
     }
-    QCOMPARE(m_form->wineProfile().texts, loaded.texts.isEmpty() ? WindowScores : loaded.texts);
-    QCOMPARE(m_form->ColorComboBox1->ColorValue(), loaded.texts.isEmpty() ? wineColourBefore : loaded.colour);
-    QCOMPARE(m_form->foodProfile().texts, foodBefore);
+    QCOMPARE(m_form->winePanel()->profile().texts, loaded.texts.isEmpty() ? WindowScores : loaded.texts);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), loaded.texts.isEmpty() ? wineColourBefore : loaded.colour);
+    QCOMPARE(m_form->foodPanel()->profile().texts, foodBefore);
     if (!afterDialog)
         QCOMPARE(diskState(m_dir.path()), diskBefore);
     // The window is still there and still takes input.
     QCOMPARE(m_form->isVisible(), true);
-    const QString third = m_form->V(3)->text();
-    QTest::keyClick(m_form->V(3), Qt::Key_Up);
-    QCOMPARE(m_form->V(3)->text(), nettarin::score::step(third, +1, m_form->decimalSeparator()).text);
+    const QString third = m_form->wineField(3)->text();
+    QTest::keyClick(m_form->wineField(3), Qt::Key_Up);
+    QCOMPARE(m_form->wineField(3)->text(), nettarin::score::step(third, +1, m_form->decimalSeparator()).text);
 }
 
 // A card whose scores hold NUL bytes is saved back byte for byte.
@@ -282,9 +282,9 @@ void TestWeirdCards::nulBytesGoBackToDiskUnchanged()
     const QByteArray card = bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n");
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("in.vvv")), card));
     m_dialogs->nextFileName = m_dir.filePath(QStringLiteral("in.vvv"));
-    m_form->SpeedButton1->click();
+    m_form->winePanel()->loadButton()->click();
     m_dialogs->nextFileName = m_dir.filePath(QStringLiteral("out.vvv"));
-    m_form->SpeedButton2->click();
+    m_form->winePanel()->saveButton()->click();
     QCOMPARE(m_dialogs->errors, QStringList());
     QFile out(m_dir.filePath(QStringLiteral("out.vvv")));
     QVERIFY(out.open(QIODevice::ReadOnly));

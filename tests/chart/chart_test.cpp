@@ -1,6 +1,6 @@
-#include "chartcanvas.h"
-#include "colorresolve.h"
-#include "pairingchart.h"
+#include "chart/chartcanvas.h"
+#include "chart/colorresolve.h"
+#include "chart/pairingchart.h"
 
 #include <QImage>
 #include <QLineF>
@@ -34,8 +34,8 @@ const Profile ExampleFood = food({"3", "6", "2", "0", "5", "1", "0", "4", "10", 
 QImage render(const Profile &w, const Profile &f, qreal dpr = 1.0)
 {
     ChartCanvas canvas(dpr);
-    drawFrameAtCreation(canvas);
-    ridisegna(canvas, w, f, Comma);
+    drawInitialFrame(canvas);
+    drawPairingChart(canvas, w, f, Comma);
     return canvas.image();
 }
 
@@ -223,7 +223,7 @@ TEST(ProfilePlot, NumeralsStayOnTopOfThePolygons)
     const QImage withNumerals = render(through, FoodProfile());
 
     ChartCanvas plain;
-    drawFrameAtCreation(plain);
+    drawInitialFrame(plain);
     drawFrame(plain);
     plotProfile(plain, vertexValues(through, Comma), WineVertexBases, clLime);
     const QImage withoutNumerals = plain.image();
@@ -252,9 +252,9 @@ TEST(ProfilePlot, NumeralsStayOnTopOfThePolygons)
 TEST(Redraw, RepaintsEverythingAndMatchesAFreshDrawing)
 {
     ChartCanvas canvas;
-    drawFrameAtCreation(canvas);
-    ridisegna(canvas, ExampleWine, ExampleFood, Comma);
-    ridisegna(canvas, wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile(), Comma);
+    drawInitialFrame(canvas);
+    drawPairingChart(canvas, ExampleWine, ExampleFood, Comma);
+    drawPairingChart(canvas, wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile(), Comma);
     const QImage reused = canvas.image();
     const QImage fresh = render(wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile());
     EXPECT_EQ(reused, fresh);
@@ -263,21 +263,21 @@ TEST(Redraw, RepaintsEverythingAndMatchesAFreshDrawing)
 
     // The first redraw on a canvas draws the frame from scratch; later ones reuse it.
     ChartCanvas once;
-    ridisegna(once, ExampleWine, ExampleFood, Comma);
+    drawPairingChart(once, ExampleWine, ExampleFood, Comma);
     ChartCanvas twice;
-    ridisegna(twice, WineProfile(), FoodProfile(), Comma);
-    ridisegna(twice, ExampleWine, ExampleFood, Comma);
+    drawPairingChart(twice, WineProfile(), FoodProfile(), Comma);
+    drawPairingChart(twice, ExampleWine, ExampleFood, Comma);
     EXPECT_EQ(once.image(), twice.image());
 }
 
 TEST(Redraw, LeavesTheSurfaceStateAsThePlotLeftIt)
 {
     ChartCanvas canvas;
-    drawFrameAtCreation(canvas);
+    drawInitialFrame(canvas);
     EXPECT_EQ(canvas.penWidth(), 2);
     EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);
     EXPECT_EQ(canvas.fontColor(), clBlack);
-    ridisegna(canvas, WineProfile(), food(FoodProfile().texts, clTeal), Comma);
+    drawPairingChart(canvas, WineProfile(), food(FoodProfile().texts, clTeal), Comma);
     EXPECT_EQ(canvas.penWidth(), 4);
     EXPECT_EQ(canvas.penColor(), clTeal);
     EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);

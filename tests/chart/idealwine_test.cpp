@@ -2,10 +2,10 @@
 // drawn over the frame and under the wines; without it the chart is the
 // same as ever.
 
-#include "chartcanvas.h"
-#include "colorresolve.h"
-#include "idealwine.h"
-#include "pairingchart.h"
+#include "chart/chartcanvas.h"
+#include "chart/colorresolve.h"
+#include "chart/idealwine.h"
+#include "chart/pairingchart.h"
 
 #include <QImage>
 #include <QLineF>
@@ -42,8 +42,8 @@ const Profile ExampleIdeal = wine({"6", "4", "4", "4", "10", "10", "5", "5", "6"
 QImage render(const QList<Profile> &wines, const Profile &f, IdealWine ideal)
 {
     ChartCanvas canvas;
-    drawFrameAtCreation(canvas);
-    ridisegna(canvas, wines, f, Comma, ideal);
+    drawInitialFrame(canvas);
+    drawPairingChart(canvas, wines, f, Comma, ideal);
     return canvas.image();
 }
 
@@ -77,7 +77,7 @@ TEST(IdealWine, ValuesOfTheWorkedExample)
 TEST(IdealWine, HiddenLeavesTheChartAsItWas)
 {
     ChartCanvas parts;
-    drawFrameAtCreation(parts);
+    drawInitialFrame(parts);
     drawFrame(parts);
     plotProfile(parts, vertexValues(ExampleWine, Comma), WineVertexBases, ExampleWine.color);
     plotProfile(parts, vertexValues(ExampleFood, Comma), FoodVertexBases, ExampleFood.color);
@@ -85,8 +85,8 @@ TEST(IdealWine, HiddenLeavesTheChartAsItWas)
 
     EXPECT_EQ(render({ExampleWine}, ExampleFood, IdealWine::Hidden), parts.image());
     ChartCanvas single;
-    drawFrameAtCreation(single);
-    ridisegna(single, ExampleWine, ExampleFood, Comma);
+    drawInitialFrame(single);
+    drawPairingChart(single, ExampleWine, ExampleFood, Comma);
     EXPECT_EQ(single.image(), parts.image());
 }
 

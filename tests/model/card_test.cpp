@@ -1,6 +1,6 @@
-#include "card.h"
-#include "errors.h"
-#include "systemcalls.h"
+#include "model/card.h"
+#include "model/errors.h"
+#include "model/systemcalls.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "colornames.h"
-#include "errors.h"
+#include "model/colornames.h"
+#include "model/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The pairing verdict: rows, level, score, warnings, ideal wine and ranking.
 
-#include "pairing.h"
-#include "pairingreport.h"
-#include "profile.h"
+#include "model/pairing.h"
+#include "model/pairingreport.h"
+#include "model/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // loops, pipes, hard links), failures injected into the in-place rewrite,
 // every errno through load and save, and file names that are not text.
 
-#include "card.h"
-#include "errors.h"
-#include "localtext.h"
-#include "safefile.h"
-#include "systemcalls.h"
+#include "model/card.h"
+#include "model/errors.h"
+#include "model/localtext.h"
+#include "model/safefile.h"
+#include "model/systemcalls.h"
 
 #include <QDir>
 #include <QTemporaryDir>

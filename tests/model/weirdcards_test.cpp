@@ -2,9 +2,9 @@
 // error or loads by the reading rules, never hangs, and leaves everything on
 // disk as it was.
 
-#include "card.h"
-#include "colornames.h"
-#include "errors.h"
+#include "model/card.h"
+#include "model/colornames.h"
+#include "model/errors.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,11 +3,11 @@
 // system, other users' links in shared sticky folders, a colleague's card in
 // a group folder, and the card's extended attributes.
 
-#include "card.h"
-#include "chartrender.h"
-#include "errors.h"
-#include "localtext.h"
-#include "systemcalls.h"
+#include "model/card.h"
+#include "tools/chartrender.h"
+#include "model/errors.h"
+#include "model/localtext.h"
+#include "model/systemcalls.h"
 #include "unprivileged.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "unprivileged.h"
 
-#include "localtext.h"
+#include "model/localtext.h"
 
 #include <QProcess>
 

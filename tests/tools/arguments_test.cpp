@@ -1,7 +1,7 @@
 // The command line: what each accepted form asks for, and which forms are
 // usage errors (exit status 2, nothing written).
 
-#include "chartrender.h"
+#include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>

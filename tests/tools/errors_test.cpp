@@ -1,8 +1,8 @@
 // A bad card or an unwritable output: one line on stderr in the program's
 // words, exit status 1, and nothing written.
 
-#include "chartrender.h"
-#include "rendertestsupport.h"
+#include "tools/chartrender.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <QDir>
 #include <QFile>

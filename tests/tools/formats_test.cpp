@@ -1,9 +1,9 @@
 // Each output format opens as what it claims to be, has the chart's size,
 // and shows the same chart as the others.
 
-#include "chartlegend.h"
-#include "chartrender.h"
-#include "rendertestsupport.h"
+#include "chart/chartlegend.h"
+#include "tools/chartrender.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

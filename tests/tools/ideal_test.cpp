@@ -1,7 +1,7 @@
 // --ideal: the dish's ideal wine in every format, and nothing of it without
 // the option.
 
-#include "chartrender.h"
+#include "tools/chartrender.h"
 #include "rendertestsupport.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 // Several wines are drawn in the order given and the food last, on top; the
 // legend names each card in its polygon's colour, in that same order.
 
-#include "chartcanvas.h"
-#include "chartlegend.h"
-#include "chartrender.h"
-#include "rendertestsupport.h"
+#include "chart/chartcanvas.h"
+#include "chart/chartlegend.h"
+#include "tools/chartrender.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <QDir>
 #include <QFile>

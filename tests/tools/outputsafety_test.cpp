@@ -2,10 +2,10 @@
 // a pipe, never more wines than a legend names; file names that are not text
 // open by their bytes; the output's system errors in the program's words.
 
-#include "chartrender.h"
-#include "localtext.h"
+#include "tools/chartrender.h"
+#include "model/localtext.h"
 #include "rendertestsupport.h"
-#include "systemcalls.h"
+#include "model/systemcalls.h"
 
 #include <QDir>
 #include <QFile>

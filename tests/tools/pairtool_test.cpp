@@ -1,7 +1,7 @@
 // nettarin-pair: usage errors, bad cards, the worked example as text and
 // JSON, and the ranking of several wines.
 
-#include "pairtool.h"
+#include "tools/pairtool.h"
 
 #include <QDir>
 #include <QFile>

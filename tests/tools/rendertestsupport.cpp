@@ -1,7 +1,7 @@
-#include "rendertestsupport.h"
+#include "tests/tools/rendertestsupport.h"
 
-#include "colorresolve.h"
-#include "scorefield.h"
+#include "chart/colorresolve.h"
+#include "model/scorerules.h"
 
 #include <QFile>
 #include <QProcess>

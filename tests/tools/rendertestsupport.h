@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chartrender.h"
-#include "profile.h"
+#include "tools/chartrender.h"
+#include "model/profile.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 // --scale N: the PNG is drawn at N device pixels per chart pixel, every
 // coordinate scaled, not the 660-pixel picture enlarged.
 
-#include "chartrender.h"
-#include "rendertestsupport.h"
+#include "tools/chartrender.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <gtest/gtest.h>
 

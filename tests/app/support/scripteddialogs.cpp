@@ -1,4 +1,4 @@
-#include "scripteddialogs.h"
+#include "tests/app/support/scripteddialogs.h"
 
 using nettarin::app::FileDialogSettings;
 
@@ -6,7 +6,7 @@ bool ScriptedDialogs::answer(FileDialogSettings &settings)
 {
     if (nextFileName.isEmpty())
         return false;
-    settings.FileName = nextFileName;
+    settings.fileName = nextFileName;
     return true;
 }
 

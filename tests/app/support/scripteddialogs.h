@@ -1,6 +1,6 @@
 #pragma once
 
-#include "userdialogs.h"
+#include "app/dialogs/userdialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "windowtesting.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
 #include <QTest>

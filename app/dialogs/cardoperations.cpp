@@ -1,0 +1,53 @@
+#include "app/dialogs/cardoperations.h"
+
+#include "model/card.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/scorefield.h"
+#include "app/dialogs/userdialogs.h"
+
+namespace nettarin::app {
+
+CardOperations::CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder)
+    : m_owner(owner)
+    , m_dialogs(dialogs)
+    , m_startFolder(std::move(startFolder))
+{
+}
+
+void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
+{
+    if (dialog.initialFolder.isEmpty())
+        dialog.initialFolder = m_startFolder;
+    dialog.fileName.clear();
+    const bool wine = kind == ProfileKind::Wine;
+    dialog.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
+    dialog.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
+    dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+}
+
+void CardOperations::load(const ProfileControls &controls)
+{
+    prepare(m_openSettings, controls.kind);
+    if (!m_dialogs.executeOpen(m_owner, m_openSettings))
+        return;
+    const Profile loaded = card::load(m_openSettings.fileName, controls.kind);
+    for (qsizetype i = 0; i < controls.fields.size(); ++i)
+        controls.fields[i]->setText(loaded.texts.value(i));
+    controls.combo->setColor(loaded.color);
+}
+
+void CardOperations::save(const ProfileControls &controls)
+{
+    prepare(m_saveSettings, controls.kind);
+    if (!m_dialogs.executeSave(m_owner, m_saveSettings))
+        return;
+    const QString path = m_saveSettings.fileName;
+    if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_owner))
+        return;
+    Profile profile{controls.kind, {}, controls.combo->color()};
+    for (const ScoreField *field : controls.fields)
+        profile.texts.append(field->text());
+    card::save(path, profile);
+}
+
+} // namespace nettarin::app

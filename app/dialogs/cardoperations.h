@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/dialogs/filedialogsettings.h"
+#include "model/profile.h"
+
+#include <QList>
+
+class QWidget;
+
+namespace nettarin::app {
+
+class ColorCombo;
+class ScoreField;
+class UserDialogs;
+
+// One profile as the window shows it: its score fields in row order and its
+// colour combo.
+struct ProfileControls {
+    ProfileKind kind;
+    QList<ScoreField *> fields;
+    ColorCombo *combo;
+};
+
+// Loading and saving cards from the window, through one open dialog and one
+// save dialog shared by wine and food cards. Errors are thrown
+// (NettarinError) for the window to report.
+class CardOperations
+{
+public:
+    // The dialogs open in `startFolder` until the user picks another one.
+    CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder);
+
+    // Asks for a card and loads it into the controls: the whole card is read
+    // and checked first, so a card that fails changes nothing; then each
+    // field is set in row order and the colour last, each change notified.
+    void load(const ProfileControls &controls);
+    // Asks for a name and writes the card; asks before replacing a file.
+    void save(const ProfileControls &controls);
+
+private:
+    void prepare(FileDialogSettings &dialog, ProfileKind kind) const;
+
+    QWidget *m_owner;
+    UserDialogs &m_dialogs;
+    QString m_startFolder;
+    // The open and the save dialog's settings, kept from one use to the next.
+    FileDialogSettings m_openSettings;
+    FileDialogSettings m_saveSettings;
+};
+
+} // namespace nettarin::app

@@ -1,0 +1,72 @@
+#include "app/dialogs/qtuserdialogs.h"
+
+#include "app/windows/screenplacement.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace nettarin::app {
+
+namespace {
+
+bool executeFileDialog(QWidget *parent, FileDialogSettings &settings, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The save asks about an existing card itself; the open lets any name
+    // through and the load reports a missing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(settings.initialFolder);
+    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern + QLatin1Char(')'));
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    dialog.selectFile(settings.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    settings.fileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return true;
+}
+
+void centreOnScreen(QMessageBox &box)
+{
+    box.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        box.move(centredWindowPosition(screen->availableGeometry(), box.size()));
+}
+
+} // namespace
+
+bool QtUserDialogs::executeOpen(QWidget *parent, FileDialogSettings &settings)
+{
+    return executeFileDialog(parent, settings, QFileDialog::AcceptOpen);
+}
+
+bool QtUserDialogs::executeSave(QWidget *parent, FileDialogSettings &settings)
+{
+    return executeFileDialog(parent, settings, QFileDialog::AcceptSave);
+}
+
+bool QtUserDialogs::confirmOverwrite(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("File già memorizzato. Sovrascrivo?"), QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    centreOnScreen(box);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QtUserDialogs::showError(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Nettarin"), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace nettarin::app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/dialogs/userdialogs.h"
+
+namespace nettarin::app {
+
+// The real dialogs.
+class QtUserDialogs : public UserDialogs
+{
+public:
+    bool executeOpen(QWidget *parent, FileDialogSettings &settings) override;
+    bool executeSave(QWidget *parent, FileDialogSettings &settings) override;
+    bool confirmOverwrite(QWidget *parent) override;
+    void showError(QWidget *parent, const QString &message) override;
+};
+
+} // namespace nettarin::app

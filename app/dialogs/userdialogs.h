@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/dialogs/filedialogsettings.h"
+
+class QWidget;
+
+namespace nettarin::app {
+
+// The modal questions the main window asks: file dialogs, the overwrite
+// question and the error box. The program uses the real dialogs; tests
+// answer them in their place.
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs() = default;
+
+    // Shows an open or save dialog; on OK puts the chosen full path in
+    // settings.fileName and returns true, on cancel returns false.
+    virtual bool executeOpen(QWidget *parent, FileDialogSettings &settings) = 0;
+    virtual bool executeSave(QWidget *parent, FileDialogSettings &settings) = 0;
+
+    // "File già memorizzato. Sovrascrivo?": true only for Yes.
+    virtual bool confirmOverwrite(QWidget *parent) = 0;
+
+    // The application's error box, with the message as given.
+    virtual void showError(QWidget *parent, const QString &message) = 0;
+};
+
+} // namespace nettarin::app

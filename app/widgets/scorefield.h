@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/scorerules.h"
+
+#include <QLineEdit>
+
+namespace nettarin::app {
+
+class DiagonalSpinButton;
+
+// A score field: a numeric spin edit for one score from 0 to 10. Its text is
+// its state; value() and integerValue() are read from the text. Typed characters
+// are filtered one by one, pasted text is not; the Up and Down keys and the
+// diagonal spin button step by 1; leaving the field brings a number outside
+// 0..10 to the nearer bound. changed() is sent exactly when the text changes.
+class ScoreField final : public QLineEdit
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScoreField)
+public:
+    explicit ScoreField(QWidget *parent = nullptr);
+
+    QString text() const { return QLineEdit::text(); }
+    // Replaces the text as given: no check, no bounds, no formatting.
+    void setText(const QString &text);
+
+    score::Real value() const;
+    // Bounds the value to 0..10 and writes it with no decimals.
+    void setValue(score::Real value);
+    qint32 integerValue() const;
+
+    // One step up (+1) or down (-1), as the spin button and the arrow keys do.
+    void stepBy(int direction);
+
+    QChar decimalSeparator() const { return m_decimalSeparator; }
+    void setDecimalSeparator(QChar separator) { m_decimalSeparator = separator; }
+
+    DiagonalSpinButton *spinButton() const { return m_spinButton; }
+
+signals:
+    // The text has changed.
+    void changed();
+    // A typed character was refused (and the beep sounded).
+    void characterRefused(QChar character);
+
+private:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    bool mayType(QChar character) const;
+    void refuse(QChar character);
+    void typeCharacters(QStringView characters);
+    void spinButtonPressed();
+    void placeSpinButton();
+
+    DiagonalSpinButton *m_spinButton = nullptr;
+    QChar m_decimalSeparator;
+    QString m_notifiedText; // the text as last notified
+    // Focused by a mouse press that has not reached the text yet.
+    bool m_enteredByMouse = false;
+};
+
+} // namespace nettarin::app

@@ -1,0 +1,212 @@
+#include "app/windows/infodialog.h"
+
+#include "app/widgets/autosizelabel.h"
+#include "app/widgets/bevelpanel.h"
+#include "chart/colorresolve.h"
+#include "app/widgets/etchedline.h"
+#include "app/widgets/glyphbutton.h"
+#include "app/look/classicpalette.h"
+#include "app/look/okbuttonpicture.h"
+#include "app/look/programicon.h"
+#include "app/windows/screenplacement.h"
+#include "model/tcolor.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+
+namespace nettarin::app {
+
+namespace {
+
+constexpr int ClientWidth = 360;
+constexpr int ClientHeight = 288;
+
+constexpr auto DialogFace = "MS Sans Serif";
+
+// "MS Sans Serif" is a Windows bitmap face; where it is missing, Liberation
+// Sans (installed with the program's dependencies) stands in for it.
+void substituteDialogFace()
+{
+    const QString face = QString::fromLatin1(DialogFace);
+    if (!QFont::substitutes(face).contains(QStringLiteral("Liberation Sans")))
+        QFont::insertSubstitution(face, QStringLiteral("Liberation Sans"));
+}
+
+QFont dialogFont(int pixelHeight, bool bold)
+{
+    QFont font(QString::fromLatin1(DialogFace));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// The texts, in UTF-8.
+constexpr auto ProductName = "Ombrelux - Nettarin";
+constexpr auto Credits = "Visualizzatore abbinamento vino-cibo\n"
+                         "basato sul metodo AIS\n"
+                         "realizzato per il sommelier Nome Cognome";
+constexpr auto Terms = "Il programma \"NETTARIN\" è stato realizzato da Ombrelux in collaborazione con il "
+                       "sommelier Nome Cognome ed è distribuito senza scopo di lucro.\n"
+                       "Come ringraziamento per l'uso gratuito di \"NETTARIN\", Vi chiediamo di fare una "
+                       "donazione, dell'importo che riterrete più opportuno, a un'istituzione o a "
+                       "un'attività benefica di Vostra scelta.";
+constexpr auto Address = "Ombrelux - Via dell'Esempio 1 - 00000 Paese (XX)";
+constexpr auto Phone = "Tel. 000 0000000 - Fax 000 0000001";
+constexpr auto WebAndMail = "www.example.com - info@example.com";
+
+} // namespace
+
+InfoDialog::InfoDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    substituteDialogFace();
+    setObjectName(QStringLiteral("frmInfo"));
+    setWindowTitle(QStringLiteral("Informazioni"));
+    // The classic colours, but the OK button, the default button, is
+    // outlined in the desktop's own selection colour.
+    QPalette colours = classicPalette();
+    const QPalette desktop = QGuiApplication::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Highlight, desktop.color(group, QPalette::Highlight));
+    setPalette(colours);
+    const QColor highlight = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Mid);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    setAutoFillBackground(true);
+    setFixedSize(ClientWidth, ClientHeight);
+    setSizeGripEnabled(false);
+    // The design font; every control that shows text has a font of its own.
+    QFont systemFont(QStringLiteral("System"));
+    systemFont.setPixelSize(13);
+    setFont(systemFont);
+
+    // Created in stacking order: later controls lie in front of earlier ones.
+    m_panel = new BevelPanel(highlight, shadow, this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setGeometry(4, 8, 353, 237);
+
+    m_programIcon = new QLabel(m_panel);
+    m_programIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    m_programIcon->setPixmap(programIconPixmap());
+    m_programIcon->setGeometry(QRect(QPoint(8, 8), m_programIcon->pixmap().deviceIndependentSize().toSize()));
+
+    m_productName = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepRightEdge, m_panel);
+    m_productName->setObjectName(QStringLiteral("ProductName"));
+    m_productName->setFont(dialogFont(19, true));
+    setTextColor(m_productName, windowText);
+    m_productName->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_productName->place(QRect(129, 8, 216, 24), QString::fromUtf8(ProductName));
+
+    m_credits = new QLabel(m_panel);
+    m_credits->setObjectName(QStringLiteral("Copyright"));
+    m_credits->setTextFormat(Qt::PlainText);
+    m_credits->setFont(dialogFont(11, true));
+    setTextColor(m_credits, chart::resolveColor(clNavy));
+    m_credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_credits->setGeometry(4, 44, 345, 45);
+    m_credits->setText(QString::fromUtf8(Credits));
+
+    m_terms = new AutoSizeLabel(AutoSizeLabel::Sizing::WrapKeepWidth, m_panel);
+    m_terms->setObjectName(QStringLiteral("Label4"));
+    m_terms->setFont(dialogFont(11, false));
+    setTextColor(m_terms, windowText);
+    m_terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_terms->place(QRect(4, 88, 331, 78), QString::fromUtf8(Terms));
+
+    m_separator = new EtchedLine(highlight, shadow, m_panel);
+    m_separator->setObjectName(QStringLiteral("Bevel1"));
+    m_separator->setGeometry(4, 176, 341, 9);
+
+    m_address = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_address->setObjectName(QStringLiteral("Label2"));
+    m_address->setFont(dialogFont(11, true));
+    setTextColor(m_address, windowText);
+    m_address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_address->place(QRect(4, 184, 262, 13), QString::fromUtf8(Address));
+
+    m_phone = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_phone->setObjectName(QStringLiteral("Label3"));
+    m_phone->setFont(dialogFont(11, true));
+    setTextColor(m_phone, windowText);
+    // The phone and web lines centre their text in a width that follows the text,
+    // so it starts at the left edge; aligning left says the same without a
+    // sub-pixel shift when the text width is rounded up to whole pixels.
+    m_phone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_phone->place(QRect(4, 200, 192, 13), QString::fromUtf8(Phone));
+
+    m_webAndMail = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
+    m_webAndMail->setObjectName(QStringLiteral("Label1"));
+    m_webAndMail->setFont(dialogFont(11, true));
+    setTextColor(m_webAndMail, windowText);
+    m_webAndMail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_webAndMail->place(QRect(4, 216, 265, 13), QString::fromUtf8(WebAndMail));
+
+    m_okButton = new GlyphButton(QStringLiteral("OK"), okButtonPicture(), 2, this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setFont(dialogFont(11, true));
+    m_okButton->setGeometry(142, 252, 77, 27);
+    m_okButton->setDefault(true);
+    m_okButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Only the OK button takes the focus.
+    setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_okButton);
+}
+
+int InfoDialog::showModal()
+{
+    if (!m_shownBefore) {
+        placeOnFirstOpening();
+        m_shownBefore = true;
+    }
+    m_okButton->setFocus(Qt::OtherFocusReason);
+
+    // The window that was active (or else the window that owns the dialog)
+    // gets the activation back when the dialog closes, with its focus where it
+    // was. A window manager usually sees to that, but not every desktop has one.
+    QPointer<QWidget> returnTo = QApplication::activeWindow();
+    if (!returnTo && parentWidget())
+        returnTo = parentWidget()->window();
+    const int result = exec();
+    if (returnTo && returnTo != this && returnTo->isVisible() && !returnTo->isActiveWindow())
+        returnTo->activateWindow();
+    return result;
+}
+
+void InfoDialog::keyPressEvent(QKeyEvent *event)
+{
+    // No cancel button: Escape leaves the dialog open. (The stock dialog would
+    // close it.)
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void InfoDialog::placeOnFirstOpening()
+{
+    const QScreen *target = screen() ? screen() : QApplication::primaryScreen();
+    if (!target)
+        return;
+    // Before the window has been shown its frame is not known yet; the size
+    // then is the client size.
+    move(centredWindowPosition(target->geometry(), frameGeometry().size()));
+}
+
+} // namespace nettarin::app

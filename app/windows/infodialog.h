@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace nettarin::app {
+
+class AutoSizeLabel;
+class BevelPanel;
+class EtchedLine;
+class GlyphButton;
+
+// The information dialog: names the program and its makers, the tasting
+// method behind the chart, the terms it is given away on and the maker's
+// contacts. One instance, created hidden at start-up and shown modally again on
+// each request; closing only hides it. The first opening centres it on the
+// screen, every later one shows it where the user last left it.
+//
+// It closes with OK (click, Space on the button, Enter anywhere) or from the
+// title bar (close button, system menu, Alt+F4). Escape does nothing.
+class InfoDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InfoDialog)
+public:
+    explicit InfoDialog(QWidget *parent = nullptr);
+
+    // Shows the dialog modally and returns when it has been closed.
+    int showModal();
+
+private:
+    void keyPressEvent(QKeyEvent *event) override;
+    void placeOnFirstOpening();
+
+    BevelPanel *m_panel;
+    QLabel *m_programIcon;
+    AutoSizeLabel *m_productName;
+    QLabel *m_credits;
+    AutoSizeLabel *m_terms;
+    EtchedLine *m_separator;
+    AutoSizeLabel *m_address;
+    AutoSizeLabel *m_phone;
+    AutoSizeLabel *m_webAndMail;
+    GlyphButton *m_okButton;
+
+    bool m_shownBefore = false;
+};
+
+} // namespace nettarin::app

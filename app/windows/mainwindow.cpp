@@ -1,0 +1,252 @@
+#include "app/windows/mainwindow.h"
+
+#include "app/dialogs/cardoperations.h"
+#include "app/dialogs/handlererrors.h"
+#include "app/look/classicpalette.h"
+#include "app/look/arialfont.h"
+#include "app/look/pictures.h"
+#include "app/widgets/chartview.h"
+#include "app/widgets/clearbutton.h"
+#include "app/widgets/linklabel.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/infodialog.h"
+#include "app/windows/profilepanel.h"
+#include "app/windows/screenplacement.h"
+#include "chart/colorresolve.h"
+#include "chart/pairingchart.h"
+#include "model/scorerules.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace nettarin::app {
+
+namespace {
+
+constexpr auto Caption = "Grafico abbinamento vino-cibo - ver. 1.03";
+// The maker's web address (a placeholder under a reserved domain).
+constexpr auto WebAddress = "www.example.com";
+
+// The panels, one under the other right of the chart.
+constexpr int PanelLeft = 668;
+constexpr int FirstPanelTop = 4;
+constexpr int PanelGap = 7;
+
+} // namespace
+
+MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , m_dialogs(dialogs)
+    , m_decimalSeparator(score::systemDecimalSeparator())
+    , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
+{
+    buildWindow();
+    connect(m_winePanel, &ProfilePanel::changed, this, &MainWindow::redraw);
+    connect(m_foodPanel, &ProfilePanel::changed, this, &MainWindow::redraw);
+    connect(m_winePanel, &ProfilePanel::loadRequested, this, &MainWindow::loadWineCard);
+    connect(m_winePanel, &ProfilePanel::saveRequested, this, &MainWindow::saveWineCard);
+    connect(m_foodPanel, &ProfilePanel::loadRequested, this, &MainWindow::loadFoodCard);
+    connect(m_foodPanel, &ProfilePanel::saveRequested, this, &MainWindow::saveFoodCard);
+    connect(m_informationLink, &LinkLabel::clicked, this, &MainWindow::showInformation);
+    arrangeTabOrder();
+    drawInitialChart();
+    m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
+    m_infoDialog = new InfoDialog(this);
+    m_infoDialog->hide();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(centredWindowPosition(screen->geometry(), size()));
+}
+
+MainWindow::~MainWindow()
+{
+    // The dialog was created after the window's controls and goes first.
+    delete m_infoDialog;
+    m_infoDialog = nullptr;
+}
+
+void MainWindow::buildWindow()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(Caption));
+    setFixedSize(ClientWidth, ClientHeight);
+    setPalette(classicPalette());
+    setAutoFillBackground(true);
+    setFont(arialFont(11, false));
+
+    // Stacked in creation order: the logo and the link labels lie over the
+    // chart.
+    m_chartView = new ChartView(this);
+    m_chartView->setObjectName(QStringLiteral("Grafico"));
+    m_chartView->setGeometry(0, 0, chart::ChartSize, chart::ChartSize);
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setScaledContents(true);
+    m_logo->setPixmap(logoPicture());
+    m_logo->setGeometry(0, 632, 129, 29);
+
+    m_webLink = new LinkLabel(QString::fromLatin1(WebAddress), LinkLabel::JumpMode::Internet, this);
+    m_webLink->setObjectName(QStringLiteral("LMDSimpleLabel1"));
+    m_webLink->setFont(arialFont(12, true, true));
+    {
+        QPalette blue = m_webLink->palette();
+        blue.setColor(QPalette::Active, QPalette::WindowText, chart::resolveColor(clBlue));
+        blue.setColor(QPalette::Inactive, QPalette::WindowText, chart::resolveColor(clBlue));
+        m_webLink->setPalette(blue);
+    }
+    m_webLink->move(544, 644);
+    m_webLink->adjustSize();
+
+    m_informationLink = new LinkLabel(QStringLiteral("informazioni"), LinkLabel::JumpMode::Custom, this);
+    m_informationLink->setObjectName(QStringLiteral("LMDSimpleLabel2"));
+    m_informationLink->setFont(arialFont(11, true));
+    m_informationLink->move(588, 0);
+    m_informationLink->adjustSize();
+
+    m_winePanel = new ProfilePanel(ProfileKind::Wine, m_decimalSeparator, this);
+    m_winePanel->move(PanelLeft, FirstPanelTop);
+    m_foodPanel = new ProfilePanel(ProfileKind::Food, m_decimalSeparator, this);
+    m_foodPanel->move(PanelLeft, m_winePanel->geometry().bottom() + 1 + PanelGap);
+}
+
+void MainWindow::arrangeTabOrder()
+{
+    // The wine panel's chain, then the food panel's; then round to the first
+    // wine field.
+    const QList<QWidget *> order = m_winePanel->focusChain() + m_foodPanel->focusChain();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    order.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::drawInitialChart()
+{
+    chart::drawInitialFrame(m_chartView->canvas());
+    m_chartView->update();
+}
+
+void MainWindow::clearWine()
+{
+    m_winePanel->clear();
+}
+
+void MainWindow::clearFood()
+{
+    m_foodPanel->clear();
+}
+
+void MainWindow::redraw()
+{
+    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(),
+                            m_decimalSeparator);
+    m_chartView->update();
+    ++m_redrawCount;
+}
+
+void MainWindow::showInformation()
+{
+    m_infoDialog->showModal();
+}
+
+void MainWindow::runCardOperation(const std::function<void()> &operation)
+{
+    runHandler(this, m_dialogs, operation);
+}
+
+void MainWindow::loadWineCard()
+{
+    runCardOperation([this] { m_cards->load(m_winePanel->controls()); });
+}
+
+void MainWindow::saveWineCard()
+{
+    runCardOperation([this] { m_cards->save(m_winePanel->controls()); });
+}
+
+void MainWindow::loadFoodCard()
+{
+    runCardOperation([this] { m_cards->load(m_foodPanel->controls()); });
+}
+
+void MainWindow::saveFoodCard()
+{
+    runCardOperation([this] { m_cards->save(m_foodPanel->controls()); });
+}
+
+ScoreField *MainWindow::wineField(int row) const
+{
+    return m_winePanel->field(row);
+}
+
+ScoreField *MainWindow::foodField(int row) const
+{
+    return m_foodPanel->field(row);
+}
+
+void MainWindow::setDecimalSeparator(QChar separator)
+{
+    m_decimalSeparator = separator;
+    m_winePanel->setDecimalSeparator(separator);
+    m_foodPanel->setDecimalSeparator(separator);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The first time the window becomes active, the first wine field is
+    // entered.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedBefore) {
+        m_activatedBefore = true;
+        wineField(1)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::AltModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Both clear buttons cancel; the wine one is asked first and always
+        // takes the key.
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            m_winePanel->clearButton()->click();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        moveFocusInPanel(true);
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveFocusInPanel(false);
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::moveFocusInPanel(bool forward)
+{
+    QWidget *focused = focusWidget();
+    if (!focused)
+        return;
+    for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
+        if (panel->moveFocus(focused, forward))
+            return;
+    }
+}
+
+} // namespace nettarin::app

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace nettarin::app {
+
+class CardOperations;
+class ChartView;
+class InfoDialog;
+class LinkLabel;
+class ProfilePanel;
+class ScoreField;
+class UserDialogs;
+
+// The main window: the chart on the left, the wine and food panels on the
+// right, the logo and two link labels over the chart's corners. Every change
+// of a score or a colour redraws the whole chart at once.
+class MainWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+public:
+    static constexpr int ClientWidth = 870;
+    static constexpr int ClientHeight = 660;
+
+    // The card buttons and the error box ask through `dialogs`, which must
+    // outlive the window.
+    explicit MainWindow(UserDialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The score fields by row, from 1: wine 1 .. 9, food 1 .. 11.
+    ScoreField *wineField(int row) const;
+    ScoreField *foodField(int row) const;
+    ProfilePanel *winePanel() const { return m_winePanel; }
+    ProfilePanel *foodPanel() const { return m_foodPanel; }
+    ChartView *chartView() const { return m_chartView; }
+    InfoDialog *infoDialog() const { return m_infoDialog; }
+
+    // The working folder at start-up, followed by one path separator; the
+    // card dialogs open there first.
+    QString startFolder() const { return m_startFolder; }
+
+    // The decimal separator used to read the scores (the user's regional
+    // one); the fields follow it.
+    QChar decimalSeparator() const { return m_decimalSeparator; }
+    void setDecimalSeparator(QChar separator);
+
+    // How many times the chart has been redrawn.
+    int redrawCount() const { return m_redrawCount; }
+
+public slots:
+    void clearWine();
+    void clearFood();
+    void loadWineCard();
+    void saveWineCard();
+    void loadFoodCard();
+    void saveFoodCard();
+    void showInformation();
+    // Draws the chart again from the panels: frame, wine, food.
+    void redraw();
+
+private:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    void buildWindow();
+    void arrangeTabOrder();
+    void drawInitialChart();
+    // Runs a card operation and reports an error it raises in the error box.
+    void runCardOperation(const std::function<void()> &operation);
+    // Arrow keys move the focus within a panel, wrapping there.
+    void moveFocusInPanel(bool forward);
+
+    UserDialogs &m_dialogs;
+    QChar m_decimalSeparator;
+    QString m_startFolder;
+    ChartView *m_chartView = nullptr;
+    QLabel *m_logo = nullptr;
+    LinkLabel *m_webLink = nullptr;
+    LinkLabel *m_informationLink = nullptr;
+    ProfilePanel *m_winePanel = nullptr;
+    ProfilePanel *m_foodPanel = nullptr;
+    InfoDialog *m_infoDialog = nullptr;
+    std::unique_ptr<CardOperations> m_cards;
+    int m_redrawCount = 0;
+    bool m_activatedBefore = false;
+};
+
+} // namespace nettarin::app

@@ -1,0 +1,184 @@
+#include "model/scorerules.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace nettarin::score {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Decimal exponents beyond these cannot give a finite non-zero value of the
+// extended range (about 3.6e-4951 to 1.19e4932).
+constexpr long long LargestDecimalExponent = 4933;
+constexpr long long SmallestDecimalExponent = -4952;
+
+} // namespace
+
+std::optional<Real> readNumber(QStringView text, QChar decimalSeparator)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    const qsizetype integerStart = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    const QStringView integerDigits = text.sliced(integerStart, i - integerStart);
+
+    bool hasSeparator = false;
+    QStringView fractionDigits;
+    if (i < n && text[i] == decimalSeparator) {
+        hasSeparator = true;
+        ++i;
+        const qsizetype fractionStart = i;
+        while (i < n && isDigit(text[i]))
+            ++i;
+        fractionDigits = text.sliced(fractionStart, i - fractionStart);
+    }
+    if (integerDigits.isEmpty() && !hasSeparator)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            negativeExponent = text[i] == u'-';
+            ++i;
+        }
+        while (i < n && isDigit(text[i])) {
+            // Saturate: anything this large is out of range anyway.
+            if (exponent < 1000000)
+                exponent = exponent * 10 + (text[i].unicode() - u'0');
+            ++i;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+
+    // Significant digits without leading zeros, and the decimal exponent of
+    // the first of them.
+    std::string digits;
+    digits.reserve(std::size_t(integerDigits.size() + fractionDigits.size()));
+    for (QChar c : integerDigits)
+        digits.push_back(char(c.unicode()));
+    for (QChar c : fractionDigits)
+        digits.push_back(char(c.unicode()));
+    const std::size_t firstSignificant = digits.find_first_not_of('0');
+    if (firstSignificant == std::string::npos)
+        return Real(0);
+
+    const long long magnitude = exponent + (long long)integerDigits.size() - 1 - (long long)firstSignificant;
+    if (magnitude > LargestDecimalExponent)
+        return std::nullopt;
+    if (magnitude < SmallestDecimalExponent)
+        return Real(0);
+
+    std::string normalized;
+    normalized.reserve(digits.size() + 16);
+    normalized.append(digits, firstSignificant, std::string::npos);
+    normalized += 'e';
+    normalized += std::to_string(exponent + (long long)integerDigits.size() - (long long)digits.size());
+
+    Real value = 0;
+    const auto [end, error] = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value,
+                                              std::chars_format::scientific);
+    if (error == std::errc::result_out_of_range)
+        return magnitude > 0 ? std::nullopt : std::optional<Real>(Real(0));
+    if (error != std::errc() || end != normalized.data() + normalized.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+Real value(QStringView text, QChar decimalSeparator)
+{
+    return readNumber(text, decimalSeparator).value_or(Real(MinValue));
+}
+
+qint32 truncateToInt32(Real value)
+{
+    const Real truncated = std::trunc(value);
+    if (truncated >= Real(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (truncated <= Real(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(truncated);
+}
+
+qint32 integerValue(QStringView text, QChar decimalSeparator)
+{
+    return truncateToInt32(value(text, decimalSeparator));
+}
+
+Real bound(Real value)
+{
+    if (value < Real(MinValue))
+        return Real(MinValue);
+    if (value > Real(MaxValue))
+        return Real(MaxValue);
+    return value;
+}
+
+QString formatValue(Real value)
+{
+    // std::round takes halves away from zero.
+    const long long whole = std::llround(bound(value));
+    return QString::number(whole);
+}
+
+bool mayType(QStringView text, QChar ch, QChar decimalSeparator)
+{
+    const char16_t c = ch.unicode();
+    if (c < 32 || c == u'+' || c == u'-' || (c >= u'0' && c <= u'9'))
+        return true;
+    if (ch == decimalSeparator)
+        return !text.contains(decimalSeparator);
+    if (c == u'E' || c == u'e')
+        return !text.contains(u'E') && !text.contains(u'e');
+    return false;
+}
+
+StepResult step(QStringView text, int direction, QChar decimalSeparator)
+{
+    const Real next = value(text, decimalSeparator) + Real(direction > 0 ? Increment : -Increment);
+    QString formatted = formatValue(next);
+    const bool changed = formatted != text;
+    return StepResult{std::move(formatted), changed};
+}
+
+std::optional<QString> textOnLeave(QStringView text, QChar decimalSeparator)
+{
+    const Real number = value(text, decimalSeparator);
+    if (bound(number) == number)
+        return std::nullopt;
+    return formatValue(number);
+}
+
+QChar systemDecimalSeparator()
+{
+    const QString separator = QLocale::system().decimalPoint();
+    return separator.isEmpty() ? QChar(u'.') : separator.front();
+}
+
+} // namespace nettarin::score
