@@ -12,6 +12,8 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   poppler-utils librsvg2-bin
   clang libclang-rt-14-dev
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev binutils
 )
 
 missing=()
