@@ -1,5 +1,7 @@
 # Nettarin: `make run` builds and starts the program, `make test` builds and
 # runs every test. Both install any missing Debian package first.
+# `make install` installs it under PREFIX (in DESTDIR), `make package` builds
+# its Debian package.
 # `make sanitize` runs the tests built with ASan/UBSan, `make fuzz` runs each
 # fuzz target for FUZZ_SECONDS; each has a build folder of its own.
 
@@ -9,10 +11,13 @@ JOBS ?= $(shell nproc)
 # Warnings are errors in CI.
 WERROR ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 60
+# `make install` puts the program under PREFIX, inside DESTDIR when given.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps build run test bench demo sanitize fuzz clean
+.PHONY: all deps build run test install package bench demo sanitize fuzz clean
 
 all: build
 
@@ -31,6 +36,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DNETTARIN_BENCH=ON

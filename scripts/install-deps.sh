@@ -13,6 +13,8 @@ packages=(
   poppler-utils librsvg2-bin
   clang libclang-rt-14-dev clang-format
   python3 passwd util-linux mount
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  dpkg-dev binutils
 )
 
 missing=()

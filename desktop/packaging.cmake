@@ -1,0 +1,26 @@
+# `make package`: a Debian package of the installed tree. Its dependencies are
+# the libraries the programs link, found by dpkg-shlibdeps, plus the font the
+# chart and the windows are drawn with.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nettarin)
+set(CPACK_PACKAGE_VENDOR Ombrelux)
+set(CPACK_PACKAGE_CONTACT "Ombrelux <nettarin@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wine and food pairing chart for sommeliers")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Score a wine on nine characteristics and a dish on eleven, from 0 to 10, and
+Nettarin draws the pairing chart of the Italian sommeliers' method, redrawn on
+every change. Wines and dishes are saved as small card files (.vvv, .aaa).
+The window speaks Italian. nettarin-chart draws the same chart into a PNG, SVG
+or PDF file without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The toolkit's own dialogs (the file dialogs) in Italian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+include(CPack)
