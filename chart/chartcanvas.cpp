@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace nettarin::chart {
 
@@ -30,6 +31,18 @@ void registerFontSubstitutes()
     Q_UNUSED(registered);
 }
 
+// Copies the pixels of one image into another of the same size and format,
+// in the buffer the target already has unless it is shared or of another
+// shape.
+void copyPixels(const QImage &from, QImage &to)
+{
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
+        to = QImage(from.size(), from.format());
+        to.setDevicePixelRatio(from.devicePixelRatio());
+    }
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
 } // namespace
 
 QFont ChartCanvas::initialFont()
@@ -48,6 +61,10 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
 {
     m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
+    // The kept frame's buffer is made and touched now, with the surface,
+    // rather than on the first redraw: fresh memory is slow to touch the
+    // first time, and every redraw after the first reuses it.
+    m_snapshot = m_image.copy();
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device)
@@ -192,6 +209,52 @@ void ChartCanvas::textOut(int x, int y, const QString &text)
     p.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+const ChartCanvas::TextStamp *ChartCanvas::textStamp(const QString &text)
+{
+    const qreal scale = m_devicePixelRatio;
+    if (!isRaster() || scale != std::floor(scale))
+        return nullptr;
+    const QString key = m_font.key() + QLatin1Char('/') + QString::number(m_fontColor) + QLatin1Char('/') + text;
+    auto found = m_textStamps.constFind(key);
+    if (found != m_textStamps.constEnd())
+        return &found.value();
+    // The image holds the text's ink and a margin; the text sits in it at
+    // whole pixels, as textOut() places it on the surface, so the same
+    // glyphs blend the same way.
+    const QFontMetrics metrics(m_font, &m_image);
+    constexpr int Margin = 2;
+    const QRect box = metrics.boundingRect(text)
+                          .united(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()))
+                          .adjusted(-Margin, -Margin, Margin, Margin);
+    TextStamp stamp;
+    stamp.offset = QPoint(box.left(), box.top() + metrics.ascent());
+    stamp.image = QImage(qRound(box.width() * scale), qRound(box.height() * scale),
+                         QImage::Format_ARGB32_Premultiplied);
+    stamp.image.setDevicePixelRatio(scale);
+    stamp.image.fill(Qt::transparent);
+    {
+        QPainter p(&stamp.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(m_font);
+        p.setPen(resolveColor(m_fontColor));
+        p.drawText(QPoint(-box.left(), -box.top()), text);
+    }
+    return &m_textStamps.insert(key, stamp).value();
+}
+
+void ChartCanvas::stampText(int x, int y, const QString &text)
+{
+    if (const TextStamp *stamp = textStamp(text)) {
+        painter().drawImage(QPoint(x, y) + stamp->offset, stamp->image);
+        return;
+    }
+    const BrushStyle brush = m_brushStyle;
+    m_brushStyle = BrushStyle::Clear;
+    textOut(x, y, text);
+    m_brushStyle = brush;
+}
+
 void ChartCanvas::setPenWidth(int width)
 {
     m_penWidth = width;
@@ -227,7 +290,7 @@ void ChartCanvas::saveSnapshot(const QString &key)
     if (!isRaster())
         return;
     finish();
-    m_snapshot = m_image;
+    copyPixels(m_image, m_snapshot);
     m_snapshotKey = key;
 }
 
@@ -236,7 +299,7 @@ bool ChartCanvas::restoreSnapshot(const QString &key)
     if (!isRaster() || m_snapshot.isNull() || key != m_snapshotKey)
         return false;
     finish();
-    m_image = m_snapshot;
+    copyPixels(m_snapshot, m_image);
     return true;
 }
 

@@ -52,6 +52,10 @@ public:
     void moveTo(int x, int y);
     void lineTo(int x, int y);
     void textOut(int x, int y, const QString &text);
+    // The same pixels as textOut() with a clear brush, copied from an image
+    // of the text kept per font, colour and text: for labels drawn on every
+    // redraw.
+    void stampText(int x, int y, const QString &text);
 
     void setPenWidth(int width);
     void setPenColor(TColor color);
@@ -70,7 +74,8 @@ public:
     QPoint currentPosition() const { return m_position; }
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
-    // back later. Used to repaint an unchanging background quickly.
+    // back later. Used to repaint an unchanging background quickly. The copy
+    // lives in one buffer, made with the canvas and reused for its life.
     // The key names what the pixels depend on; a restore with another key
     // does nothing and returns false.
     void saveSnapshot(const QString &key);
@@ -86,6 +91,11 @@ private:
     enum class SpriteKind { Ellipse, LineCap };
     const QImage *sprite(SpriteKind kind, int width, int height);
     int spriteMargin() const { return m_penWidth + 2; }
+    struct TextStamp {
+        QImage image;
+        QPoint offset; // of the image's top-left from the text's position
+    };
+    const TextStamp *textStamp(const QString &text);
 
     QPaintDevice *m_device = nullptr;
     qreal m_devicePixelRatio = 1.0;
@@ -95,6 +105,7 @@ private:
     // Small ellipses (the vertex markers) drawn once per pen and size and
     // then copied: all of them sit on pixel centres, so they are alike.
     QHash<quint64, QImage> m_sprites;
+    QHash<QString, TextStamp> m_textStamps;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;
