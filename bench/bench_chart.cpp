@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace nettarin;
@@ -110,15 +111,18 @@ void ScaleNumerals(benchmark::State &state)
 }
 BENCHMARK(ScaleNumerals)->Unit(benchmark::kMicrosecond);
 
-// The same redraw with the frame drawn from scratch each time.
+// The same redraw with the frame drawn from scratch each time: a new canvas
+// for each, made and destroyed outside the timing.
 void FullRedrawWithoutFrameReuse(benchmark::State &state)
 {
+    std::optional<chart::ChartCanvas> canvas;
     for (auto _ : state) {
         state.PauseTiming();
-        chart::ChartCanvas canvas;
+        canvas.reset();
+        canvas.emplace();
         state.ResumeTiming();
-        chart::ridisegna(canvas, Wine, Food, Comma);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        chart::ridisegna(*canvas, Wine, Food, Comma);
+        benchmark::DoNotOptimize(canvas->image().constBits());
     }
 }
 BENCHMARK(FullRedrawWithoutFrameReuse)->Unit(benchmark::kMicrosecond);

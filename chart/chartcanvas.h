@@ -88,14 +88,17 @@ private:
     QPainter &painter();
     void applyPen(QPainter &p) const;
     void drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry);
-    enum class SpriteKind { Ellipse, LineCap };
-    const QImage *sprite(SpriteKind kind, int width, int height);
-    int spriteMargin() const { return m_penWidth + 2; }
-    struct TextStamp {
+    // A kept picture and where its top-left goes from the point it is
+    // drawn for, in logical pixels.
+    struct Stamp {
         QImage image;
-        QPoint offset; // of the image's top-left from the text's position
+        QPoint offset;
     };
-    const TextStamp *textStamp(const QString &text);
+    static Stamp trimmedToInk(const QImage &image, QPoint offset, int scale);
+    enum class SpriteKind { Ellipse, LineCap };
+    const Stamp *sprite(SpriteKind kind, int width, int height);
+    int spriteMargin() const { return m_penWidth + 2; }
+    const Stamp *textStamp(const QString &text);
 
     QPaintDevice *m_device = nullptr;
     qreal m_devicePixelRatio = 1.0;
@@ -104,8 +107,13 @@ private:
     QString m_snapshotKey;
     // Small ellipses (the vertex markers) drawn once per pen and size and
     // then copied: all of them sit on pixel centres, so they are alike.
-    QHash<quint64, QImage> m_sprites;
-    QHash<QString, TextStamp> m_textStamps;
+    QHash<quint64, Stamp> m_sprites;
+    QHash<QString, Stamp> m_textStamps;
+    // The stamps' key for the font and colour last stamped with: a font's
+    // own key takes longer to build than a stamp takes to copy.
+    QFont m_stampFont;
+    TColor m_stampColor = clNone;
+    QString m_stampKeyPrefix;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;
