@@ -1,5 +1,6 @@
 #include "chartrender.h"
 
+#include "batch.h"
 #include "card.h"
 #include "chartcanvas.h"
 #include "errors.h"
@@ -62,6 +63,9 @@ QString helpText()
                "  --legend         a strip under the chart naming each card in its colour\n"
                "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
                "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
+               "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
+               "                   input) holds one chart's options, words in \"\" may hold\n"
+               "                   blanks, blank lines and lines starting with # are skipped\n"
                "  -h, --help       this text\n");
 }
 
@@ -321,6 +325,8 @@ QString renderChart(const ChartRequest &request)
 
 ToolResult runChartTool(const QStringList &arguments)
 {
+    if (isBatchCommand(arguments))
+        return runBatchCommand(arguments);
     ToolResult result;
     const ParsedArguments parsed = parseArguments(arguments);
     if (parsed.helpRequested) {
