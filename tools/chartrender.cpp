@@ -1,6 +1,8 @@
 #include "chartrender.h"
 
 #include "batch.h"
+#include "largeimage.h"
+#include "pngwriter.h"
 #include "card.h"
 #include "chartcanvas.h"
 #include "errors.h"
@@ -12,7 +14,6 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -186,7 +187,9 @@ void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
 
 QByteArray encodePng(const ChartContent &content, int scale, bool legend)
 {
-    QImage image(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
+    QImage image = largeImage(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
+    if (image.isNull())
+        return QByteArray();
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
@@ -197,13 +200,7 @@ QByteArray encodePng(const ChartContent &content, int scale, bool legend)
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return QByteArray();
-    return bytes;
+    return encodePngRgb(image);
 }
 
 // The generator names the faces that the chart asks for ("MS Sans Serif",
