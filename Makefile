@@ -46,7 +46,10 @@ package: build
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DNETTARIN_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@for b in $(BUILD_DIR)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@# Only the benchmark programs: CMake's bench_*_autogen folders are executable too.
+	@for b in $(BUILD_DIR)-bench/bench/bench_*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; fi; \
+	done
 
 sanitize: deps
 	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/sanitize.sh $(BUILD_DIR)-sanitize

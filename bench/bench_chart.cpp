@@ -1,4 +1,6 @@
-// Redraw cost of the pairing chart, beside a plain fill of the same surface.
+// Redraw cost of the pairing chart, beside two floors: a plain fill of the
+// same surface and a memcpy of its 660 x 660 x 4 bytes. After the benchmarks
+// the redraw's ratio to each floor is printed, timed side by side.
 #include "model/card.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
@@ -8,6 +10,14 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace nettarin;
 
@@ -28,6 +38,31 @@ void PlainFill(benchmark::State &state)
     }
 }
 BENCHMARK(PlainFill)->Unit(benchmark::kMicrosecond);
+
+// The floor: copying the surface's bytes from one buffer to another.
+struct SurfaceCopy {
+    QImage from{chart::ChartSize, chart::ChartSize, QImage::Format_RGB32};
+    QImage to{chart::ChartSize, chart::ChartSize, QImage::Format_RGB32};
+    SurfaceCopy()
+    {
+        from.fill(Qt::white);
+        to.fill(Qt::black);
+    }
+    void operator()()
+    {
+        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+        benchmark::DoNotOptimize(to.constBits());
+        benchmark::ClobberMemory();
+    }
+};
+
+void SurfaceMemcpy(benchmark::State &state)
+{
+    SurfaceCopy copy;
+    for (auto _ : state)
+        copy();
+}
+BENCHMARK(SurfaceMemcpy)->Unit(benchmark::kMicrosecond);
 
 // What the window does on every change: the whole chart, both polygons.
 void FullRedraw(benchmark::State &state)
@@ -76,15 +111,18 @@ void ScaleNumerals(benchmark::State &state)
 }
 BENCHMARK(ScaleNumerals)->Unit(benchmark::kMicrosecond);
 
-// The same redraw with the frame drawn from scratch each time.
+// The same redraw with the frame drawn from scratch each time: a new canvas
+// for each, made and destroyed outside the timing.
 void FullRedrawWithoutFrameReuse(benchmark::State &state)
 {
+    std::optional<chart::ChartCanvas> canvas;
     for (auto _ : state) {
         state.PauseTiming();
-        chart::ChartCanvas canvas;
+        canvas.reset();
+        canvas.emplace();
         state.ResumeTiming();
-        chart::drawPairingChart(canvas, Wine, Food, Comma);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        chart::drawPairingChart(*canvas, Wine, Food, Comma);
+        benchmark::DoNotOptimize(canvas->image().constBits());
     }
 }
 BENCHMARK(FullRedrawWithoutFrameReuse)->Unit(benchmark::kMicrosecond);
@@ -112,6 +150,72 @@ void CardLoadWithTwelveRedraws(benchmark::State &state)
 }
 BENCHMARK(CardLoadWithTwelveRedraws)->Unit(benchmark::kMillisecond);
 
+// Median time of one call, in microseconds, for each job: rounds of `calls`
+// calls of each job in turn, so that the machine's load falls on all alike.
+std::vector<double> alternatingMedians(const std::vector<std::function<void()>> &jobs, int rounds, int calls,
+                                       std::vector<double> *slowest = nullptr)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::vector<double>> samples(jobs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            const auto start = Clock::now();
+            for (int i = 0; i < calls; ++i)
+                jobs[j]();
+            samples[j].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls);
+        }
+    }
+    std::vector<double> medians;
+    if (slowest)
+        slowest->clear();
+    for (std::vector<double> &s : samples) {
+        std::sort(s.begin(), s.end());
+        medians.push_back(s[s.size() / 2]);
+        if (slowest)
+            slowest->push_back(s.back());
+    }
+    return medians;
+}
+
+void printFloorRatios()
+{
+    constexpr int Rounds = 31;
+    SurfaceCopy copy;
+    chart::ChartCanvas fillCanvas;
+    chart::ChartCanvas redrawCanvas;
+    chart::drawInitialFrame(redrawCanvas);
+    const std::vector<std::function<void()>> jobs{
+        std::ref(copy),
+        [&] {
+            fillCanvas.setBrushStyle(chart::ChartCanvas::BrushStyle::Solid);
+            fillCanvas.fillRect(0, 0, chart::ChartSize, chart::ChartSize);
+            benchmark::DoNotOptimize(fillCanvas.image().constBits());
+        },
+        [&] {
+            chart::drawPairingChart(redrawCanvas, Wine, Food, Comma);
+            benchmark::DoNotOptimize(redrawCanvas.image().constBits());
+        },
+    };
+    const std::vector<double> t = alternatingMedians(jobs, Rounds, 100);
+    std::printf("\nSide by side, medians of %d alternating rounds:\n"
+                "  memcpy of the surface %8.1f us\n"
+                "  plain fill            %8.1f us\n"
+                "  full redraw           %8.1f us = %.2fx the memcpy, %.2fx the fill\n",
+                Rounds, t[0], t[1], t[2], t[2] / t[0], t[2] / t[1]);
+
+    // A redraw on a new canvas each time: the frame is drawn, not reused.
+    std::vector<double> slowest;
+    const std::vector<double> fresh = alternatingMedians(
+        {[] {
+            chart::ChartCanvas canvas;
+            chart::drawPairingChart(canvas, Wine, Food, Comma);
+            benchmark::DoNotOptimize(canvas.image().constBits());
+        }},
+        Rounds, 1, &slowest);
+    std::printf("  new canvas and first redraw (frame drawn) %8.1f us median, %8.1f us slowest of %d\n", fresh[0],
+                slowest[0], Rounds);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,5 +225,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printFloorRatios();
     return 0;
 }

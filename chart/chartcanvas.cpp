@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nettarin::chart {
 
@@ -33,6 +34,18 @@ void registerFontSubstitutes()
     Q_UNUSED(registered);
 }
 
+// Copies the pixels of one image into another of the same size and format,
+// in the buffer the target already has unless it is shared or of another
+// shape.
+void copyPixels(const QImage &from, QImage &to)
+{
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
+        to = QImage(from.size(), from.format());
+        to.setDevicePixelRatio(from.devicePixelRatio());
+    }
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
 } // namespace
 
 QFont ChartCanvas::initialFont()
@@ -51,6 +64,10 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
 {
     m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
+    // The kept frame's buffer is made and touched now, with the surface,
+    // rather than on the first redraw: fresh memory is slow to touch the
+    // first time, and every redraw after the first reuses it.
+    m_snapshot = m_image.copy();
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device)
@@ -107,7 +124,36 @@ void ChartCanvas::drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal
     p.drawEllipse(centre, rx, ry);
 }
 
-const QImage *ChartCanvas::sprite(SpriteKind kind, int width, int height)
+ChartCanvas::Stamp ChartCanvas::trimmedToInk(const QImage &image, QPoint offset, int scale)
+{
+    // Fully transparent pixels leave the surface as it is, so only the
+    // rows and columns with ink are kept (on whole logical pixels): most of
+    // a marker's square is empty, and every pixel copied costs time.
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (bottom < 0)
+        return Stamp{QImage(), offset};
+    const QRect ink(QPoint(left / scale * scale, top / scale * scale),
+                    QPoint((right / scale + 1) * scale - 1, (bottom / scale + 1) * scale - 1));
+    Stamp stamp{image.copy(ink), offset + ink.topLeft() / scale};
+    stamp.image.setDevicePixelRatio(scale);
+    return stamp;
+}
+
+const ChartCanvas::Stamp *ChartCanvas::sprite(SpriteKind kind, int width, int height)
 {
     constexpr int Largest = 32;
     const qreal scale = m_devicePixelRatio;
@@ -138,14 +184,14 @@ const QImage *ChartCanvas::sprite(SpriteKind kind, int width, int height)
             p.drawEllipse(centre, m_penWidth / 2.0, m_penWidth / 2.0);
         }
     }
-    return &m_sprites.insert(key, image).value();
+    return &m_sprites.insert(key, trimmedToInk(image, QPoint(0, 0), int(scale))).value();
 }
 
 void ChartCanvas::ellipse(int left, int top, int right, int bottom)
 {
     QPainter &p = painter();
-    if (const QImage *image = sprite(SpriteKind::Ellipse, right - left, bottom - top)) {
-        p.drawImage(QPoint(left - spriteMargin(), top - spriteMargin()), *image);
+    if (const Stamp *stamp = sprite(SpriteKind::Ellipse, right - left, bottom - top)) {
+        p.drawImage(QPoint(left - spriteMargin(), top - spriteMargin()) + stamp->offset, stamp->image);
         return;
     }
     drawEllipseDirect(p, QPointF((left + right) / 2.0 + PixelCentre, (top + bottom) / 2.0 + PixelCentre),
@@ -155,7 +201,7 @@ void ChartCanvas::ellipse(int left, int top, int right, int bottom)
 void ChartCanvas::polyline(QPoint from, QPoint to)
 {
     QPainter &p = painter();
-    const QImage *cap = m_penWidth > 1 ? sprite(SpriteKind::LineCap, 0, 0) : nullptr;
+    const Stamp *cap = m_penWidth > 1 ? sprite(SpriteKind::LineCap, 0, 0) : nullptr;
     if (!cap) {
         applyPen(p);
         p.drawLine(centreOf(from), centreOf(to));
@@ -167,9 +213,10 @@ void ChartCanvas::polyline(QPoint from, QPoint to)
         p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.drawLine(centreOf(from), centreOf(to));
     }
-    p.drawImage(from - QPoint(spriteMargin(), spriteMargin()), *cap);
+    const QPoint capOffset = cap->offset - QPoint(spriteMargin(), spriteMargin());
+    p.drawImage(from + capOffset, cap->image);
     if (from != to)
-        p.drawImage(to - QPoint(spriteMargin(), spriteMargin()), *cap);
+        p.drawImage(to + capOffset, cap->image);
 }
 
 void ChartCanvas::moveTo(int x, int y)
@@ -247,6 +294,57 @@ void ChartCanvas::dashedOutline(const QList<QPoint> &points)
     p.drawLines(dashes);
 }
 
+const ChartCanvas::Stamp *ChartCanvas::textStamp(const QString &text)
+{
+    const qreal scale = m_devicePixelRatio;
+    if (!isRaster() || scale != std::floor(scale))
+        return nullptr;
+    if (m_stampKeyPrefix.isEmpty() || m_fontColor != m_stampColor || m_font != m_stampFont) {
+        m_stampFont = m_font;
+        m_stampColor = m_fontColor;
+        m_stampKeyPrefix = m_font.key() + QLatin1Char('/') + QString::number(m_fontColor) + QLatin1Char('/');
+    }
+    const QString key = m_stampKeyPrefix + text;
+    auto found = m_textStamps.constFind(key);
+    if (found != m_textStamps.constEnd())
+        return &found.value();
+    // The image holds the text's ink and a margin; the text sits in it at
+    // whole pixels, as textOut() places it on the surface, so the same
+    // glyphs blend the same way.
+    const QFontMetrics metrics(m_font, &m_image);
+    constexpr int Margin = 2;
+    const QRect box = metrics.boundingRect(text)
+                          .united(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()))
+                          .adjusted(-Margin, -Margin, Margin, Margin);
+    Stamp stamp;
+    stamp.offset = QPoint(box.left(), box.top() + metrics.ascent());
+    stamp.image = QImage(qRound(box.width() * scale), qRound(box.height() * scale),
+                         QImage::Format_ARGB32_Premultiplied);
+    stamp.image.setDevicePixelRatio(scale);
+    stamp.image.fill(Qt::transparent);
+    {
+        QPainter p(&stamp.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(m_font);
+        p.setPen(resolveColor(m_fontColor));
+        p.drawText(QPoint(-box.left(), -box.top()), text);
+    }
+    return &m_textStamps.insert(key, trimmedToInk(stamp.image, stamp.offset, int(scale))).value();
+}
+
+void ChartCanvas::stampText(int x, int y, const QString &text)
+{
+    if (const Stamp *stamp = textStamp(text)) {
+        painter().drawImage(QPoint(x, y) + stamp->offset, stamp->image);
+        return;
+    }
+    const BrushStyle brush = m_brushStyle;
+    m_brushStyle = BrushStyle::Clear;
+    textOut(x, y, text);
+    m_brushStyle = brush;
+}
+
 void ChartCanvas::setPenWidth(int width)
 {
     m_penWidth = width;
@@ -282,7 +380,7 @@ void ChartCanvas::saveSnapshot(const QString &key)
     if (!isRaster())
         return;
     finish();
-    m_snapshot = m_image;
+    copyPixels(m_image, m_snapshot);
     m_snapshotKey = key;
 }
 
@@ -291,7 +389,7 @@ bool ChartCanvas::restoreSnapshot(const QString &key)
     if (!isRaster() || m_snapshot.isNull() || key != m_snapshotKey)
         return false;
     finish();
-    m_image = m_snapshot;
+    copyPixels(m_snapshot, m_image);
     return true;
 }
 

@@ -57,6 +57,10 @@ public:
     // colour and width, dashed with the platform's dash pattern; nothing is
     // filled and the current position stays where it was.
     void dashedOutline(const QList<QPoint> &points);
+    // The same pixels as textOut() with a clear brush, copied from an image
+    // of the text kept per font, colour and text: for labels drawn on every
+    // redraw.
+    void stampText(int x, int y, const QString &text);
 
     void setPenWidth(int width);
     void setPenColor(TColor color);
@@ -75,7 +79,8 @@ public:
     QPoint currentPosition() const { return m_position; }
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
-    // back later. Used to repaint an unchanging background quickly.
+    // back later. Used to repaint an unchanging background quickly. The copy
+    // lives in one buffer, made with the canvas and reused for its life.
     // The key names what the pixels depend on; a restore with another key
     // does nothing and returns false.
     void saveSnapshot(const QString &key);
@@ -88,9 +93,17 @@ private:
     QPainter &painter();
     void applyPen(QPainter &p) const;
     void drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry);
+    // A kept picture and where its top-left goes from the point it is
+    // drawn for, in logical pixels.
+    struct Stamp {
+        QImage image;
+        QPoint offset;
+    };
+    static Stamp trimmedToInk(const QImage &image, QPoint offset, int scale);
     enum class SpriteKind { Ellipse, LineCap };
-    const QImage *sprite(SpriteKind kind, int width, int height);
+    const Stamp *sprite(SpriteKind kind, int width, int height);
     int spriteMargin() const { return m_penWidth + 2; }
+    const Stamp *textStamp(const QString &text);
 
     QPaintDevice *m_device = nullptr;
     qreal m_devicePixelRatio = 1.0;
@@ -99,7 +112,13 @@ private:
     QString m_snapshotKey;
     // Small ellipses (the vertex markers) drawn once per pen and size and
     // then copied: all of them sit on pixel centres, so they are alike.
-    QHash<quint64, QImage> m_sprites;
+    QHash<quint64, Stamp> m_sprites;
+    QHash<QString, Stamp> m_textStamps;
+    // The stamps' key for the font and colour last stamped with: a font's
+    // own key takes longer to build than a stamp takes to copy.
+    QFont m_stampFont;
+    TColor m_stampColor = clNone;
+    QString m_stampKeyPrefix;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;

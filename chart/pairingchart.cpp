@@ -269,7 +269,7 @@ void drawNumerals(ChartCanvas &canvas)
     canvas.setFontColor(clWindowText);
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
     for (const Numeral &n : Numerals)
-        canvas.textOut(n.x, n.y, texts[std::size_t(n.value - 1)]);
+        canvas.stampText(n.x, n.y, texts[std::size_t(n.value - 1)]);
     canvas.setFont(savedFont);
     canvas.setFontColor(savedColor);
     canvas.setBrushStyle(savedBrush);

@@ -7,14 +7,16 @@
 #include "model/localtext.h"
 #include "model/safefile.h"
 #include "model/scorerules.h"
+#include "tools/batch.h"
 #include "tools/cardreading.h"
+#include "tools/largeimage.h"
+#include "tools/pngwriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -64,6 +66,9 @@ QString helpText()
                "  --ideal          the wine the dish calls for, as a dashed grey outline (needs --food)\n"
                "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
                "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
+               "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
+               "                   input) holds one chart's options, words in \"\" may hold\n"
+               "                   blanks, blank lines and lines starting with # are skipped\n"
                "  -h, --help       this text\n").arg(MaxWines);
 }
 
@@ -197,7 +202,9 @@ void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
 
 QByteArray encodePng(const ChartContent &content, int scale, bool legend)
 {
-    QImage image(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
+    QImage image = largeImage(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
+    if (image.isNull())
+        return QByteArray();
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
@@ -208,13 +215,7 @@ QByteArray encodePng(const ChartContent &content, int scale, bool legend)
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return QByteArray();
-    return bytes;
+    return encodePngRgb(image);
 }
 
 // The generator names the faces that the chart asks for ("MS Sans Serif",
@@ -328,6 +329,8 @@ QString renderChart(const ChartRequest &request)
 
 ToolResult runChartTool(const QStringList &arguments)
 {
+    if (isBatchCommand(arguments))
+        return runBatchCommand(arguments);
     ToolResult result;
     const ParsedArguments parsed = parseArguments(arguments);
     if (parsed.helpRequested) {

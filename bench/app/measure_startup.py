@@ -3,10 +3,13 @@
 beside a bare Qt Widgets program with one empty window, under a private Xvfb.
 
 Usage: measure_startup.py BENCH_BUILD_DIR [--runs N]
-Each program is started N times (alternating); the wall time runs from the
-spawn to the first paint reported on its output, the memory is the peak
-resident set size of the process. Then the key-to-chart time is measured in
-one run of the program's probe.
+Each program is started N times (at least 15), the two alternating; the wall
+time runs from the spawn to the first paint reported on its output, the
+memory is the peak resident set size of the process. Both are reported as
+the ratio of the medians. Then comes the program's start-up timeline (the
+median end of each step, from its own clock), the cost of each piece of the
+window built on its own in a fresh process, and the key-to-chart time
+measured in one run of the program's probe.
 """
 
 import argparse
@@ -47,11 +50,30 @@ def one_run(program, env, args=()):
     return wall_ms, inner_ms, usage.ru_maxrss / 1024.0, rest.decode()
 
 
+def steps_of(output):
+    """The probe's start-up steps: name -> milliseconds since main."""
+    for line in output.splitlines():
+        if line.startswith("steps-ms"):
+            return {name: float(ms) for name, ms in (word.split("=") for word in line.split()[1:])}
+    return {}
+
+
+PARTS = ("fonts", "pictures", "chart", "information", "window")
+
+
+def part_time(probe, env, part):
+    out = subprocess.run([probe, "--part", part], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         check=True).stdout.decode().split()
+    return float(out[2])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
+    if args.runs < 15:
+        parser.error("--runs must be at least 15")
     probe = os.path.join(args.build_dir, "bench", "app", "nettarin_startup_probe")
     bare = os.path.join(args.build_dir, "bench", "app", "bare_window_probe")
 
@@ -73,10 +95,39 @@ def main():
             rss = statistics.median(r[2] for r in runs)
             print(f"{name:15s} spawn to first paint: median {wall:6.1f} ms, fastest {fastest:6.1f} ms "
                   f"(from main: median {inner:6.1f} ms); peak memory: median {rss:5.1f} MiB; {len(runs)} runs")
-        ratio = statistics.median(r[0] for r in results["Nettarin"]) / statistics.median(
-            r[0] for r in results["bare Qt window"])
-        fastest_ratio = min(r[0] for r in results["Nettarin"]) / min(r[0] for r in results["bare Qt window"])
+        ours, bare_runs = results["Nettarin"], results["bare Qt window"]
+        ratio = statistics.median(r[0] for r in ours) / statistics.median(r[0] for r in bare_runs)
+        fastest_ratio = min(r[0] for r in ours) / min(r[0] for r in bare_runs)
+        rss_ratio = statistics.median(r[2] for r in ours) / statistics.median(r[2] for r in bare_runs)
         print(f"start-up ratio Nettarin / bare window: {ratio:.2f} (medians), {fastest_ratio:.2f} (fastest runs)")
+        print(f"peak memory ratio Nettarin / bare window: {rss_ratio:.2f} (medians)")
+
+        # The timeline: process start (spawn to main) from the wall clock,
+        # then each step's median end on the program's own clock.
+        print("Nettarin start-up timeline (medians; each step's cost, then when it ended):")
+        starts = [r[0] - r[1] for r in ours]
+        bare_starts = [r[0] - r[1] for r in bare_runs]
+        print(f"  {'process start':28s} {statistics.median(starts):7.1f} ms   "
+              f"(bare window {statistics.median(bare_starts):.1f} ms)")
+        step_runs = [steps_of(r[3]) for r in ours]
+        names = [n for n in step_runs[0]] if step_runs and step_runs[0] else []
+        previous = 0.0
+        for name in names:
+            end = statistics.median(s[name] for s in step_runs)
+            print(f"  {name:28s} {end - previous:7.1f} ms   (ends at {end:6.1f} ms after main)")
+            previous = end
+        bare_inner = statistics.median(r[1] for r in bare_runs)
+        print(f"  {'bare window, main to paint':28s} {bare_inner:7.1f} ms")
+
+        # Pieces of the window on their own, each in fresh processes after
+        # the toolkit and fonts are up (fonts alone after the toolkit).
+        print(f"window pieces, each cold in a fresh process (medians of {args.runs} alternating runs):")
+        part_runs = {part: [] for part in PARTS}
+        for _ in range(args.runs):
+            for part in PARTS:
+                part_runs[part].append(part_time(probe, env, part))
+        for part in PARTS:
+            print(f"  {part:28s} {statistics.median(part_runs[part]):7.2f} ms")
         _, _, _, keys = one_run(probe, env, ["--keys"])
         print("Nettarin key press in V1 to repainted chart (X11):", keys.strip())
     finally:

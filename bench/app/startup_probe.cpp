@@ -1,22 +1,87 @@
 // The program's start-up as main.cpp runs it, reporting when the chart is
-// first painted; with --keys it then presses Up and Down in V1 and reports
-// the time from each key press to the repainted chart.
+// first painted and, on a second line, when each step of the start-up ended
+// (milliseconds since main). With --keys it then presses Up and Down in V1
+// and reports the time from each key press to the repainted chart. With
+// --part NAME it times one piece of the window's construction on its own,
+// right after the toolkit and its fonts are up, and exits.
 
-#include "app/widgets/chartview.h"
-#include "app/look/programicon.h"
-#include "app/widgets/scorefield.h"
 #include "app/dialogs/qtuserdialogs.h"
+#include "app/look/pictures.h"
+#include "app/look/programicon.h"
+#include "app/widgets/chartview.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/infodialog.h"
 #include "app/windows/mainwindow.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
+#include "model/profile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// One piece of the window's construction, timed cold in a fresh process
+// after the font database is loaded (which "fonts" times on its own).
+int timePart(const char *name)
+{
+    using namespace nettarin;
+    QElapsedTimer timer;
+    timer.start();
+    const auto loadFonts = [] {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(11);
+        return QFontMetrics(font).height() + int(QFontDatabase::families().size());
+    };
+    const std::string part(name);
+    if (part != "fonts") {
+        loadFonts();
+        timer.restart();
+    }
+    if (part == "fonts") {
+        loadFonts();
+    } else if (part == "pictures") {
+        app::programIcon();
+        app::logoPicture();
+        app::openFolderPicture();
+        app::diskettePicture();
+        app::redCrossPicture();
+    } else if (part == "chart") {
+        // The canvas made, the frame drawn at creation and the two redraws
+        // before the first paint.
+        chart::ChartCanvas canvas;
+        chart::drawInitialFrame(canvas);
+        chart::drawPairingChart(canvas, startupProfile(ProfileKind::Wine), startupProfile(ProfileKind::Food), u',');
+        chart::drawPairingChart(canvas, startupProfile(ProfileKind::Wine), startupProfile(ProfileKind::Food), u',');
+    } else if (part == "information") {
+        app::InfoDialog dialog;
+        dialog.hide();
+    } else if (part == "window") {
+        app::QtUserDialogs dialogs;
+        app::MainWindow window(dialogs);
+    } else {
+        std::fprintf(stderr, "unknown part %s\n", name);
+        return 2;
+    }
+    std::printf("part-ms %s %.3f\n", name, double(timer.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,12 +90,25 @@ int main(int argc, char *argv[])
     const bool measureKeys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
     constexpr int KeyPresses = 200;
 
+    std::vector<std::pair<const char *, double>> steps;
+    const auto step = [&](const char *name) { steps.emplace_back(name, double(sinceMain.nsecsElapsed()) / 1e6); };
+
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
+    step("toolkit");
+    if (argc > 2 && std::strcmp(argv[1], "--part") == 0)
+        return timePart(argv[2]);
     QApplication::setApplicationName(QStringLiteral("Nettarin"));
     QApplication::setWindowIcon(nettarin::app::programIcon());
+    step("icon");
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+    step("translations");
     nettarin::app::QtUserDialogs dialogs;
     nettarin::app::MainWindow window(dialogs);
+    step("window");
 
     bool firstPaintSeen = false;
     QElapsedTimer sinceKey;
@@ -44,7 +122,12 @@ int main(int argc, char *argv[])
     QObject::connect(window.chartView(), &nettarin::app::ChartView::painted, &application, [&] {
         if (!firstPaintSeen) {
             firstPaintSeen = true;
-            std::printf("first-paint-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6);
+            step("first-paint");
+            std::printf("first-paint-ms %.2f\n", steps.back().second);
+            std::printf("steps-ms");
+            for (const auto &[name, ms] : steps)
+                std::printf(" %s=%.2f", name, ms);
+            std::printf("\n");
             std::fflush(stdout);
             if (measureKeys)
                 QTimer::singleShot(50, &application, pressKey);
@@ -68,6 +151,7 @@ int main(int argc, char *argv[])
     });
 
     window.show();
+    step("shown");
     QApplication::exec();
     return 0;
 }

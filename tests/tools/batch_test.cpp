@@ -1,0 +1,235 @@
+// nettarin-chart --batch: how a line splits into words, and a batch run
+// with good and bad lines (each bad line reported with its number, the good
+// charts written as single runs write them).
+
+#include "tools/batch.h"
+#include "tools/chartrender.h"
+#include "rendertestsupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin::tools;
+using namespace rendertest;
+
+namespace {
+
+struct SplitCase {
+    const char *name;
+    QString line;
+    QStringList words;
+    QString error;
+};
+
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BatchLineSplit : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(BatchLineSplit, GivesTheWordsOfACommandLine)
+{
+    const SplitCase &c = GetParam();
+    const BatchLine split = splitBatchLine(c.line);
+    EXPECT_EQ(split.words, c.words);
+    EXPECT_EQ(split.error.toStdString(), c.error.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchLineSplit,
+    ::testing::Values(
+        SplitCase{"Plain", "--wine a.vvv -o c.png", {"--wine", "a.vvv", "-o", "c.png"}, ""},
+        SplitCase{"RunsOfSpacesAndTabs", " \t--legend  \t -o\tc.svg \t", {"--legend", "-o", "c.svg"}, ""},
+        SplitCase{"QuotedBlanks", "--wine \"vino  rosso.vvv\" -o \"a b.png\"",
+                  {"--wine", "vino  rosso.vvv", "-o", "a b.png"}, ""},
+        SplitCase{"QuotesInsideAWord", "-o \"my chart\".png x\"\"y", {"-o", "my chart.png", "xy"}, ""},
+        SplitCase{"EmptyQuotedWord", "--wine \"\" -o c.png", {"--wine", "", "-o", "c.png"}, ""},
+        SplitCase{"HashInsideALine", "-o #1.png", {"-o", "#1.png"}, ""},
+        SplitCase{"AccentsKept", "--food \"arrosto più.aaa\"", {"--food", "arrosto più.aaa"}, ""},
+        SplitCase{"BlankLine", " \t ", {}, ""},
+        SplitCase{"QuoteLeftOpen", "--wine \"a.vvv -o c.png", {}, "a double quote is not closed"},
+        SplitCase{"ThreeQuotes", "\"a\" \"b", {}, "a double quote is not closed"}),
+    [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+
+class BatchRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        writeCard(path("rosso.vvv"), ExampleWineScores, "clMaroon");
+        writeCard(path("vino bianco.vvv"), ExampleWineScores, "clOlive");
+        writeCard(path("brasato.aaa"), ExampleFoodScores, "clNavy");
+        writeCard(path("viola.vvv"), ExampleWineScores, "viola");
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // "@" stands for the test's folder and a final slash.
+    QString expand(QString text) const { return text.replace(QLatin1Char('@'), m_dir.path() + QLatin1Char('/')); }
+
+    ToolResult run(const QString &batch)
+    {
+        QByteArray bytes = expand(batch).toUtf8();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return runBatch(buffer, QStringLiteral("lista.txt"));
+    }
+
+    // The chart a single run writes for the same options.
+    QByteArray singleRun(const QStringList &arguments)
+    {
+        QStringList full{"nettarin-chart"};
+        for (const QString &a : arguments)
+            full.append(expand(a));
+        const ToolResult result = runChartTool(full);
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+        QFile file(full.last());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QByteArray contentOf(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
+{
+    const ToolResult result = run(QStringLiteral(
+        "# one chart per student\n"
+        "--wine @rosso.vvv --food @brasato.aaa -o @uno.png\n"
+        "\n"
+        "   # an indented comment\r\n"
+        "--wine @nessuno.vvv -o @due.png\n"
+        "--wine \"@vino bianco.vvv\" --legend -o \"@tre chart.svg\"\r\n"
+        "--colour red -o @quattro.png\n"
+        "--wine \"@rosso.vvv -o @cinque.png\n"
+        "--batch @altro.txt\n"
+        "-o @sei.png --help\n"
+        "--wine @viola.vvv -o @sette.pdf\n"
+        "--scale 2 -o @otto.png"));
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    EXPECT_EQ(result.standardError.toStdString(),
+              expand("nettarin-chart: lista.txt:5: @nessuno.vvv: File not found.\n"
+                     "nettarin-chart: lista.txt:7: unknown argument '--colour'.\n"
+                     "nettarin-chart: lista.txt:8: a double quote is not closed.\n"
+                     "nettarin-chart: lista.txt:9: --batch cannot be used inside a batch file.\n"
+                     "nettarin-chart: lista.txt:10: --help cannot be used inside a batch file.\n"
+                     "nettarin-chart: lista.txt:11: @viola.vvv: 'viola' is not a valid integer value.\n")
+                  .toStdString());
+
+    const QStringList written = QDir(m_dir.path()).entryList({"*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(written, QStringList({"otto.png", "tre chart.svg", "uno.png"}));
+    // Byte for byte what the single runs write.
+    EXPECT_EQ(contentOf("uno.png"), singleRun({"--wine", "@rosso.vvv", "--food", "@brasato.aaa", "-o", "@1.png"}));
+    EXPECT_EQ(contentOf("tre chart.svg"), singleRun({"--wine", "@vino bianco.vvv", "--legend", "-o", "@3.svg"}));
+    EXPECT_EQ(contentOf("otto.png"), singleRun({"--scale", "2", "-o", "@8.png"}));
+}
+
+TEST_F(BatchRun, AnEmptyOrCommentOnlyBatchSucceedsAndWritesNothing)
+{
+    for (const char *batch : {"", "\n\n", "# nothing yet\n  \t\n#--wine x.vvv -o y.png"}) {
+        const ToolResult result = run(QString::fromUtf8(batch));
+        EXPECT_EQ(result.exitStatus, 0) << batch;
+        EXPECT_EQ(result.standardError.toStdString(), "") << batch;
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.png"}, QDir::Files), QStringList());
+}
+
+TEST_F(BatchRun, AnOverlongLineIsReportedAndTheNextStillRuns)
+{
+    const QString longLine = QStringLiteral("-o @") + QString(70 * 1024, QLatin1Char('x')) + QStringLiteral(".png");
+    const ToolResult result = run(longLine + QStringLiteral("\n-o @dopo.png\n"));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              "nettarin-chart: lista.txt:1: the line is longer than 65536 characters.\n");
+    EXPECT_EQ(contentOf("dopo.png").left(4), QByteArray("\x89PNG"));
+}
+
+struct CommandCase {
+    const char *name;
+    QStringList arguments; // after the program's name; "@" is the test's folder
+    int exitStatus;
+    QString standardError; // "USAGE" stands for the usage line
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BatchCommand : public BatchRun, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(BatchCommand, ExitsWithItsStatus)
+{
+    const CommandCase &c = GetParam();
+    QFile good(path("buona.txt"));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(expand("--wine @rosso.vvv -o @uno.png\n").toUtf8());
+    good.close();
+    QDir().mkpath(path("cartella.txt"));
+
+    QStringList arguments{"nettarin-chart"};
+    for (const QString &a : c.arguments)
+        arguments.append(expand(a));
+    const ToolResult result = runChartTool(arguments);
+
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    QString expected = expand(c.standardError);
+    expected.replace(QStringLiteral("USAGE"), usageLine());
+    EXPECT_EQ(result.standardError.toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchCommand,
+    ::testing::Values(
+        CommandCase{"AllGood", {"--batch", "@buona.txt"}, 0, ""},
+        CommandCase{"MissingBatchFile", {"--batch", "@nessuna.txt"}, 2,
+                    "nettarin-chart: @nessuna.txt: File not found.\n"},
+        CommandCase{"FolderAsBatchFile", {"--batch", "@cartella.txt"}, 2,
+                    "nettarin-chart: @cartella.txt: File access denied.\n"},
+        CommandCase{"NoFileName", {"--batch"}, 2,
+                    "nettarin-chart: --batch needs a file name, or - for standard input\nUSAGE\n"},
+        CommandCase{"EmptyFileName", {"--batch", ""}, 2,
+                    "nettarin-chart: --batch needs a file name, or - for standard input\nUSAGE\n"},
+        CommandCase{"WithOtherOptions", {"--batch", "@buona.txt", "-o", "@x.png"}, 2,
+                    "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
+        CommandCase{"AfterOtherOptions", {"--legend", "--batch", "@buona.txt"}, 2,
+                    "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
+        CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""}),
+    [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
+
+// The real program reading its batch from standard input.
+TEST_F(BatchRun, ReadsStandardInputNamedAsDash)
+{
+    QProcess process;
+    process.start(QStringLiteral(NETTARIN_CHART_PROGRAM), {"--batch", "-"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(expand("-o @uno.png\n--wine @nessuno.vvv -o @due.png\n-o @tre.pdf\n").toUtf8());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).toStdString(),
+              expand("nettarin-chart: -:2: @nessuno.vvv: File not found.\n").toStdString());
+    EXPECT_EQ(contentOf("uno.png").left(4), QByteArray("\x89PNG"));
+    EXPECT_EQ(contentOf("tre.pdf").left(5), QByteArray("%PDF-"));
+    EXPECT_EQ(contentOf("due.png"), QByteArray("(missing)"));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tools/chartrender.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class QIODevice;
+
+namespace nettarin::tools {
+
+// A line of a batch file split into words as a command line would be:
+// blanks (spaces and tabs) separate words, and a stretch in double quotes
+// keeps its blanks ("" is an empty word). There is no escape; a quote left
+// open is an error.
+struct BatchLine {
+    QStringList words;
+    QString error; // empty when the line is good
+};
+BatchLine splitBatchLine(QStringView line);
+
+// Whether the command line asks for a batch (it names --batch).
+bool isBatchCommand(const QStringList &arguments);
+
+// `nettarin-chart --batch FILE`: every line of FILE ("-" for standard
+// input) holds the options of one chart. Blank lines and lines starting with
+// "#" are skipped. A bad line is reported as "nettarin-chart: FILE:LINE:
+// message." and the other charts are still written. Exit status 0, 1 when
+// any line failed, 2 when the command line is wrong or FILE cannot be read.
+ToolResult runBatchCommand(const QStringList &arguments);
+
+// The batch read from an open device; `name` is how errors name it.
+ToolResult runBatch(QIODevice &input, const QString &name);
+
+} // namespace nettarin::tools
