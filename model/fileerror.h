@@ -15,8 +15,8 @@ enum class FileError {
     ReadBeyondEndOfFile = 100,
     DiskFull = 101,
     InvalidNumericInput = 106,
-    // The device failed to read or write (EIO): "I/O error 162", the code
-    // the Pascal run-time gives a hardware failure. No system error number
+    // The device failed to read or write (EIO): "I/O error 162", the
+    // classic run-time code of a hardware failure. No system error number
     // and none of the codes above is 162.
     DeviceFailure = 162,
     // Any other system error: "I/O error N" with the system's own number.
