@@ -10,7 +10,8 @@ namespace nettarin::app {
 // colours, each drawn as a swatch and its name, in the list and in the
 // closed box. ColorValue can hold any colour; one outside the sixteen leaves
 // the box empty and stays in force. OnChange is sent when the colour in
-// force changes, and once when the combo is first shown.
+// force changes, and once when the combo is first shown. The colour changes
+// only on a pick: the mouse wheel leaves it alone.
 class ColorCombo : public QComboBox
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void wheelEvent(QWheelEvent *event) override;
     void picked(int index);
 
     TColor m_color;

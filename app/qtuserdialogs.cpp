@@ -1,5 +1,6 @@
 #include "qtuserdialogs.h"
 
+#include "framecentring.h"
 #include "programicon.h"
 
 #include <QFileDialog>
@@ -34,11 +35,8 @@ bool executeFileDialog(QWidget *parent, FileDialogSettings &settings, QFileDialo
 void centreOnScreen(QMessageBox &box)
 {
     box.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QPoint topLeft = area.center() - QPoint(box.width() / 2, box.height() / 2);
-        box.move(QPoint(std::max(topLeft.x(), 0), std::max(topLeft.y(), 0)));
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        centreByFrame(&box, screen->availableGeometry());
 }
 
 } // namespace
@@ -57,6 +55,7 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
                     QStringLiteral("File già memorizzato. Sovrascrivo?"), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -69,6 +68,9 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 void QtUserDialogs::showError(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Nettarin"), message, QMessageBox::Ok, parent);
+    // The message quotes outside text (a card's colour line, a file name)
+    // as it was given: never read as markup, blanks kept.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

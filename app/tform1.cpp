@@ -15,6 +15,7 @@
 #include "cardoperations.h"
 #include "handlererrors.h"
 #include "qtuserdialogs.h"
+#include "framecentring.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -107,6 +108,7 @@ QLabel *captionLabel(const CaptionPlacement &placement, const char *caption, int
 {
     auto *label = new QLabel(QString::fromUtf8(caption), group);
     label->setObjectName(QString::fromLatin1(placement.name));
+    label->setTextFormat(Qt::PlainText);
     label->setFont(arial(12, true));
     label->setMargin(0);
     label->setIndent(0);
@@ -302,8 +304,7 @@ void TForm1::placeAtScreenCentre()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    move(qMax(0, area.x() + (area.width() - width()) / 2), qMax(0, area.y() + (area.height() - height()) / 2));
+    centreByFrame(this, screen->geometry());
 }
 
 void TForm1::cerchio(int x, int y, int r)

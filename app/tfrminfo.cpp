@@ -7,7 +7,7 @@
 #include "glyphbutton.h"
 #include "okbuttonpicture.h"
 #include "programicon.h"
-#include "screenplacement.h"
+#include "framecentring.h"
 #include "tcolor.h"
 
 #include <QApplication>
@@ -223,9 +223,7 @@ void TfrmInfo::placeOnFirstOpening()
     const QScreen *target = screen() ? screen() : QApplication::primaryScreen();
     if (!target)
         return;
-    // Before the window has been shown its frame is not known yet; the size
-    // then is the client size.
-    move(centredWindowPosition(target->geometry(), frameGeometry().size()));
+    centreByFrame(this, target->geometry());
 }
 
 } // namespace nettarin::app

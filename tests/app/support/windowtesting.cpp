@@ -1,7 +1,9 @@
 #include "windowtesting.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace nettarin::testing {
 
@@ -34,6 +36,15 @@ QString focusName()
 {
     const QWidget *focused = QApplication::focusWidget();
     return focused ? focused->objectName() : QStringLiteral("(none)");
+}
+
+void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &check)
+{
+    QTimer::singleShot(0, [check] {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr);
+        check(box);
+    });
 }
 
 } // namespace nettarin::testing
