@@ -24,8 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -37,6 +35,7 @@ using nettarin::app::ColorCombo;
 using nettarin::app::ScoreField;
 using nettarin::app::TForm1;
 using nettarin::testing::focusName;
+using nettarin::testing::turnWheel;
 using nettarin::testing::whenMessageBoxOpens;
 
 namespace {
@@ -51,19 +50,6 @@ bool hasLineBreak(const QString &text)
             return true;
     }
     return false;
-}
-
-// A wheel turned by `notches` over the middle of a widget, delivered as the
-// platform delivers it: the application gives the focus by the widget's
-// policy and passes an ignored event on to the parents.
-void turnWheel(QWidget *widget, int notches)
-{
-    const QPointF at = QRectF(widget->rect()).center();
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Straight to notify, as sendEvent would mark it as not spontaneous.
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QCoreApplication::instance()->notify(widget, &event);
 }
 
 // Counts the wheel events a widget itself receives.
