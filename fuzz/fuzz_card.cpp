@@ -1,15 +1,18 @@
 // Any bytes as a card: read as a wine card and as a food card, from memory
-// and from a file, and written back and read again.
+// and from a file, and written back and read again (or refused by the
+// writer, when a line holds a line break).
 
 #include "model/card.h"
 #include "model/colornames.h"
 #include "model/errors.h"
+#include "model/linebreaks.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <unistd.h>
@@ -73,9 +76,26 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
         const Profile &profile = *fromMemory.profile;
         NETTARIN_FUZZ_CHECK(profile.texts == lines.mid(0, fields), describe(fromMemory));
         NETTARIN_FUZZ_CHECK(profile.color == TextToColor(lines.constLast()), describe(fromMemory));
-        // Saving what was loaded and loading it again gives the same profile.
-        const Reading again = readFromMemory(card::toBytes(profile), kind);
-        NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile, describe(fromMemory) << "then" << describe(again));
+        // Saving what was loaded and loading it again gives the same profile;
+        // a line holding a line break (a lone LF, VT or FF is read into it)
+        // is refused by the writer, with its message.
+        const bool breaks = std::any_of(profile.texts.begin(), profile.texts.end(),
+                                        [](const QString &text) { return text::indexOfLineBreak(text) >= 0; });
+        std::optional<QByteArray> written;
+        QString refusal;
+        try {
+            written = card::toBytes(profile);
+        } catch (const NettarinError &error) {
+            refusal = error.message();
+        }
+        NETTARIN_FUZZ_CHECK(written.has_value() == !breaks, describe(fromMemory) << refusal);
+        if (written) {
+            const Reading again = readFromMemory(*written, kind);
+            NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile,
+                                describe(fromMemory) << "then" << describe(again));
+        } else {
+            NETTARIN_FUZZ_CHECK(refusal.contains(QStringLiteral("a capo")), refusal.left(80));
+        }
     } else {
         NETTARIN_FUZZ_CHECK(fromMemory.error == invalidIntegerMessage(lines.constLast()), fromMemory.error.left(80));
     }

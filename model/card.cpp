@@ -3,6 +3,7 @@
 #include "model/colornames.h"
 #include "model/errors.h"
 #include "model/filedescriptor.h"
+#include "model/linebreaks.h"
 #include "model/localtext.h"
 #include "model/safefile.h"
 #include "model/systemcalls.h"
@@ -84,6 +85,14 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
     }
 }
 
+QString unwritableTextMessage(ProfileKind kind, int row)
+{
+    const Characteristic *rows = kind == ProfileKind::Wine ? WineCharacteristics.data() : FoodCharacteristics.data();
+    const QString caption = row < fieldCount(kind) ? QString::fromUtf8(rows[row].caption)
+                                                   : QString::number(row + 1);
+    return QStringLiteral("Il valore di \"%1\" contiene un a capo: la scheda non è stata salvata").arg(caption);
+}
+
 } // namespace
 
 QString decode(const QByteArray &bytes)
@@ -105,6 +114,12 @@ QByteArray encode(const QString &text)
 
 QByteArray toBytes(const Profile &profile)
 {
+    // A line break inside a text would make extra lines that shift every
+    // later field on the next load: such a card is not written at all.
+    for (qsizetype i = 0; i < profile.texts.size(); ++i) {
+        if (text::indexOfLineBreak(profile.texts[i]) >= 0)
+            throw NettarinError(unwritableTextMessage(profile.kind, int(i)));
+    }
     QByteArray bytes;
     for (const QString &text : profile.texts)
         bytes += encode(text) + "\r\n";

@@ -15,7 +15,8 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 
 // The exact bytes of a card: one line per field, then the colour, each
-// ending in CR LF.
+// ending in CR LF. Throws NettarinError, and writes nothing, when a text
+// holds a line break.
 QByteArray toBytes(const Profile &profile);
 
 // The first `count` lines of a card's content by the reading rules: a line

@@ -1,6 +1,7 @@
 #include "app/dialogs/qtuserdialogs.h"
 
-#include "app/windows/screenplacement.h"
+#include "app/windows/framecentring.h"
+#include "app/look/programicon.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ void centreOnScreen(QMessageBox &box)
 {
     box.adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        box.move(centredWindowPosition(screen->availableGeometry(), box.size()));
+        centreByFrame(&box, screen->availableGeometry());
 }
 
 } // namespace
@@ -54,6 +55,7 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
                     QStringLiteral("File già memorizzato. Sovrascrivo?"), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -66,6 +68,9 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 void QtUserDialogs::showError(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Nettarin"), message, QMessageBox::Ok, parent);
+    // The message quotes outside text (a card's colour line, a file name)
+    // as it was given: never read as markup, blanks kept.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

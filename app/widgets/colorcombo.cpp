@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace nettarin::app {
 
@@ -16,6 +17,9 @@ ColorCombo::ColorCombo(TColor initialColor, QWidget *parent)
     , m_color(initialColor)
 {
     setEditable(false);
+    // The wheel neither gives the focus nor changes the colour; a scroll
+    // across the window must not pick a colour by the way.
+    setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new ColorEntryDelegate(this));
     for (int i = 0; i < BasicColorCount; ++i) {
         const ColorIdentifier &entry = ColorIdentifiers[std::size_t(i)];
@@ -92,6 +96,12 @@ void ColorCombo::keyPressEvent(QKeyEvent *event)
     // The arrow keys belong to the combo even where the list ends.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
         event->accept();
+}
+
+void ColorCombo::wheelEvent(QWheelEvent *event)
+{
+    // Left to the window, focused or not; an open list scrolls itself.
+    event->ignore();
 }
 
 void ColorCombo::showPopup()

@@ -10,7 +10,8 @@ namespace nettarin::app {
 // colours, each drawn as a swatch and its name, in the list and in the
 // closed box. The colour in force can be any colour; one outside the sixteen leaves
 // the box empty and stays in force. changed() is sent when the colour in
-// force changes, and once when the combo is first shown.
+// force changes, and once when the combo is first shown. The colour changes
+// only on a pick: the mouse wheel leaves it alone.
 class ColorCombo final : public QComboBox
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
     void picked(int index);
 

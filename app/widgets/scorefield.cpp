@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "app/widgets/diagonalspinbutton.h"
+#include "app/widgets/singlelinevalidator.h"
+#include "model/linebreaks.h"
 
 #include <algorithm>
 
@@ -16,6 +18,47 @@
 
 namespace nettarin::app {
 
+namespace {
+
+// The shortcuts the line edit acts on before it would insert a key's text:
+// they edit, move or use the clipboard and insert nothing of their own.
+bool isEditingShortcut(const QKeyEvent *event)
+{
+    static constexpr QKeySequence::StandardKey shortcuts[] = {
+        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::Cut, QKeySequence::DeleteEndOfLine,
+        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToEndOfBlock, QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock, QKeySequence::MoveToNextChar,
+        QKeySequence::SelectNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord, QKeySequence::Delete, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteCompleteLine, QKeySequence::Backspace,
+    };
+    return std::any_of(std::begin(shortcuts), std::end(shortcuts),
+                       [event](QKeySequence::StandardKey key) { return event->matches(key); });
+}
+
+// Whether the line edit would insert the key's text: the same test it makes
+// itself. Ctrl and Ctrl+Shift alone make a shortcut; Ctrl+Alt (AltGr on many
+// layouts), Meta and the keypad still type.
+bool insertsText(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || isEditingShortcut(event))
+        return false;
+    const QChar first = typed.front();
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse
+        || (first.isHighSurrogate() && typed.size() > 1 && typed[1].isLowSurrogate());
+}
+
+} // namespace
+
 ScoreField::ScoreField(QWidget *parent)
     : QLineEdit(parent)
     , m_spinButton(new DiagonalSpinButton(this))
@@ -26,6 +69,7 @@ ScoreField::ScoreField(QWidget *parent)
     setMaxLength(std::numeric_limits<int>::max());
     QLineEdit::setText(QStringLiteral("0"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setValidator(new SingleLineValidator(this));
     m_notifiedText = text();
     // The line edit also reports an edit that leaves the text as it was (a
     // digit typed over the same digit selected); only a real change counts.
@@ -42,7 +86,12 @@ ScoreField::ScoreField(QWidget *parent)
 
 void ScoreField::setText(const QString &text)
 {
-    QLineEdit::setText(text);
+    // The text it already has leaves the field as it is, its selection and
+    // cursor included, so that a digit typed next still replaces the text.
+    const QString line = text::firstLine(text);
+    if (line == QLineEdit::text())
+        return;
+    QLineEdit::setText(line);
 }
 
 score::Real ScoreField::value() const
@@ -86,11 +135,21 @@ void ScoreField::refuse(QChar character)
 
 void ScoreField::typeCharacters(QStringView characters)
 {
-    for (const QChar c : characters) {
-        if (mayType(c))
-            insert(QString(c));
-        else
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const QChar c = characters[i];
+        if (c.isSurrogate()) {
+            // A character outside the Basic Multilingual Plane (both halves)
+            // is refused once.
+            if (c.isHighSurrogate() && i + 1 < characters.size() && characters[i + 1].isLowSurrogate())
+                ++i;
             refuse(c);
+        } else if (!mayType(c)) {
+            refuse(c);
+        } else if (c.unicode() >= 32) {
+            // Control characters pass the filter as editing keys do, but
+            // they are no text to insert.
+            insert(QString(c));
+        }
     }
 }
 
@@ -115,14 +174,15 @@ void ScoreField::keyPressEvent(QKeyEvent *event)
         break;
     }
 
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty()
-        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
-    if (!printable || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    // Every key that would insert text goes through the typing filter,
+    // whatever its modifiers; shortcuts and editing keys insert nothing and
+    // keep their meaning.
+    if (!insertsText(event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (typed.size() == 1 && mayType(typed.front())) {
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.front().isPrint() && mayType(typed.front())) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -10,7 +10,9 @@ class DiagonalSpinButton;
 
 // A score field: a numeric spin edit for one score from 0 to 10. Its text is
 // its state; value() and integerValue() are read from the text. Typed characters
-// are filtered one by one, pasted text is not; the Up and Down keys and the
+// are filtered one by one, whatever the modifiers held, pasted text is not
+// (but a pasted block of lines keeps only its first line, as the field holds
+// no line break); the Up and Down keys and the
 // diagonal spin button step by 1; leaving the field brings a number outside
 // 0..10 to the nearer bound. changed() is sent exactly when the text changes.
 class ScoreField final : public QLineEdit
@@ -21,7 +23,9 @@ public:
     explicit ScoreField(QWidget *parent = nullptr);
 
     QString text() const { return QLineEdit::text(); }
-    // Replaces the text as given: no check, no bounds, no formatting.
+    // Replaces the text as given up to its first line break: no check, no
+    // bounds, no formatting. The text the field already has changes nothing,
+    // not even the selection.
     void setText(const QString &text);
 
     score::Real value() const;

@@ -8,7 +8,7 @@
 #include "app/look/classicpalette.h"
 #include "app/look/okbuttonpicture.h"
 #include "app/look/programicon.h"
-#include "app/windows/screenplacement.h"
+#include "app/windows/framecentring.h"
 #include "model/tcolor.h"
 
 #include <QApplication>
@@ -204,9 +204,7 @@ void InfoDialog::placeOnFirstOpening()
     const QScreen *target = screen() ? screen() : QApplication::primaryScreen();
     if (!target)
         return;
-    // Before the window has been shown its frame is not known yet; the size
-    // then is the client size.
-    move(centredWindowPosition(target->geometry(), frameGeometry().size()));
+    centreByFrame(this, target->geometry());
 }
 
 } // namespace nettarin::app

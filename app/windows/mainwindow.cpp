@@ -11,7 +11,7 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilepanel.h"
-#include "app/windows/screenplacement.h"
+#include "app/windows/framecentring.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
 #include "model/scorerules.h"
@@ -58,7 +58,7 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     m_infoDialog = new InfoDialog(this);
     m_infoDialog->hide();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(centredWindowPosition(screen->geometry(), size()));
+        centreByFrame(this, screen->geometry());
 }
 
 MainWindow::~MainWindow()

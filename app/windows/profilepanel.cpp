@@ -101,6 +101,7 @@ QLabel *captionLabel(const CaptionPlacement &placement, const char *caption, int
 {
     auto *label = new QLabel(QString::fromUtf8(caption), group);
     label->setObjectName(QString::fromLatin1(placement.name));
+    label->setTextFormat(Qt::PlainText);
     label->setFont(arialFont(12, true));
     label->setMargin(0);
     label->setIndent(0);

@@ -9,6 +9,7 @@
 #include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -411,19 +412,7 @@ void TestCards::cardThatFailedToLoadCanBeSavedAtOnce()
     QCOMPARE(readAll(path("short.vvv")), lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
 }
 
-namespace {
-
-// Runs `check` on the next modal message box once it is up.
-void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &check)
-{
-    QTimer::singleShot(0, [check] {
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr);
-        check(box);
-    });
-}
-
-} // namespace
+using nettarin::testing::whenMessageBoxOpens;
 
 void TestCards::errorBoxIsTitledWithStopIconAndOk()
 {

@@ -226,7 +226,6 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
     InfoDialog dialog(&main.window);
 
     const QRect screen = dialog.screen()->geometry();
-    const QPoint centred(screen.x() + (screen.width() - 360) / 2, screen.y() + (screen.height() - 288) / 2);
     const QPoint movedTo(37, 51);
     QPoint firstShownAt;
     QPoint secondShownAt;
@@ -234,8 +233,10 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
     QString firstProductName;
     QString secondProductName;
 
+    QSize frame;
     runModal(dialog, [&] {
         firstShownAt = dialog.pos();
+        frame = dialog.frameGeometry().size();
         firstProductName = dialog.findChild<QLabel *>(QStringLiteral("ProductName"))->text();
         dialog.move(movedTo); // the user drags it by its title bar
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
@@ -251,6 +252,9 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
     });
 
     QCOMPARE(dialog.size(), QSize(360, 288));
+    // Centred by its frame, which this platform draws too.
+    const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
+                         screen.y() + (screen.height() - frame.height()) / 2);
     QCOMPARE(firstShownAt, centred);
     QCOMPARE(secondShownAt, movedTo);
     QCOMPARE(thirdShownAt, movedTo);

@@ -1,5 +1,6 @@
-// A long, seeded storm of real key events, pastes, spin-button presses and
-// clicks on the main window. After every step: each field holds exactly the
+// A long, seeded storm of real key events, pastes (blocks of lines too),
+// spin-button presses, clicks and wheel turns over the colour combos on the
+// main window. After every step: each field holds exactly the
 // text the step should leave, no field holds a text the typing filter would
 // have refused unless it was pasted, every change redrew the chart once, the
 // chart shows each vertex where the fields put it, and the window still
@@ -10,6 +11,7 @@
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/diagonalspinbutton.h"
 #include "chart/pairingchart.h"
+#include "model/linebreaks.h"
 #include "chart/colorresolve.h"
 #include "app/widgets/scorefield.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -136,6 +138,7 @@ enum class Action {
     ColourListPick,
     ClickClearButton,
     ClickColourList,
+    Wheel,
 };
 
 struct WeightedAction {
@@ -143,7 +146,7 @@ struct WeightedAction {
     int weight;
 };
 
-constexpr std::array<WeightedAction, 16> Actions{{
+constexpr std::array<WeightedAction, 17> Actions{{
     {Action::TypeCharacter, 34},
     {Action::Backspace, 6},
     {Action::Delete, 3},
@@ -160,6 +163,7 @@ constexpr std::array<WeightedAction, 16> Actions{{
     {Action::ColourListPick, 2},
     {Action::ClickClearButton, 2},
     {Action::ClickColourList, 3},
+    {Action::Wheel, 3},
 }};
 
 const QString TypedCharacters = QStringLiteral("0123456789+-,.eE ax/");
@@ -169,6 +173,9 @@ const QStringList PastedTexts{
     QStringLiteral("1E19"),  QStringLiteral("-3"),   QStringLiteral(" 5 "),    QStringLiteral("5E1"),
     QString::fromUtf8("Acidità"), QStringLiteral("1,5,5"), QStringLiteral("eE"), QStringLiteral("99999999999999999999"),
     QStringLiteral("+-+"),   QStringLiteral("0,0001"), QStringLiteral("10"),   QStringLiteral("3"),
+    // Blocks of lines: a field keeps the first line only.
+    QStringLiteral("7\r\n8"), QStringLiteral("6\n"),   QStringLiteral("\r\n9"), QStringLiteral("4\r5"),
+    QStringLiteral("2\u20283"), QStringLiteral("a\u2029b"), QStringLiteral("1\u0085"), QStringLiteral("5\v\f6"),
 };
 
 } // namespace
@@ -362,7 +369,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         const QString pasted = PastedTexts[m_random.bounded(PastedTexts.size())];
         QGuiApplication::clipboard()->setText(pasted);
         if (field) {
-            expected[index] = inserted(text, selectionStart, selectionLength, cursor, pasted);
+            expected[index] = inserted(text, selectionStart, selectionLength, cursor, nettarin::text::firstLine(pasted));
             if (!typeable(expected[index], m_separator))
                 m_pasted[std::size_t(index)] = true;
         }
@@ -371,7 +378,9 @@ QString TestKeyStorm::act(Expectation &expectation)
             nettarin::testing::pressKey(Qt::Key_Insert, Qt::ShiftModifier);
         else
             nettarin::testing::pressKey(Qt::Key_V, Qt::ControlModifier);
-        return QStringLiteral("paste \"%1\" with %2 in %3").arg(pasted, shiftInsert ? "Shift+Insert" : "Ctrl+V", where);
+        return QStringLiteral("paste \"%1\" with %2 in %3")
+            .arg(QString(pasted).replace(u'\r', QLatin1String("\\r")).replace(u'\n', QLatin1String("\\n")),
+                 shiftInsert ? "Shift+Insert" : "Ctrl+V", where);
     }
     case Action::Tab: {
         const bool back = m_random.bounded(3) == 0;
@@ -446,6 +455,19 @@ QString TestKeyStorm::act(Expectation &expectation)
         }
         afterListClosed();
         return QStringLiteral("click %1 from %2, %3").arg(combo->objectName(), where, pick ? "move, Return" : "Escape");
+    }
+    case Action::Wheel: {
+        // The wheel over a colour combo changes nothing and moves no focus.
+        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo() : m_form->foodPanel()->colorCombo();
+        const int pick = int(m_random.bounded(4));
+        const int turn = pick < 2 ? pick - 2 : pick - 1; // -2, -1, 1 or 2
+        const TColor colour = combo->color();
+        nettarin::testing::turnWheel(combo, turn);
+        if (combo->color() != colour)
+            QTest::qFail("the wheel changed a colour", __FILE__, __LINE__);
+        else if (QApplication::focusWidget() != focus)
+            QTest::qFail("the wheel moved the focus", __FILE__, __LINE__);
+        return QStringLiteral("wheel %1 over %2 from %3").arg(turn).arg(combo->objectName(), where);
     }
     case Action::ColourListEscape:
     case Action::ColourListPick: {

@@ -366,13 +366,116 @@ def check_information_dialog(env, display, window, origin, screen):
     focus_back()
 
 
+def client_area(env, window):
+    """Where the window's client area (left, top, width, height) lies on the
+    screen, as xwininfo reports it (xdotool counts a frame's offset twice)."""
+    info = {}
+    for line in run(["xwininfo", "-id", window], env).stdout.splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            info[key.strip()] = value.strip()
+    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+            int(info["Width"]), int(info["Height"]))
+
+
+def frame_of(env, window):
+    """The window's frame (left, top, width, height) on the screen: its client
+    area widened by the frame extents the window manager reports."""
+    extents = run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env).stdout
+    if "=" not in extents:
+        return None
+    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+    x, y, width, height = client_area(env, window)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def check_centred_by_frame(env, window, what):
+    """Waits for the window to settle, then checks that the centre of its
+    frame lies within 2 pixels of the screen's centre."""
+    width, height = (int(v) for v in run(["xdotool", "getdisplaygeometry"], env).stdout.split())
+    last = [None]
+
+    def centred():
+        frame = frame_of(env, window)
+        if not frame:
+            return False
+        last[0] = frame
+        dx = frame[0] + frame[2] / 2 - width / 2
+        dy = frame[1] + frame[3] / 2 - height / 2
+        return abs(dx) <= 2 and abs(dy) <= 2
+
+    try:
+        wait_for(f"the {what} to be centred by its frame", centred, timeout=5)
+    except Failure:
+        raise Failure(f"the {what}'s frame {last[0]} is not centred on the {width} x {height} screen")
+    frame = last[0]
+    check(True, f"the {what}'s frame {frame[2]} x {frame[3]} at {frame[0]}, {frame[1]} is centred "
+                f"on the {width} x {height} screen")
+
+
+def check_frame_centring(program):
+    """Under a window manager (openbox) the main window and the information
+    dialog are centred by their frames, title bar included."""
+    xvfb, display = start_xvfb()
+    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-wm-")
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
+    env["DISPLAY"] = display
+    env.setdefault("XDG_RUNTIME_DIR", workdir)
+    env["HOME"] = workdir  # openbox reads and writes its settings there
+    wm = app = None
+    try:
+        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        wait_for("openbox to manage the screen",
+                 lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                                       capture_output=True, text=True).stdout)
+        app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               text=True)
+
+        def find(title):
+            if app.poll() is not None:
+                raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
+                                   capture_output=True, text=True, timeout=30).stdout.split()
+            return found[0] if found else None
+
+        window = wait_for("the main window under openbox", lambda: find("^" + TITLE.replace(".", r"\.") + "$"))
+        check_centred_by_frame(env, window, "main window")
+
+        # The "informazioni" link at 588, 0 (71 x 16).
+        x, y, _, _ = client_area(env, window)
+        run(["xdotool", "mousemove", str(x + 600), str(y + 8), "click", "1"], env)
+        dialog = wait_for("the information dialog under openbox", lambda: find("^Informazioni$"))
+        check_centred_by_frame(env, dialog, "information dialog")
+        send_close_request(display, int(dialog))
+        wait_for("the information dialog to close", lambda: find("^Informazioni$") is None)
+
+        send_close_request(display, int(window))
+        code = app.wait(timeout=TIMEOUT)
+        if code != 0:
+            raise Failure(f"exit code {code} under openbox; the program wrote:\n{app.stdout.read()}")
+        return 0
+    finally:
+        for process in (app, wm):
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("--save-screenshot", metavar="FILE")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "openbox", "xprop", "xwininfo"):
         if not shutil.which(tool):
             print(f"{tool} is missing; install the project's dependencies with scripts/install-deps.sh",
                   file=sys.stderr)
@@ -386,7 +489,8 @@ def main():
     try:
         wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
         screenshot = os.path.abspath(args.save_screenshot) if args.save_screenshot else None
-        return run_test(os.path.abspath(args.program), env, display, workdir, screenshot)
+        return run_test(os.path.abspath(args.program), env, display, workdir, screenshot) \
+            or check_frame_centring(os.path.abspath(args.program))
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1

@@ -121,10 +121,12 @@ TEST(CardEncoding, CharactersOutsideTheCodePageBecomeQuestionMarks)
 
 TEST(CardBytes, EveryByteOfAFieldSurvivesALoadAndASave)
 {
-    // A field line holds any byte but the line end and Ctrl+Z.
+    // A field line holds any byte but the line breaks (CR ends the line; a
+    // lone LF, VT or FF is read into it, but no card is written with one)
+    // and Ctrl+Z.
     QByteArray line;
     for (int b = 0; b < 256; ++b) {
-        if (b != 0x0D && b != 0x1A)
+        if ((b < 0x0A || b > 0x0D) && b != 0x1A)
             line.append(char(b));
     }
     QByteArray content = line + "\r\n";

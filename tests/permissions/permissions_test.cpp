@@ -8,7 +8,7 @@
 #include "model/errors.h"
 #include "model/localtext.h"
 #include "model/systemcalls.h"
-#include "unprivileged.h"
+#include "tests/permissions/unprivileged.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "unprivileged.h"
+#include "tests/permissions/unprivileged.h"
 
 #include "model/localtext.h"
 

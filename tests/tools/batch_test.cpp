@@ -4,7 +4,7 @@
 
 #include "tools/batch.h"
 #include "tools/chartrender.h"
-#include "rendertestsupport.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <QBuffer>
 #include <QDir>

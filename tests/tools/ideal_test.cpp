@@ -2,7 +2,7 @@
 // the option.
 
 #include "tools/chartrender.h"
-#include "rendertestsupport.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "tools/chartrender.h"
 #include "model/localtext.h"
-#include "rendertestsupport.h"
+#include "tests/tools/rendertestsupport.h"
 #include "model/systemcalls.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // print size.
 
 #include "tools/pngwriter.h"
-#include "rendertestsupport.h"
+#include "tests/tools/rendertestsupport.h"
 
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"

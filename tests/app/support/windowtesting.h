@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QMessageBox;
+
 namespace nettarin::testing {
 
 // Shows a window, makes it the active one and waits until it is; focus
@@ -21,5 +25,14 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The object name of the widget with the focus, or "(none)".
 QString focusName();
+
+// Turns the mouse wheel by `notches` (up when positive) over the middle of a
+// widget, delivered as the platform delivers it: the application gives the
+// focus by the widget's policy and passes an ignored event on to the parents.
+void turnWheel(QWidget *widget, int notches);
+
+// Runs `check` on the next modal message box once it is up (from the event
+// loop the box runs).
+void whenMessageBoxOpens(const std::function<void(QMessageBox *)> &check);
 
 } // namespace nettarin::testing
