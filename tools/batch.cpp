@@ -2,6 +2,7 @@
 
 #include "model/card.h"
 #include "model/errors.h"
+#include "model/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +49,10 @@ ToolResult unreadable(const QString &name, int err)
 {
     ToolResult result;
     result.exitStatus = 2;
-    const int code = card::inOutCodeForErrno(err == 0 ? EIO : err, name);
+    const int systemError = err == 0 ? EIO : err;
+    const FileError code = fileErrorForErrno(systemError, name);
     result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
-                           + messageForErrorBox(inOutErrorMessage(code)) + QLatin1Char('\n');
+                           + messageForErrorBox(fileErrorMessage(code, systemError)) + QLatin1Char('\n');
     return result;
 }
 
