@@ -9,7 +9,7 @@ packages=(
   libgl-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-utils openbox
+  xvfb xauth xdotool imagemagick x11-utils openbox xclip
   poppler-utils librsvg2-bin
   clang libclang-rt-14-dev clang-format
   python3 passwd util-linux mount

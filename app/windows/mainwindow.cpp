@@ -7,13 +7,16 @@
 #include "app/look/pictures.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
+#include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/evaluationwindow.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilepanel.h"
 #include "app/windows/framecentring.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
+#include "model/pairing.h"
 #include "model/scorerules.h"
 
 #include <QDir>
@@ -52,6 +55,7 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     connect(m_foodPanel, &ProfilePanel::loadRequested, this, &MainWindow::loadFoodCard);
     connect(m_foodPanel, &ProfilePanel::saveRequested, this, &MainWindow::saveFoodCard);
     connect(m_informationLink, &LinkLabel::clicked, this, &MainWindow::showInformation);
+    connect(m_evaluationLink, &LinkLabel::clicked, this, &MainWindow::showEvaluation);
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
@@ -63,7 +67,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The dialog was created after the window's controls and goes first.
+    // The dialogs were created after the window's controls and go first.
+    delete m_evaluationWindow;
+    m_evaluationWindow = nullptr;
     delete m_infoDialog;
     m_infoDialog = nullptr;
 }
@@ -107,6 +113,13 @@ void MainWindow::buildWindow()
     m_informationLink->move(588, 0);
     m_informationLink->adjustSize();
 
+    // Styled as "informazioni", at the chart's other top corner.
+    m_evaluationLink = new LinkLabel(QStringLiteral("valutazione"), LinkLabel::JumpMode::Custom, this);
+    m_evaluationLink->setObjectName(QStringLiteral("LinkValutazione"));
+    m_evaluationLink->setFont(arialFont(11, true));
+    m_evaluationLink->move(0, 0);
+    m_evaluationLink->adjustSize();
+
     m_winePanel = new ProfilePanel(ProfileKind::Wine, m_decimalSeparator, this);
     m_winePanel->move(PanelLeft, FirstPanelTop);
     m_foodPanel = new ProfilePanel(ProfileKind::Food, m_decimalSeparator, this);
@@ -141,10 +154,36 @@ void MainWindow::clearFood()
 
 void MainWindow::redraw()
 {
-    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(),
-                            m_decimalSeparator);
+    const bool idealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
+    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
+                            idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
     m_chartView->update();
     ++m_redrawCount;
+    updateEvaluation();
+}
+
+void MainWindow::showEvaluation()
+{
+    if (!m_evaluationWindow) {
+        m_evaluationWindow = new EvaluationWindow(this);
+        connect(m_evaluationWindow, &EvaluationWindow::idealWineChanged, this, &MainWindow::redraw);
+    }
+    m_evaluationWindow->open(this);
+    updateEvaluation();
+}
+
+void MainWindow::updateEvaluation()
+{
+    if (!m_evaluationWindow || !m_evaluationWindow->isVisible())
+        return;
+    // The profiles go by their colours' names, as their combos show them.
+    const auto nameOf = [](const ProfilePanel *panel, const QString &fallback) {
+        const ColorCombo *combo = panel->colorCombo();
+        return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
+    };
+    m_evaluationWindow->showVerdict(
+        pairing::evaluate(m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator),
+        nameOf(m_winePanel, QStringLiteral("vino")), nameOf(m_foodPanel, QStringLiteral("cibo")));
 }
 
 void MainWindow::showInformation()

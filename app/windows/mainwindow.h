@@ -13,6 +13,7 @@ namespace nettarin::app {
 
 class CardOperations;
 class ChartView;
+class EvaluationWindow;
 class InfoDialog;
 class LinkLabel;
 class ProfilePanel;
@@ -20,7 +21,7 @@ class ScoreField;
 class UserDialogs;
 
 // The main window: the chart on the left, the wine and food panels on the
-// right, the logo and two link labels over the chart's corners. Every change
+// right, the logo and three link labels over the chart's corners. Every change
 // of a score or a colour redraws the whole chart at once.
 class MainWindow final : public QWidget
 {
@@ -42,6 +43,9 @@ public:
     ProfilePanel *foodPanel() const { return m_foodPanel; }
     ChartView *chartView() const { return m_chartView; }
     InfoDialog *infoDialog() const { return m_infoDialog; }
+    LinkLabel *evaluationLink() const { return m_evaluationLink; }
+    // The evaluation window, made at its first opening; null before.
+    EvaluationWindow *evaluationWindow() const { return m_evaluationWindow; }
 
     // The working folder at start-up, followed by one path separator; the
     // card dialogs open there first.
@@ -63,6 +67,8 @@ public slots:
     void loadFoodCard();
     void saveFoodCard();
     void showInformation();
+    // Opens the evaluation window, or brings it to the front.
+    void showEvaluation();
     // Draws the chart again from the panels: frame, wine, food.
     void redraw();
 
@@ -77,6 +83,8 @@ private:
     void runCardOperation(const std::function<void()> &operation);
     // Arrow keys move the focus within a panel, wrapping there.
     void moveFocusInPanel(bool forward);
+    // Fills the evaluation window from the panels, when it is open.
+    void updateEvaluation();
 
     UserDialogs &m_dialogs;
     QChar m_decimalSeparator;
@@ -88,6 +96,8 @@ private:
     ProfilePanel *m_winePanel = nullptr;
     ProfilePanel *m_foodPanel = nullptr;
     InfoDialog *m_infoDialog = nullptr;
+    LinkLabel *m_evaluationLink = nullptr;
+    EvaluationWindow *m_evaluationWindow = nullptr;
     std::unique_ptr<CardOperations> m_cards;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;

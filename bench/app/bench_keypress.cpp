@@ -4,9 +4,11 @@
 #include "app/widgets/chartview.h"
 #include "app/widgets/scorefield.h"
 #include "app/dialogs/qtuserdialogs.h"
+#include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +38,9 @@ void BM_KeyPressToRepaintedChart(benchmark::State &state)
 }
 BENCHMARK(BM_KeyPressToRepaintedChart)->Unit(benchmark::kMicrosecond);
 
+// Both profiles scored; the evaluation window closed (0), open (1), or open
+// with the ideal wine on the chart (2). With it open each key press also
+// fills the window and repaints what changed there.
 void BM_KeyPressToRepaintedChartWithBothProfiles(benchmark::State &state)
 {
     nettarin::app::QtUserDialogs dialogs;
@@ -45,10 +50,28 @@ void BM_KeyPressToRepaintedChartWithBothProfiles(benchmark::State &state)
         form.wineField(i)->setText(QString::number(i));
     for (int i = 1; i <= 11; ++i)
         form.foodField(i)->setText(QString::number(11 - i));
+    if (state.range(0) >= 1)
+        form.showEvaluation();
+    if (state.range(0) == 2)
+        form.evaluationWindow()->idealWineBox()->setChecked(true);
     QApplication::processEvents();
-    stepAndRepaint(state, form);
+    nettarin::app::EvaluationWindow *window = form.evaluationWindow();
+    bool up = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(form.wineField(1), &press);
+        form.chartView()->repaint();
+        if (window)
+            window->repaint();
+        up = !up;
+    }
 }
-BENCHMARK(BM_KeyPressToRepaintedChartWithBothProfiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressToRepaintedChartWithBothProfiles)
+    ->ArgName("evaluation")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -255,6 +255,7 @@ def drive(app, env, display, workdir, screenshot_path):
     print("ok: after Escape the wine polygon is gone and the dish polygon stays")
 
     check_information_dialog(env, display, window, origin, screen)
+    check_evaluation_window(env, window, origin, screen)
 
     # Closing asks nothing and ends the program with exit code 0.
     send_close_request(display, int(window))
@@ -469,13 +470,78 @@ def check_frame_centring(program):
         shutil.rmtree(workdir, ignore_errors=True)
 
 
+# The verdict of the worked example, as nettarin-pair prints it for cards
+# named after the window's colours.
+EVALUATION_TITLE = "Valutazione dell'abbinamento"
+EXAMPLE_VERDICT = """Vino: Purple
+Cibo: Olive
+Livello: Poco armonico
+Punteggio: 75/100
+
+Sensazione     Cibo  Vino  Giudizio
+Freschezza        4     7  Prevale il vino
+Struttura        10     8  Prevale il cibo
+Morbidezza        5     6  Equilibrio
+Dolcezza          1     2  Equilibrio
+Aromaticit\u00e0       6     6  Equilibrio
+Persistenza       0     9  Prevale il vino
+
+Avvertenze: nessuna
+"""
+
+
+def check_evaluation_window(env, window, origin, screen):
+    """Types the worked example again (from A11: Tab to the food clear
+    button, the food colour, then V1), opens the evaluation window from the
+    "valutazione" link at the chart's top-left corner, copies the verdict
+    with Ctrl+C and reads the clipboard with xclip; Escape then closes the
+    window and leaves the wine on the chart."""
+    keys = ["Tab", "Tab", "Tab"]
+    for score in WINE_SCORES:
+        keys += list(score) + ["Tab"]
+    keys += ["Tab", "Tab"]
+    for score in FOOD_SCORES:
+        keys += list(score) + ["Tab"]
+    keys.pop()
+    run(["xdotool", "key", "--delay", "40"] + keys, env)
+
+    def find_window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + EVALUATION_TITLE + "$"],
+                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+
+    run(["xdotool", "mousemove", str(origin[0] + 20), str(origin[1] + 7), "click", "1"], env)
+    evaluation = wait_for("the evaluation window", find_window)
+    print("ok: the valutazione link opens the evaluation window")
+    run(["xdotool", "windowfocus", "--sync", evaluation], env)
+    run(["xdotool", "key", "ctrl+c"], env)
+
+    def clipboard():
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                                timeout=30)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
+
+    try:
+        wait_for("the verdict on the clipboard", lambda: clipboard() == EXAMPLE_VERDICT)
+    except Failure as failure:
+        raise Failure(f"{failure}; the clipboard holds {clipboard()!r}")
+    print("ok: Ctrl+C puts the worked example's verdict on the clipboard as nettarin-pair prints it")
+
+    run(["xdotool", "key", "Escape"], env)
+    wait_for("Escape to close the evaluation window", lambda: find_window() is None)
+    screen.grab()
+    check(all(near(screen.at(origin[0] + x, origin[1] + y), PURPLE) for x, y in WINE_VERTICES),
+          "Escape in the evaluation window closes it and leaves the wine on the chart")
+    run(["xdotool", "windowfocus", "--sync", window], env)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("--save-screenshot", metavar="FILE")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "import", "openbox", "xprop", "xwininfo"):
+    for tool in ("Xvfb", "xdotool", "import", "openbox", "xprop", "xwininfo", "xclip"):
         if not shutil.which(tool):
             print(f"{tool} is missing; install the project's dependencies with scripts/install-deps.sh",
                   file=sys.stderr)

@@ -1,0 +1,278 @@
+#include "app/windows/evaluationwindow.h"
+
+#include "app/look/arialfont.h"
+#include "app/look/classicpalette.h"
+#include "model/pairingreport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace nettarin::app {
+
+namespace {
+
+constexpr auto Title = "Valutazione dell'abbinamento";
+constexpr auto Caveat = "Le soglie sono la lettura del metodo fatta dal programma: l'ultima parola spetta "
+                        "alla degustazione.";
+constexpr int MarkSize = 10;
+// Space between the main window and this one on the first opening.
+constexpr int WindowGap = 8;
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+constexpr Rgb BalancedMark{0, 160, 0};
+constexpr Rgb NearMark{230, 160, 0};
+constexpr Rgb FarMark{210, 0, 0};
+constexpr Rgb NotScoredMark{160, 160, 160};
+
+// The mark of a row: green in balance, amber one point beyond the band
+// (a gap of 2, or in the sweetness row a wine one point less sweet), red
+// further, grey when not scored.
+Rgb markOf(const pairing::Row &row)
+{
+    switch (row.verdict) {
+    case pairing::RowVerdict::NotScored:
+        return NotScoredMark;
+    case pairing::RowVerdict::Balanced:
+        return BalancedMark;
+    case pairing::RowVerdict::WineLessSweet:
+        return row.gap <= 1 ? NearMark : FarMark;
+    case pairing::RowVerdict::FoodDominates:
+    case pairing::RowVerdict::WineDominates:
+        break;
+    }
+    return row.gap <= 2 ? NearMark : FarMark;
+}
+
+QLabel *newLabel(const QString &text, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// Changes a label's text only when it differs, so that a redraw that changes
+// nothing repaints nothing.
+void setTextIfChanged(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+QString warningsText(const QList<pairing::Warning> &warnings)
+{
+    if (warnings.isEmpty())
+        return QStringLiteral("Avvertenze: nessuna");
+    QStringList lines{QStringLiteral("Avvertenze:")};
+    for (pairing::Warning warning : warnings)
+        lines.append(QStringLiteral("- ") + pairing::textOf(warning));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The top-left corner of a window of `size` (frame included) beside the
+// main window's frame: on its right where it fits on the screen, else on its
+// left, else against the screen's right edge; top edges aligned.
+QPoint besidePosition(const QRect &mainFrame, const QSize &size, const QRect &screen)
+{
+    int x = mainFrame.right() + 1 + WindowGap;
+    if (x + size.width() > screen.right() + 1) {
+        const int left = mainFrame.left() - WindowGap - size.width();
+        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - size.width());
+    }
+    int y = mainFrame.top();
+    y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+} // namespace
+
+EvaluationWindow::EvaluationWindow(QWidget *parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmValutazione"));
+    setWindowTitle(QString::fromUtf8(Title));
+    setPalette(classicPalette());
+    setAutoFillBackground(true);
+    setFont(arialFont(12, false));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_level = newLabel(QString(), this);
+    m_level->setObjectName(QStringLiteral("Livello"));
+    m_level->setFont(arialFont(22, true));
+    m_score = newLabel(QString(), this);
+    m_score->setObjectName(QStringLiteral("Punteggio"));
+    m_score->setFont(arialFont(14, true));
+    layout->addWidget(m_level);
+    layout->addWidget(m_score);
+
+    auto *table = new QGridLayout;
+    table->setHorizontalSpacing(12);
+    const QFont headingFont = arialFont(12, true);
+    const QStringList headings{QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"), QString(),
+                               QStringLiteral("Giudizio")};
+    for (int column = 0; column < headings.size(); ++column) {
+        QLabel *heading = newLabel(headings[column], this,
+                                   (column == 1 || column == 2) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter);
+        heading->setFont(headingFont);
+        table->addWidget(heading, 0, column);
+    }
+    for (int i = 0; i < pairing::RowCount; ++i) {
+        const auto key = pairing::RowKey(i);
+        RowWidgets &row = m_rows[i];
+        table->addWidget(newLabel(pairing::captionOf(key), this), i + 1, 0);
+        row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
+        row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
+        row.mark = new QFrame(this);
+        row.mark->setObjectName(QStringLiteral("mark_") + pairing::keyOf(key));
+        row.mark->setFixedSize(MarkSize, MarkSize);
+        row.mark->setFrameShape(QFrame::Box);
+        row.mark->setAutoFillBackground(true);
+        row.verdict = newLabel(QString(), this);
+        row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
+        table->addWidget(row.food, i + 1, 1);
+        table->addWidget(row.wine, i + 1, 2);
+        table->addWidget(row.mark, i + 1, 3, Qt::AlignCenter);
+        table->addWidget(row.verdict, i + 1, 4);
+    }
+    layout->addSpacing(6);
+    layout->addLayout(table);
+    layout->addSpacing(6);
+
+    m_warnings = newLabel(QString(), this);
+    m_warnings->setObjectName(QStringLiteral("Avvertenze"));
+    layout->addWidget(m_warnings);
+
+    auto *caveat = newLabel(QString::fromUtf8(Caveat), this);
+    caveat->setObjectName(QStringLiteral("Nota"));
+    caveat->setFont(arialFont(11, false));
+    layout->addWidget(caveat);
+
+    m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
+    m_idealWineBox->setObjectName(QStringLiteral("VinoIdeale"));
+    layout->addWidget(m_idealWineBox);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_copyButton = new QPushButton(QStringLiteral("Copia"), this);
+    m_copyButton->setObjectName(QStringLiteral("Copia"));
+    m_copyButton->setAutoDefault(false);
+    m_closeButton = new QPushButton(QStringLiteral("Chiudi"), this);
+    m_closeButton->setObjectName(QStringLiteral("Chiudi"));
+    m_closeButton->setAutoDefault(false);
+    buttons->addWidget(m_copyButton);
+    buttons->addWidget(m_closeButton);
+    layout->addLayout(buttons);
+
+    connect(m_idealWineBox, &QCheckBox::toggled, this, &EvaluationWindow::idealWineChanged);
+    connect(m_copyButton, &QPushButton::clicked, this, &EvaluationWindow::copyToClipboard);
+    connect(m_closeButton, &QPushButton::clicked, this, &EvaluationWindow::close);
+
+    showVerdict(pairing::evaluate(pairing::WineValues{}, pairing::FoodValues{}), QStringLiteral("vino"),
+                QStringLiteral("cibo"));
+}
+
+void EvaluationWindow::showVerdict(const pairing::Verdict &verdict, const QString &wineName, const QString &foodName)
+{
+    m_verdict = verdict;
+    m_wineName = wineName;
+    m_foodName = foodName;
+
+    setTextIfChanged(m_level, pairing::textOf(verdict.level));
+    setTextIfChanged(m_score, QStringLiteral("Punteggio: %1/100").arg(verdict.score));
+    for (int i = 0; i < pairing::RowCount; ++i) {
+        const pairing::Row &row = verdict.rows[i];
+        RowWidgets &widgets = m_rows[i];
+        setTextIfChanged(widgets.food, QString::number(row.food));
+        setTextIfChanged(widgets.wine, QString::number(row.wine));
+        setTextIfChanged(widgets.verdict, pairing::textOf(row.verdict));
+        const Rgb mark = markOf(row);
+        const QColor color(mark.red, mark.green, mark.blue);
+        if (widgets.mark->palette().color(QPalette::Window) != color) {
+            QPalette palette = widgets.mark->palette();
+            palette.setColor(QPalette::Window, color);
+            widgets.mark->setPalette(palette);
+        }
+    }
+    setTextIfChanged(m_warnings, warningsText(verdict.warnings));
+}
+
+QString EvaluationWindow::reportText() const
+{
+    return pairing::reportText(m_wineName, m_foodName, m_verdict);
+}
+
+void EvaluationWindow::copyToClipboard()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(reportText());
+}
+
+void EvaluationWindow::open(const QWidget *mainWindow)
+{
+    if (!m_placed && mainWindow) {
+        m_placed = true;
+        ensurePolished();
+        adjustSize();
+        QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        if (screen.isValid())
+            move(besidePosition(mainWindow->frameGeometry(), outer, screen));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+bool EvaluationWindow::showsIdealWine() const
+{
+    return isVisible() && m_idealWineBox->isChecked();
+}
+
+void EvaluationWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyToClipboard();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void EvaluationWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_idealWineBox->isChecked())
+        emit idealWineChanged();
+}
+
+void EvaluationWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_idealWineBox->isChecked())
+        emit idealWineChanged();
+}
+
+} // namespace nettarin::app

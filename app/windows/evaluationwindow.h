@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/pairing.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace nettarin::app {
+
+// The evaluation window: the pairing verdict of the wine and the dish on the
+// main window, in words. It shows the level (large) and the score, the six
+// rows with a coloured mark each (green balanced, amber one point beyond the
+// band, red further, grey not scored), the warnings and a line saying whose
+// the thresholds are. Not modal and one instance: the main window fills it on
+// every redraw of the chart while it is open.
+//
+// "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
+// on the chart while this window is open. Ctrl+C and "Copia" put the verdict
+// on the clipboard as the same plain text nettarin-pair prints. It closes with
+// its title bar, Escape or "Chiudi"; closing only hides it.
+class EvaluationWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EvaluationWindow)
+public:
+    explicit EvaluationWindow(QWidget *parent = nullptr);
+
+    // Shows the verdict of the wine and the dish going by these names.
+    void showVerdict(const pairing::Verdict &verdict, const QString &wineName, const QString &foodName);
+    // The verdict shown now as plain text, as nettarin-pair prints it.
+    QString reportText() const;
+    void copyToClipboard();
+
+    // Opens the window, beside `mainWindow` the first time and where the
+    // user left it after that, and brings it to the front.
+    void open(const QWidget *mainWindow);
+
+    // Whether the chart should show the ideal wine: the box is ticked and
+    // the window is open.
+    bool showsIdealWine() const;
+    QCheckBox *idealWineBox() const { return m_idealWineBox; }
+
+signals:
+    // What showsIdealWine() answers may have changed.
+    void idealWineChanged();
+
+private:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    struct RowWidgets {
+        QLabel *food;
+        QLabel *wine;
+        QFrame *mark;
+        QLabel *verdict;
+    };
+
+    QLabel *m_level;
+    QLabel *m_score;
+    std::array<RowWidgets, pairing::RowCount> m_rows;
+    QLabel *m_warnings;
+    QCheckBox *m_idealWineBox;
+    QPushButton *m_copyButton;
+    QPushButton *m_closeButton;
+
+    pairing::Verdict m_verdict;
+    QString m_wineName;
+    QString m_foodName;
+    bool m_placed = false;
+};
+
+} // namespace nettarin::app

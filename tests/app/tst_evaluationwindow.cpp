@@ -1,0 +1,337 @@
+// The evaluation window: opened from the "valutazione" link, one instance,
+// filled on every redraw, the ideal wine on the chart, the verdict on the
+// clipboard as nettarin-pair prints it, and the ways it closes.
+
+#include "app/widgets/chartview.h"
+#include "app/widgets/linklabel.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/evaluationwindow.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "model/card.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "tests/app/support/windowtesting.h"
+#include "tools/pairtool.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using nettarin::app::EvaluationWindow;
+using nettarin::app::MainWindow;
+
+namespace {
+
+// The worked example of the pairing rules: "Poco armonico", score 75.
+const QStringList ExampleWine{"6", "7", "5", "3", "4", "8", "2", "6", "9"};
+const QStringList ExampleFood{"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"};
+
+int greyPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == QColor(128, 128, 128) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestEvaluationWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void linkSitsAtTheChartCornerStyledAsInformation();
+    void linkOpensOneWindowAndBringsItBack();
+    void windowKeepsWhereItWasLeft();
+    void updatesAfterTypingInAField();
+    void updatesAfterACardLoad();
+    void idealWineBoxDrawsAndRemovesTheOutline();
+    void copyGivesTheCommandLineText_data();
+    void copyGivesTheCommandLineText();
+    void closing_data();
+    void closing();
+    void escapeInTheMainWindowStillClearsTheWine();
+    void mainWindowTabChainLeavesTheWindowOut();
+
+private:
+    void typeExample();
+    EvaluationWindow *openFromLink();
+    QString labelText(const char *name) const;
+
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_form;
+};
+
+void TestEvaluationWindow::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_form = std::make_unique<MainWindow>(m_dialogs);
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+}
+
+void TestEvaluationWindow::cleanup()
+{
+    m_form.reset();
+}
+
+void TestEvaluationWindow::typeExample()
+{
+    for (int row = 1; row <= 9; ++row)
+        m_form->wineField(row)->setText(ExampleWine[row - 1]);
+    for (int row = 1; row <= 11; ++row)
+        m_form->foodField(row)->setText(ExampleFood[row - 1]);
+}
+
+EvaluationWindow *TestEvaluationWindow::openFromLink()
+{
+    QTest::mouseClick(m_form->evaluationLink(), Qt::LeftButton);
+    return m_form->evaluationWindow();
+}
+
+QString TestEvaluationWindow::labelText(const char *name) const
+{
+    const auto *label = m_form->evaluationWindow()->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("(no label %1)").arg(QString::fromLatin1(name));
+}
+
+void TestEvaluationWindow::linkSitsAtTheChartCornerStyledAsInformation()
+{
+    const nettarin::app::LinkLabel *link = m_form->evaluationLink();
+    const auto *information = m_form->findChild<nettarin::app::LinkLabel *>("LMDSimpleLabel2");
+    QVERIFY(information);
+    QCOMPARE(link->text(), QStringLiteral("valutazione"));
+    QCOMPARE(link->pos(), QPoint(0, 0));
+    QCOMPARE(link->font(), information->font());
+    QCOMPARE(link->palette().color(QPalette::WindowText), information->palette().color(QPalette::WindowText));
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(link->focusPolicy(), Qt::NoFocus);
+    // Nothing is made before the first click.
+    QCOMPARE(m_form->evaluationWindow(), nullptr);
+}
+
+void TestEvaluationWindow::linkOpensOneWindowAndBringsItBack()
+{
+    // A press alone does nothing; the release opens it.
+    QTest::mousePress(m_form->evaluationLink(), Qt::LeftButton);
+    QCOMPARE(m_form->evaluationWindow(), nullptr);
+    QTest::mouseRelease(m_form->evaluationLink(), Qt::LeftButton);
+    EvaluationWindow *window = m_form->evaluationWindow();
+    QVERIFY(window);
+    QCOMPARE(window->isVisible(), true);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Valutazione dell'abbinamento"));
+    QCOMPARE(window->isModal(), false);
+    QCOMPARE(window->isWindow(), true);
+    QCOMPARE(window->idealWineBox()->isChecked(), false);
+    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 0/100"));
+
+    window->close();
+    QCOMPARE(window->isVisible(), false);
+    QCOMPARE(openFromLink(), window);
+    QCOMPARE(window->isVisible(), true);
+    QCOMPARE(openFromLink(), window);
+    QCOMPARE(m_form->findChildren<EvaluationWindow *>().size(), 1);
+}
+
+void TestEvaluationWindow::windowKeepsWhereItWasLeft()
+{
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    const QPoint left(40, 50);
+    window->move(left);
+    window->close();
+    openFromLink();
+    QCOMPARE(window->pos(), left);
+}
+
+void TestEvaluationWindow::updatesAfterTypingInAField()
+{
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    typeExample();
+    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 75/100"));
+    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Prevale il vino"));
+    QCOMPARE(labelText("verdict_structure"), QStringLiteral("Prevale il cibo"));
+
+    // Typed by keys: A11 from 0 to 9 balances the persistence row.
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    nettarin::app::ScoreField *a11 = m_form->foodField(11);
+    a11->setFocus(Qt::OtherFocusReason);
+    a11->selectAll();
+    QTest::keyClick(a11, Qt::Key_9);
+    QCOMPARE(a11->text(), QStringLiteral("9"));
+    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Equilibrio"));
+    // Gaps 3 + 2 + 1 + 0 + 0 + 0 = 6 over six rows: 90; two failures.
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 90/100"));
+    QCOMPARE(labelText("Livello"), QStringLiteral("Abbastanza armonico"));
+    const auto *mark = window->findChild<QFrame *>("mark_persistence");
+    QVERIFY(mark);
+    QCOMPARE(mark->palette().color(QPalette::Window), QColor(0, 160, 0));
+    // Structure is two points short: amber; freshness three over: red.
+    QCOMPARE(window->findChild<QFrame *>("mark_structure")->palette().color(QPalette::Window), QColor(230, 160, 0));
+    QCOMPARE(window->findChild<QFrame *>("mark_freshness")->palette().color(QPalette::Window), QColor(210, 0, 0));
+}
+
+void TestEvaluationWindow::updatesAfterACardLoad()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    nettarin::Profile wine = nettarin::startupProfile(nettarin::ProfileKind::Wine);
+    wine.texts = ExampleWine;
+    const QString path = folder.filePath(QStringLiteral("esempio.vvv"));
+    nettarin::card::save(path, wine);
+
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    for (int row = 1; row <= 11; ++row)
+        m_form->foodField(row)->setText(ExampleFood[row - 1]);
+    // An empty wine: gaps 4 + 10 + 5 + 1 + 6 over five scored rows.
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 48/100"));
+
+    m_dialogs.nextFileName = path;
+    m_form->loadWineCard();
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 75/100"));
+}
+
+void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
+{
+    typeExample();
+    const QImage before = m_form->chartView()->canvas().image().copy();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QCOMPARE(m_form->chartView()->canvas().image(), before);
+
+    window->idealWineBox()->setChecked(true);
+    const QImage shown = m_form->chartView()->canvas().image().copy();
+    QCOMPARE_GT(greyPixels(shown), greyPixels(before));
+
+    window->idealWineBox()->setChecked(false);
+    QCOMPARE(m_form->chartView()->canvas().image(), before);
+
+    // Ticked and closed: the outline goes with the window and comes back
+    // with it.
+    window->idealWineBox()->setChecked(true);
+    window->close();
+    QCOMPARE(m_form->chartView()->canvas().image(), before);
+    openFromLink();
+    QCOMPARE(m_form->chartView()->canvas().image(), shown);
+}
+
+void TestEvaluationWindow::copyGivesTheCommandLineText_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("Ctrl+C") << true;
+    QTest::newRow("Copia") << false;
+}
+
+void TestEvaluationWindow::copyGivesTheCommandLineText()
+{
+    QFETCH(bool, byKeys);
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QApplication::clipboard()->clear();
+    if (byKeys) {
+        // As Escape in closing(): the key straight to the window's control.
+        QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(window->findChild<QPushButton *>("Copia"), Qt::LeftButton);
+    }
+    const QString copied = QApplication::clipboard()->text();
+
+    // The command line on the window's profiles, saved under the colours'
+    // names as the combos show them.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    nettarin::card::save(folder.filePath("Purple"), m_form->winePanel()->profile());
+    nettarin::card::save(folder.filePath("Olive"), m_form->foodPanel()->profile());
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const nettarin::tools::ToolResult result = nettarin::tools::runPairTool(
+        {"nettarin-pair", "--food", "Olive", "Purple"}, m_form->decimalSeparator());
+    QVERIFY(QDir::setCurrent(here));
+    QCOMPARE(result.exitStatus, 0);
+    QCOMPARE(copied, result.standardOutput);
+    QVERIFY(copied.startsWith(QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\n")));
+}
+
+void TestEvaluationWindow::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("title bar") << "title bar";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("keypad Escape") << "keypad Escape";
+    QTest::newRow("Chiudi") << "Chiudi";
+}
+
+void TestEvaluationWindow::closing()
+{
+    QFETCH(QString, how);
+    typeExample();
+    const QStringList wineBefore = m_form->winePanel()->profile().texts;
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    // The offscreen platform does not hand the focus to a second window:
+    // the keys go to the window's check box, as they would with the focus.
+    QCheckBox *box = window->idealWineBox();
+    if (how == "title bar")
+        window->close();
+    else if (how == "Escape")
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (how == "keypad Escape")
+        QTest::keyClick(box, Qt::Key_Escape, Qt::KeypadModifier);
+    else
+        QTest::mouseClick(window->findChild<QPushButton *>("Chiudi"), Qt::LeftButton);
+    QCOMPARE(window->isVisible(), false);
+    // Escape there is the window's own: the wine stays.
+    QCOMPARE(m_form->winePanel()->profile().texts, wineBefore);
+}
+
+void TestEvaluationWindow::escapeInTheMainWindowStillClearsTheWine()
+{
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
+    nettarin::testing::pressKey(Qt::Key_Escape);
+    QCOMPARE(m_form->winePanel()->profile().texts, QStringList(9, QStringLiteral("0")));
+    QCOMPARE(window->isVisible(), true);
+    // Against an empty wine five rows fail; persistence is not scored.
+    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
+    QCOMPARE(labelText("verdict_sweetness"), QStringLiteral("Vino meno dolce del cibo"));
+    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Non valutato"));
+}
+
+void TestEvaluationWindow::mainWindowTabChainLeavesTheWindowOut()
+{
+    openFromLink();
+    QVERIFY(nettarin::testing::showActive(m_form.get()));
+    m_form->wineField(1)->setFocus(Qt::OtherFocusReason);
+    // Twenty fields, two clear buttons and two colour combos, then round.
+    QStringList visited;
+    for (int i = 0; i < 24; ++i) {
+        nettarin::testing::pressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->window(), m_form.get());
+        visited.append(nettarin::testing::focusName());
+    }
+    QCOMPARE(visited.last(), QStringLiteral("V1"));
+}
+
+QTEST_MAIN(TestEvaluationWindow)
+#include "tst_evaluationwindow.moc"
