@@ -2,8 +2,8 @@
 
 #include "app/dialogs/cardoperations.h"
 #include "app/dialogs/handlererrors.h"
-#include "app/look/classicpalette.h"
 #include "app/look/arialfont.h"
+#include "app/look/classicpalette.h"
 #include "app/look/pictures.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -38,8 +38,9 @@ constexpr int PanelGap = 7;
 } // namespace
 
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
     , m_decimalSeparator(score::systemDecimalSeparator())
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
@@ -55,8 +56,10 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
-    m_infoDialog = new InfoDialog(this);
-    m_infoDialog->hide();
+    // The first paint does not need the information dialog: it is built
+    // hidden just after it.
+    connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(centredWindowPosition(screen->geometry(), size()));
 }
@@ -66,6 +69,15 @@ MainWindow::~MainWindow()
     // The dialog was created after the window's controls and goes first.
     delete m_infoDialog;
     m_infoDialog = nullptr;
+}
+
+InfoDialog *MainWindow::infoDialog()
+{
+    if (!m_infoDialog) {
+        m_infoDialog = new InfoDialog(this);
+        m_infoDialog->hide();
+    }
+    return m_infoDialog;
 }
 
 void MainWindow::buildWindow()
@@ -141,15 +153,14 @@ void MainWindow::clearFood()
 
 void MainWindow::redraw()
 {
-    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(),
-                            m_decimalSeparator);
+    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator);
     m_chartView->update();
     ++m_redrawCount;
 }
 
 void MainWindow::showInformation()
 {
-    m_infoDialog->showModal();
+    infoDialog()->showModal();
 }
 
 void MainWindow::runCardOperation(const std::function<void()> &operation)

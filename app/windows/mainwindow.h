@@ -41,7 +41,9 @@ public:
     ProfilePanel *winePanel() const { return m_winePanel; }
     ProfilePanel *foodPanel() const { return m_foodPanel; }
     ChartView *chartView() const { return m_chartView; }
-    InfoDialog *infoDialog() const { return m_infoDialog; }
+    // The one information dialog, built right after the first paint or on
+    // the first call, whichever comes first.
+    InfoDialog *infoDialog();
 
     // The working folder at start-up, followed by one path separator; the
     // card dialogs open there first.
