@@ -1,6 +1,7 @@
 #include "chart/chartcanvas.h"
 
 #include "chart/colorresolve.h"
+#include "chart/hugepageimage.h"
 
 #include <QFontMetrics>
 #include <QLineF>
@@ -34,15 +35,22 @@ void registerFontSubstitutes()
     Q_UNUSED(registered);
 }
 
+// A surface-sized image. Fresh memory can be slow to touch a small page at a
+// time, and a chart's surface is touched whole at once.
+QImage surfaceImage(QSize size, QImage::Format format, qreal devicePixelRatio)
+{
+    QImage image = hugePageImage(size, format);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
 // Copies the pixels of one image into another of the same size and format,
 // in the buffer the target already has unless it is shared or of another
 // shape.
 void copyPixels(const QImage &from, QImage &to)
 {
-    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine()) {
-        to = QImage(from.size(), from.format());
-        to.setDevicePixelRatio(from.devicePixelRatio());
-    }
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine())
+        to = surfaceImage(from.size(), from.format(), from.devicePixelRatio());
     std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
 }
 
@@ -59,15 +67,13 @@ QFont ChartCanvas::initialFont()
 
 ChartCanvas::ChartCanvas(qreal devicePixelRatio)
     : m_devicePixelRatio(devicePixelRatio)
-    , m_image(qRound(ChartSize * devicePixelRatio), qRound(ChartSize * devicePixelRatio), QImage::Format_RGB32)
+    , m_image(surfaceImage(QSize(qRound(ChartSize * devicePixelRatio), qRound(ChartSize * devicePixelRatio)),
+                           QImage::Format_RGB32, devicePixelRatio))
     , m_font(initialFont())
 {
-    m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
-    // The kept frame's buffer is made and touched now, with the surface,
-    // rather than on the first redraw: fresh memory is slow to touch the
-    // first time, and every redraw after the first reuses it.
-    m_snapshot = m_image.copy();
+    // The kept frame's buffer is made at the first save, in memory as quick
+    // to touch as the surface's, and reused for the canvas's life.
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device)
@@ -160,8 +166,8 @@ const ChartCanvas::Stamp *ChartCanvas::sprite(SpriteKind kind, int width, int he
     if (!isRaster() || width > Largest || height > Largest || width < 0 || height < 0 || scale != std::floor(scale))
         return nullptr;
     const quint64 key = (quint64(static_cast<quint32>(m_penColor)) << 32) | (quint64(m_penWidth & 0xFF) << 24)
-                        | (quint64(width) << 16) | (quint64(height) << 8)
-                        | (m_brushStyle == BrushStyle::Solid ? 2u : 0u) | (kind == SpriteKind::LineCap ? 1u : 0u);
+        | (quint64(width) << 16) | (quint64(height) << 8) | (m_brushStyle == BrushStyle::Solid ? 2u : 0u)
+        | (kind == SpriteKind::LineCap ? 1u : 0u);
     auto found = m_sprites.constFind(key);
     if (found != m_sprites.constEnd())
         return &found.value();

@@ -80,7 +80,8 @@ public:
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
     // back later. Used to repaint an unchanging background quickly. The copy
-    // lives in one buffer, made with the canvas and reused for its life.
+    // lives in one buffer, made at the first save and reused for the
+    // canvas's life.
     // The key names what the pixels depend on; a restore with another key
     // does nothing and returns false.
     void saveSnapshot(const QString &key);

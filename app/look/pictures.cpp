@@ -17,9 +17,17 @@ QPixmap transparentPixmap(int width, int height)
     return pixmap;
 }
 
-} // namespace
+// Each picture is drawn the first time it is asked for and kept: both panels
+// and both clear buttons show the same ones. Kept as an image, plain memory
+// that may outlive the application object.
+template<QPixmap (*Draw)()>
+QPixmap drawnOnce()
+{
+    static const QImage kept = Draw().toImage();
+    return QPixmap::fromImage(kept);
+}
 
-QPixmap openFolderPicture()
+QPixmap drawOpenFolderPicture()
 {
     QPixmap pixmap = transparentPixmap(16, 16);
     QPainter p(&pixmap);
@@ -30,8 +38,8 @@ QPixmap openFolderPicture()
     // The back of the folder with its tab.
     p.setPen(outline);
     p.setBrush(back);
-    p.drawPolygon(QPolygon({QPoint(0, 4), QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(10, 4),
-                            QPoint(10, 14), QPoint(0, 14)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(0, 4), QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(10, 4), QPoint(10, 14), QPoint(0, 14)}));
     // The open front flap, leaning to the right.
     p.setBrush(front);
     p.drawPolygon(QPolygon({QPoint(0, 14), QPoint(3, 8), QPoint(14, 8), QPoint(11, 14)}));
@@ -46,7 +54,7 @@ QPixmap openFolderPicture()
     return pixmap;
 }
 
-QPixmap diskettePicture()
+QPixmap drawDiskettePicture()
 {
     QPixmap pixmap = transparentPixmap(16, 16);
     QPainter p(&pixmap);
@@ -72,7 +80,7 @@ QPixmap diskettePicture()
     return pixmap;
 }
 
-QPixmap redCrossPicture()
+QPixmap drawRedCrossPicture()
 {
     QPixmap pixmap = transparentPixmap(18, 18);
     QPainter p(&pixmap);
@@ -86,7 +94,7 @@ QPixmap redCrossPicture()
     return pixmap;
 }
 
-QPixmap logoPicture()
+QPixmap drawLogoPicture()
 {
     constexpr int width = 210;
     constexpr int height = 48;
@@ -140,6 +148,28 @@ QPixmap logoPicture()
     p.drawText(QRect(46, 30, width - 52, 14), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("software per la degustazione"));
     return pixmap;
+}
+
+} // namespace
+
+QPixmap openFolderPicture()
+{
+    return drawnOnce<drawOpenFolderPicture>();
+}
+
+QPixmap diskettePicture()
+{
+    return drawnOnce<drawDiskettePicture>();
+}
+
+QPixmap redCrossPicture()
+{
+    return drawnOnce<drawRedCrossPicture>();
+}
+
+QPixmap logoPicture()
+{
+    return drawnOnce<drawLogoPicture>();
 }
 
 } // namespace nettarin::app

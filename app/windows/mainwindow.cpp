@@ -2,8 +2,8 @@
 
 #include "app/dialogs/cardoperations.h"
 #include "app/dialogs/handlererrors.h"
-#include "app/look/classicpalette.h"
 #include "app/look/arialfont.h"
+#include "app/look/classicpalette.h"
 #include "app/look/pictures.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -41,8 +41,9 @@ constexpr int PanelGap = 7;
 } // namespace
 
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
     , m_decimalSeparator(score::systemDecimalSeparator())
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
@@ -59,8 +60,10 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
-    m_infoDialog = new InfoDialog(this);
-    m_infoDialog->hide();
+    // The first paint does not need the information dialog: it is built
+    // hidden just after it.
+    connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         centreByFrame(this, screen->geometry());
 }
@@ -72,6 +75,15 @@ MainWindow::~MainWindow()
     m_evaluationWindow = nullptr;
     delete m_infoDialog;
     m_infoDialog = nullptr;
+}
+
+InfoDialog *MainWindow::infoDialog()
+{
+    if (!m_infoDialog) {
+        m_infoDialog = new InfoDialog(this);
+        m_infoDialog->hide();
+    }
+    return m_infoDialog;
 }
 
 void MainWindow::buildWindow()
@@ -188,7 +200,7 @@ void MainWindow::updateEvaluation()
 
 void MainWindow::showInformation()
 {
-    m_infoDialog->showModal();
+    infoDialog()->showModal();
 }
 
 void MainWindow::runCardOperation(const std::function<void()> &operation)

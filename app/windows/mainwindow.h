@@ -42,7 +42,9 @@ public:
     ProfilePanel *winePanel() const { return m_winePanel; }
     ProfilePanel *foodPanel() const { return m_foodPanel; }
     ChartView *chartView() const { return m_chartView; }
-    InfoDialog *infoDialog() const { return m_infoDialog; }
+    // The one information dialog, built right after the first paint or on
+    // the first call, whichever comes first.
+    InfoDialog *infoDialog();
     LinkLabel *evaluationLink() const { return m_evaluationLink; }
     // The evaluation window, made at its first opening; null before.
     EvaluationWindow *evaluationWindow() const { return m_evaluationWindow; }

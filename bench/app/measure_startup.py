@@ -116,6 +116,10 @@ def main():
             end = statistics.median(s[name] for s in step_runs)
             print(f"  {name:28s} {end - previous:7.1f} ms   (ends at {end:6.1f} ms after main)")
             previous = end
+        after = [float(line.split()[1]) for r in ours for line in r[3].splitlines()
+                 if line.startswith("after-first-paint-ms")]
+        if after:
+            print(f"  {'after first paint (dialog)':28s} {statistics.median(after):7.1f} ms")
         bare_inner = statistics.median(r[1] for r in bare_runs)
         print(f"  {'bare window, main to paint':28s} {bare_inner:7.1f} ms")
 

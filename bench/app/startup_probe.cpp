@@ -153,5 +153,9 @@ int main(int argc, char *argv[])
     window.show();
     step("shown");
     QApplication::exec();
+    // What the window does right after its first paint (it builds the
+    // information dialog) runs before the quit queued at the first paint.
+    if (firstPaintSeen && !measureKeys)
+        std::printf("after-first-paint-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6 - steps.back().second);
     return 0;
 }
