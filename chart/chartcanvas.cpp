@@ -213,16 +213,17 @@ void ChartCanvas::polyline(QPoint from, QPoint to)
         p.drawLine(centreOf(from), centreOf(to));
         return;
     }
+    // A line of no length leaves no ink when drawn with a pen (as on a PNG),
+    // so it leaves none here either: a lone vertex keeps its open ring.
+    if (from == to)
+        return;
     // A wide line with round caps, drawn as a flat-capped line and a round
     // cap at each end: the same shape, several times faster on a raster.
-    if (from != to) {
-        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        p.drawLine(centreOf(from), centreOf(to));
-    }
+    p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.drawLine(centreOf(from), centreOf(to));
     const QPoint capOffset = cap->offset - QPoint(spriteMargin(), spriteMargin());
     p.drawImage(from + capOffset, cap->image);
-    if (from != to)
-        p.drawImage(to + capOffset, cap->image);
+    p.drawImage(to + capOffset, cap->image);
 }
 
 void ChartCanvas::moveTo(int x, int y)

@@ -4,7 +4,9 @@
 // text the step should leave, no field holds a text the typing filter would
 // have refused unless it was pasted, every change redrew the chart once, the
 // chart shows each vertex where the fields put it, and the window still
-// processes events.
+// processes events. What each step should leave is worked out here from the
+// behaviour a user sees, with rules of the test's own, so that a fault in the
+// program's rules shows as well as a fault in its wiring.
 
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -13,6 +15,7 @@
 #include "chart/pairingchart.h"
 #include "model/linebreaks.h"
 #include "chart/colorresolve.h"
+#include "model/scorerules.h"
 #include "app/widgets/scorefield.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -70,6 +74,125 @@ QString inserted(const QString &text, int selectionStart, int selectionLength, i
     return result.insert(cursor, what);
 }
 
+// What the fields do, as a user sees it.
+
+// Digits and signs go in anywhere; the decimal separator and an exponent
+// letter (either case) only once; every other printable character is refused.
+bool acceptsTyped(const QString &text, QChar c, QChar separator)
+{
+    if (QStringLiteral("0123456789+-").contains(c))
+        return true;
+    if (c == separator)
+        return !text.contains(separator);
+    if (c == u'e' || c == u'E')
+        return !text.contains(u'e', Qt::CaseInsensitive);
+    return false;
+}
+
+// A step adds or takes one, then writes the whole number nearest to the
+// result within 0..10 (halves upward: the values stepped are never negative).
+QString steppedText(const QString &text, int direction, QChar separator)
+{
+    const long double next = nettarin::score::value(text, separator) + direction;
+    if (next <= 0)
+        return QStringLiteral("0");
+    if (next >= 10)
+        return QStringLiteral("10");
+    return QString::number(static_cast<long long>(std::floor(next + 0.5L)));
+}
+
+// Leaving a field writes "0" below the scale and "10" above it, and keeps
+// any text whose value is on it.
+std::optional<QString> textLeftBehind(const QString &text, QChar separator)
+{
+    const long double value = nettarin::score::value(text, separator);
+    if (value < 0)
+        return QStringLiteral("0");
+    if (value > 10)
+        return QStringLiteral("10");
+    return std::nullopt;
+}
+
+// The chart's vertices, going round from the first drawn: the fields (0-based
+// rows) whose largest whole value the vertex shows, and the axis it lies on
+// (the segment drawn on the chart, inside end first).
+struct ChartVertex {
+    std::array<int, 4> rows;
+    int rowCount;
+    QPoint axisInner;
+    QPoint axisOuter;
+};
+
+constexpr std::array<ChartVertex, 6> WineVertices{{
+    {{0, 8}, 2, {352, 308}, {352, 30}},  // Intensità olfattiva, P.A.I.: up, right of centre
+    {{1}, 1, {357, 320}, {596, 466}},    // Acidità: down right
+    {{2, 3}, 2, {335, 358}, {568, 509}}, // Effervescenza, Sapidità: down right, lower
+    {{4}, 1, {325, 358}, {92, 509}},     // Tannicità: down left, lower
+    {{5}, 1, {303, 320}, {64, 466}},     // Alcolicità: down left
+    {{6, 7}, 2, {308, 308}, {308, 30}},  // Dolcezza, Morbidezza: up, left of centre
+}};
+
+constexpr std::array<ChartVertex, 6> FoodVertices{{
+    {{0, 1, 10}, 3, {330, 330}, {376, 625}},   // Aromaticità, Speziatura, Persistenza: down
+    {{2, 3, 4, 5}, 4, {330, 330}, {284, 625}}, // Sapidità ... Dolcezza: down
+    {{6}, 1, {330, 330}, {49, 229}},           // Grassezza: left
+    {{7}, 1, {330, 330}, {118, 118}},          // Tendenza dolce: up left
+    {{8}, 1, {330, 330}, {542, 118}},          // Succulenza: up right
+    {{9}, 1, {330, 330}, {611, 229}},          // Untuosità: right
+}};
+
+// A vertex of value v sits where its axis crosses the chart's ring v, of
+// radius 30 v around the centre (330, 330). The chart's points are placed by
+// hand and stand up to 3.7 pixels from these crossings.
+constexpr double VertexTolerance = 4.0;
+
+QPointF ringCrossing(const ChartVertex &vertex, int value)
+{
+    const QPointF centre(330, 330);
+    const QPointF inner(vertex.axisInner);
+    const QPointF along = QPointF(vertex.axisOuter) - inner;
+    const QPointF unit = along / std::hypot(along.x(), along.y());
+    const QPointF fromCentre = inner - centre;
+    const double radius = 30.0 * value;
+    // |fromCentre + s unit| = radius, the root beyond the inner end.
+    const double b = QPointF::dotProduct(fromCentre, unit);
+    const double c = QPointF::dotProduct(fromCentre, fromCentre) - radius * radius;
+    const double s = -b + std::sqrt(std::max(0.0, b * b - c));
+    return inner + s * unit;
+}
+
+// The whole value a field plots: its number cut toward zero, within 0..10.
+int plottedValue(const QString &text, QChar separator)
+{
+    const long double value = std::trunc(nettarin::score::value(text, separator));
+    return int(std::clamp<long double>(value, 0, 10));
+}
+
+// Where one profile's rings should be.
+struct Polygon {
+    QList<QPointF> vertices; // drawn vertices, in drawing order
+    QList<QPointF> candidates; // every non-zero vertex, drawn or not
+};
+
+Polygon polygonOf(const QStringList &texts, const std::array<ChartVertex, 6> &layout, QChar separator)
+{
+    Polygon polygon;
+    bool firstShown = false;
+    for (std::size_t v = 0; v < layout.size(); ++v) {
+        int value = 0;
+        for (int k = 0; k < layout[v].rowCount; ++k)
+            value = std::max(value, plottedValue(texts[layout[v].rows[std::size_t(k)]], separator));
+        if (value == 0)
+            continue;
+        firstShown = firstShown || v == 0;
+        polygon.candidates.append(ringCrossing(layout[v], value));
+    }
+    // Nothing is drawn unless the first vertex is.
+    if (firstShown)
+        polygon.vertices = polygon.candidates;
+    return polygon;
+}
+
 double distanceToSegment(QPointF p, QPointF a, QPointF b)
 {
     const QPointF ab = b - a;
@@ -79,37 +202,15 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-// The points and lines of one profile's polygon, as the plot draws them.
-struct Polygon {
-    QList<QPoint> vertices; // drawn vertices, in drawing order
-    QList<QPoint> candidates; // every non-zero vertex, drawn or not
-};
-
-Polygon polygonOf(const Profile &profile, QChar separator)
-{
-    const auto values = nettarin::chart::vertexValues(profile, separator);
-    const auto &bases = profile.kind == ProfileKind::Wine ? nettarin::chart::WineVertexBases
-                                                          : nettarin::chart::FoodVertexBases;
-    Polygon polygon;
-    for (std::size_t v = 0; v < values.size(); ++v) {
-        if (qBound(0, values[v], 10) == 0)
-            continue;
-        polygon.candidates.append(nettarin::chart::vertexPixel(bases[v], values[v]));
-    }
-    if (qBound(0, values[0], 10) != 0)
-        polygon.vertices = polygon.candidates;
-    return polygon;
-}
-
 // Is a point within reach of the other polygon's pen (4 pixels wide, rings
-// of radius 4)?
+// of radius 4), allowing for where its vertices may stand?
 bool underPolygon(QPoint p, const Polygon &polygon)
 {
-    const QList<QPoint> &v = polygon.vertices;
+    const QList<QPointF> &v = polygon.vertices;
     for (qsizetype i = 0; i < v.size(); ++i) {
-        if (std::hypot(p.x() - v[i].x(), p.y() - v[i].y()) <= 7.5)
+        if (std::hypot(p.x() - v[i].x(), p.y() - v[i].y()) <= 7.5 + VertexTolerance)
             return true;
-        if (distanceToSegment(p, v[i], v[(i + 1) % v.size()]) <= 3.5)
+        if (distanceToSegment(p, v[i], v[(i + 1) % v.size()]) <= 3.5 + VertexTolerance)
             return true;
     }
     return false;
@@ -313,7 +414,7 @@ QString TestKeyStorm::act(Expectation &expectation)
     case Action::TypeCharacter: {
         const QChar c = TypedCharacters[m_random.bounded(TypedCharacters.size())];
         if (field) {
-            if (nettarin::score::mayType(text, c, m_separator)) {
+            if (acceptsTyped(text, c, m_separator)) {
                 expected[index] = inserted(text, selectionStart, selectionLength, cursor, QString(c));
             } else {
                 ++expectation.refusals;
@@ -351,7 +452,7 @@ QString TestKeyStorm::act(Expectation &expectation)
     case Action::StepKey: {
         const bool up = m_random.bounded(2) == 0;
         if (field)
-            expected[index] = nettarin::score::step(text, up ? +1 : -1, m_separator).text;
+            expected[index] = steppedText(text, up ? +1 : -1, m_separator);
         nettarin::testing::pressKey(up ? Qt::Key_Up : Qt::Key_Down);
         return QStringLiteral("%1 in %2").arg(up ? "Up" : "Down", where);
     }
@@ -413,7 +514,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         const QPoint at = up ? QPoint(button->width() / 4, button->height() / 4)
                              : QPoint(button->width() * 3 / 4, button->height() * 3 / 4);
         // The field left (if another) is bounded first; see below.
-        expected[target] = nettarin::score::step(allTexts()[target], up ? +1 : -1, m_separator).text;
+        expected[target] = steppedText(allTexts()[target], up ? +1 : -1, m_separator);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
         return QStringLiteral("spin %1 %2 from %3").arg(up ? "up" : "down", all[target]->objectName(), where);
     }
@@ -431,7 +532,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         // The press takes the focus, which brings the field left into
         // 0..10 before the click clears it.
         if (field && (index < 9) == wine) {
-            const auto bounded = nettarin::score::textOnLeave(text, m_separator);
+            const auto bounded = textLeftBehind(text, m_separator);
             if (bounded && *bounded != QStringLiteral("0"))
                 ++expectation.hiddenChanges;
         }
@@ -514,25 +615,50 @@ void TestKeyStorm::checkChart()
 {
     const Profile wine = m_form->winePanel()->profile();
     const Profile food = m_form->foodPanel()->profile();
-    const Polygon winePolygon = polygonOf(wine, m_separator);
-    const Polygon foodPolygon = polygonOf(food, m_separator);
+    const Polygon winePolygon = polygonOf(wine.texts, WineVertices, m_separator);
+    const Polygon foodPolygon = polygonOf(food.texts, FoodVertices, m_separator);
     const QColor wineColour = nettarin::chart::resolveColor(wine.color);
     const QColor foodColour = nettarin::chart::resolveColor(food.color);
     const QImage &image = m_form->chartView()->canvas().image();
     auto pixel = [&image](QPoint p) { return nettarin::testing::logicalPixel(image, p); };
+    static const Polygon NoPolygon;
 
-    // The food polygon lies on top: every ring point of each of its vertices
-    // shows the food colour.
-    for (const QPoint &vertex : foodPolygon.vertices) {
-        for (const QPoint &p : ringPoints(vertex))
-            QCOMPARE(pixel(p), foodColour);
-    }
-    // The wine rings show where the food polygon does not cover them.
-    for (const QPoint &vertex : winePolygon.vertices) {
-        for (const QPoint &p : ringPoints(vertex)) {
-            if (!underPolygon(p, foodPolygon))
-                QCOMPARE(pixel(p), wineColour);
+    // Is there a ring in this colour near the point: a centre within the
+    // tolerance whose four ring points, where the other polygon does not
+    // cover them, all show the colour?
+    auto ringNear = [&](QPointF expected, const QColor &colour, const Polygon &other) {
+        const int reach = int(std::ceil(VertexTolerance));
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint centre = expected.toPoint() + QPoint(dx, dy);
+                if (std::hypot(centre.x() - expected.x(), centre.y() - expected.y()) > VertexTolerance + 0.5)
+                    continue;
+                int seen = 0;
+                bool all = true;
+                for (const QPoint &p : ringPoints(centre)) {
+                    if (underPolygon(p, other))
+                        continue;
+                    ++seen;
+                    all = all && pixel(p) == colour;
+                }
+                if (seen > 0 && all)
+                    return true;
+            }
         }
+        return false;
+    };
+    auto where = [](QPointF p) { return QStringLiteral("(%1, %2)").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1); };
+
+    // The food polygon lies on top: each of its vertices shows a ring.
+    for (const QPointF &vertex : foodPolygon.vertices)
+        QVERIFY2(ringNear(vertex, foodColour, NoPolygon), qPrintable("no food ring near " + where(vertex)));
+    // The wine rings show where the food polygon does not cover them.
+    for (const QPointF &vertex : winePolygon.vertices) {
+        bool covered = true;
+        for (const QPoint &p : ringPoints(vertex.toPoint()))
+            covered = covered && underPolygon(p, foodPolygon);
+        if (!covered)
+            QVERIFY2(ringNear(vertex, wineColour, foodPolygon), qPrintable("no wine ring near " + where(vertex)));
     }
     // A profile whose first vertex is 0 draws nothing: none of its other
     // vertices shows a ring in its colour (where that colour can be told
@@ -543,12 +669,9 @@ void TestKeyStorm::checkChart()
         const bool grey = colour.red() == colour.green() && colour.green() == colour.blue();
         if (!polygon.vertices.isEmpty() || grey || colour == otherColour)
             return;
-        for (const QPoint &vertex : polygon.candidates) {
-            for (const QPoint &p : ringPoints(vertex)) {
-                if (!underPolygon(p, other))
-                    QCOMPARE_NE(pixel(p), colour);
-            }
-        }
+        for (const QPointF &vertex : polygon.candidates)
+            QVERIFY2(!ringNear(vertex, colour, other),
+                     qPrintable("a ring of an undrawn profile near " + where(vertex)));
     };
     checkAbsent(winePolygon, wineColour, foodPolygon, foodColour);
     checkAbsent(foodPolygon, foodColour, winePolygon, wineColour);
@@ -617,7 +740,7 @@ void TestKeyStorm::storm()
         // A field the focus left is brought into 0..10.
         if (focusBefore && focusedField() != focusBefore) {
             const int index = int(all.indexOf(focusBefore));
-            if (const auto bounded = nettarin::score::textOnLeave(expected[index], m_separator))
+            if (const auto bounded = textLeftBehind(expected[index], m_separator))
                 expected[index] = *bounded;
         }
 

@@ -11,6 +11,8 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "app/windows/infodialog.h"
+#include "chart/chartcanvas.h"
+#include "chart/pairingchart.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using nettarin::TColor;
@@ -74,6 +78,8 @@ private slots:
     void everyChangeRedraws_data();
     void everyChangeRedraws();
     void chartShowsTheFieldsAndColours();
+    void chartLooksLikeTheChartDrawnDirectly_data();
+    void chartLooksLikeTheChartDrawnDirectly();
 
     void escape_data();
     void escape();
@@ -382,6 +388,82 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
         QCOMPARE_NE(colourAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)
         QCOMPARE(colourAt(p), QColor(0, 0, 255));
+}
+
+void TestMainWindow::chartLooksLikeTheChartDrawnDirectly_data()
+{
+    QTest::addColumn<QStringList>("wine");
+    QTest::addColumn<QStringList>("food");
+    QTest::addColumn<TColor>("wineColour");
+    QTest::addColumn<TColor>("foodColour");
+
+    const auto list = [](const char *spaced) { return QString::fromLatin1(spaced).split(QLatin1Char(' ')); };
+    QTest::newRow("the worked example") << list("6 7 5 3 4 8 2 6 9") << list("3 6 2 0 5 1 0 4 10 7 0")
+                                        << nettarin::clMaroon << nettarin::clNavy;
+    QTest::newRow("every vertex at 1") << list("1 1 1 1 1 1 1 1 1") << list("1 1 1 1 1 1 1 1 1 1 1")
+                                       << nettarin::clPurple << nettarin::clOlive;
+    QTest::newRow("every vertex at 10") << list("10 10 10 10 10 10 10 10 10")
+                                        << list("10 10 10 10 10 10 10 10 10 10 10") << nettarin::clRed
+                                        << nettarin::clBlue;
+    QTest::newRow("a lone first vertex each")
+        << list("5 0 0 0 0 0 0 0 0") << list("0 0 0 0 0 0 0 0 0 0 7") << nettarin::clGreen << nettarin::clFuchsia;
+    QTest::newRow("a wine without its first vertex draws nothing")
+        << list("0 4 4 4 4 4 4 4 0") << list("2 2 9 9 9 9 2 9 2 9 2") << nettarin::clTeal << nettarin::clBlack;
+}
+
+// The window keeps its frame and stamps its rings, line caps and numerals
+// from kept images; the screen must still show the very pixels of the chart
+// drawn straight onto an image, as a PNG is.
+void TestMainWindow::chartLooksLikeTheChartDrawnDirectly()
+{
+    QFETCH(QStringList, wine);
+    QFETCH(QStringList, food);
+    QFETCH(TColor, wineColour);
+    QFETCH(TColor, foodColour);
+
+    m_form->show();
+    m_form->winePanel()->colorCombo()->setColor(wineColour);
+    m_form->foodPanel()->colorCombo()->setColor(foodColour);
+    for (int row = 1; row <= 9; ++row)
+        m_form->wineField(row)->setText(wine[row - 1]);
+    for (int row = 1; row <= 11; ++row)
+        m_form->foodField(row)->setText(food[row - 1]);
+    const QImage shown = m_form->chartView()->canvas().image();
+    QCOMPARE(shown.devicePixelRatio(), 1.0);
+
+    QImage direct(nettarin::chart::ChartSize, nettarin::chart::ChartSize, QImage::Format_RGB32);
+    direct.fill(Qt::white);
+    {
+        nettarin::chart::ChartCanvas canvas(&direct);
+        canvas.setFontColor(nettarin::clBlack);
+        nettarin::chart::drawPairingChart(canvas, nettarin::Profile{nettarin::ProfileKind::Wine, wine, wineColour},
+                                          nettarin::Profile{nettarin::ProfileKind::Food, food, foodColour},
+                                          m_form->decimalSeparator());
+    }
+    QCOMPARE(shown.size(), direct.size());
+    // Where a stamped line cap meets its line the antialiased edge pixels
+    // are laid on twice, which darkens them by up to 39 levels; a ring or a
+    // line out of place changes pixels by far more (up to 255).
+    constexpr int EdgeTolerance = 48;
+    int differing = 0;
+    QString firstDifferences;
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const QRgb want = direct.pixel(x, y) | 0xFF000000u;
+            const QRgb got = shown.pixel(x, y) | 0xFF000000u;
+            const int difference = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                             std::abs(qBlue(got) - qBlue(want))});
+            if (difference > EdgeTolerance && differing++ < 5)
+                firstDifferences += QStringLiteral(" (%1,%2) #%3 for #%4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got, 8, 16, QLatin1Char('0'))
+                                        .arg(want, 8, 16, QLatin1Char('0'));
+        }
+    }
+    if (differing > 0)
+        qWarning().noquote() << "the first differing pixels, shown for drawn:" << firstDifferences;
+    QCOMPARE(differing, 0);
 }
 
 void TestMainWindow::escape_data()

@@ -122,6 +122,10 @@ void TestScoreField::typing_data()
         << QChar(u'.') << "0" << Caret::SelectAll << "12" << "12" << 2 << 0 << 12;
     QTest::newRow("the same digit over the same selected digit changes nothing")
         << QChar(u'.') << "0" << Caret::SelectAll << "0" << "0" << 0 << 0 << 0;
+    QTest::newRow("the lowest and the highest digit")
+        << QChar(u'.') << "1" << Caret::SelectAll << "09" << "09" << 2 << 0 << 9;
+    QTest::newRow("the characters either side of the digits are refused")
+        << QChar(u'.') << "1" << Caret::AtEnd << "/:" << "1" << 0 << 2 << 1;
     QTest::newRow("a digit behind a zero")
         << QChar(u'.') << "0" << Caret::AtEnd << "1" << "01" << 1 << 0 << 1;
     QTest::newRow("minus and a digit")

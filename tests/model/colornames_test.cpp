@@ -102,6 +102,11 @@ struct ColorToTextCase {
     const char *expected;
 };
 
+void PrintTo(const ColorToTextCase &c, std::ostream *os)
+{
+    *os << c.name << " -> \"" << c.expected << "\"";
+}
+
 class ColorToTextTable : public ::testing::TestWithParam<ColorToTextCase>
 {
 };

@@ -120,6 +120,11 @@ struct FieldCase {
     bool dishSide;
 };
 
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.field << " feeds " << c.row;
+}
+
 class FieldFeedsRow : public ::testing::TestWithParam<FieldCase>
 {
 };

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 using namespace nettarin::score;
 
@@ -24,6 +25,11 @@ struct ReadCase {
 void PrintTo(const ReadCase &c, std::ostream *os)
 {
     *os << c.name;
+}
+
+std::string utf8(const char16_t *text)
+{
+    return QString::fromUtf16(text).toStdString();
 }
 
 class ReadNumber : public ::testing::TestWithParam<ReadCase>
@@ -87,6 +93,11 @@ struct IntegerCase {
     qint32 expected;
 };
 
+void PrintTo(const IntegerCase &c, std::ostream *os)
+{
+    *os << c.name << " \"" << utf8(c.text) << "\"";
+}
+
 class PlottingInteger : public ::testing::TestWithParam<IntegerCase>
 {
 };
@@ -127,6 +138,11 @@ struct TypingCase {
     bool accepted;
 };
 
+void PrintTo(const TypingCase &c, std::ostream *os)
+{
+    *os << c.name << ": '" << QString(QChar(c.typed)).toStdString() << "' into \"" << utf8(c.text) << "\"";
+}
+
 class TypingFilter : public ::testing::TestWithParam<TypingCase>
 {
 };
@@ -140,6 +156,10 @@ TEST_P(TypingFilter, DecidesOnTheWholeText)
 INSTANTIATE_TEST_SUITE_P(
     Characters, TypingFilter,
     ::testing::Values(TypingCase{"Digit", u"1", u'2', Comma, true},
+                      TypingCase{"LowestDigit", u"1", u'0', Comma, true},
+                      TypingCase{"HighestDigit", u"1", u'9', Comma, true},
+                      TypingCase{"SlashJustBelowTheDigits", u"1", u'/', Comma, false},
+                      TypingCase{"ColonJustAboveTheDigits", u"1", u':', Comma, false},
                       TypingCase{"MinusAnywhere", u"5", u'-', Comma, true},
                       TypingCase{"SecondPlus", u"+5+", u'+', Comma, true},
                       TypingCase{"Backspace", u"5", u'\b', Comma, true},
@@ -163,6 +183,11 @@ struct StepCase {
     const char16_t *expected;
     bool changed;
 };
+
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << c.name << " \"" << utf8(c.text) << "\" " << (c.direction > 0 ? "up" : "down");
+}
 
 class Stepping : public ::testing::TestWithParam<StepCase>
 {
@@ -194,6 +219,11 @@ struct LeaveCase {
     const char16_t *text;
     std::optional<QString> expected;
 };
+
+void PrintTo(const LeaveCase &c, std::ostream *os)
+{
+    *os << c.name << " \"" << utf8(c.text) << "\"";
+}
 
 class Leaving : public ::testing::TestWithParam<LeaveCase>
 {

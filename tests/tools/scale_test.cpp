@@ -63,27 +63,29 @@ TEST_P(ScaledPng, HasTheVertexMarkersAtNTimesTheWorkedExamplesPixels)
     check(ExampleFoodPixels, "#0000ff");
 }
 
-// A picture enlarged afterwards consists of N x N blocks of one colour; one
-// drawn at N times the density has antialiased edges and glyphs inside the
-// blocks.
+// The upward wine axis at x = 308 is a black line two chart pixels wide,
+// from x = 307.5 to 309.5. Drawn at N times the density it is 2N device
+// pixels wide with at most one grey device pixel at each edge. A 1:1 chart
+// enlarged afterwards shows it as one black chart pixel with a grey chart
+// pixel (N device pixels, smoothed or not) either side.
 TEST_P(ScaledPng, IsDrawnAtItsDensityNotEnlarged)
 {
     const int n = GetParam();
     const QImage &image = render(n);
-    int mixedBlocks = 0;
-    for (int by = 0; by < 660; ++by) {
-        for (int bx = 0; bx < 660; ++bx) {
-            const QRgb first = image.pixel(bx * n, by * n);
-            bool mixed = false;
-            for (int y = by * n; y < (by + 1) * n && !mixed; ++y) {
-                const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-                for (int x = bx * n; x < (bx + 1) * n && !mixed; ++x)
-                    mixed = line[x] != first;
-            }
-            mixedBlocks += mixed ? 1 : 0;
-        }
+    // Row 200 meets no ring, polygon or numeral between x = 300 and 317.
+    const int y = 200 * n + n / 2;
+    int black = 0;
+    int grey = 0;
+    for (int x = 300 * n; x < 317 * n; ++x) {
+        const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+        if (pixel == qRgb(0, 0, 0))
+            ++black;
+        else if (pixel != qRgb(255, 255, 255))
+            ++grey;
     }
-    EXPECT_GT(mixedBlocks, 5000);
+    EXPECT_LE(grey, 2);
+    EXPECT_GE(black, 2 * n - 1);
+    EXPECT_LE(black, 2 * n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPng, ::testing::Values(2, 3, 8),
