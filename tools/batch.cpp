@@ -48,9 +48,9 @@ ToolResult unreadable(const QString &name, int err)
 {
     ToolResult result;
     result.exitStatus = 2;
-    const int code = card::inOutCodeForErrno(err == 0 ? EIO : err, name);
+    const FileError error = fileErrorForErrno(err == 0 ? EIO : err, name);
     result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
-                           + messageForErrorBox(inOutErrorMessage(code)) + QLatin1Char('\n');
+                           + messageForErrorBox(fileErrorMessage(error, err == 0 ? EIO : err)) + QLatin1Char('\n');
     return result;
 }
 

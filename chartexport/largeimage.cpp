@@ -1,4 +1,4 @@
-#include "tools/largeimage.h"
+#include "chartexport/largeimage.h"
 
 #include <climits>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace nettarin::tools {
+namespace nettarin::chartexport {
 
 namespace {
 
@@ -41,4 +41,4 @@ QImage largeImage(QSize size, QImage::Format format)
     return QImage(size, format);
 }
 
-} // namespace nettarin::tools
+} // namespace nettarin::chartexport
