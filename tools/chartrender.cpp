@@ -1,7 +1,5 @@
 #include "tools/chartrender.h"
 
-#include "chart/chartcanvas.h"
-#include "chart/pairingchart.h"
 #include "model/card.h"
 #include "model/errors.h"
 #include "model/localtext.h"
@@ -9,44 +7,11 @@
 #include "model/scorerules.h"
 #include "tools/batch.h"
 #include "tools/cardreading.h"
-#include "tools/largeimage.h"
-#include "tools/pngwriter.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontInfo>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 
 namespace nettarin::tools {
-
-namespace {
-
-// The chart's geometry is in screen pixels of 96 per inch; the vector
-// formats and the PNG's print size keep that, so a chart prints at the same
-// size in every format and at every scale (17.5 cm across).
-constexpr int PixelsPerInch = 96;
-constexpr qreal PointsPerPixel = 72.0 / PixelsPerInch;
-constexpr qreal InchesPerMetre = 1 / 0.0254;
-
-} // namespace
-
-std::optional<OutputFormat> formatForFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return OutputFormat::Png;
-    if (suffix == QLatin1String("svg"))
-        return OutputFormat::Svg;
-    if (suffix == QLatin1String("pdf"))
-        return OutputFormat::Pdf;
-    return std::nullopt;
-}
 
 QString usageLine()
 {
@@ -188,100 +153,6 @@ LoadedContent loadContent(const ChartRequest &request)
     return loaded;
 }
 
-void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool legend)
-{
-    // The window's surface comes out of its creation with the font colour
-    // black, which every redraw's captions rely on.
-    canvas.setFontColor(clBlack);
-    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
-                            content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
-    if (legend)
-        chart::drawLegend(canvas, content.legend, chart::ChartSize);
-    canvas.finish();
-}
-
-QByteArray encodePng(const ChartContent &content, int scale, bool legend)
-{
-    QImage image = largeImage(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
-    if (image.isNull())
-        return QByteArray();
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::white);
-    {
-        chart::ChartCanvas canvas(&image);
-        drawChart(canvas, content, legend);
-    }
-    const int dotsPerMetre = qRound(PixelsPerInch * scale * InchesPerMetre);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-
-    return encodePngRgb(image);
-}
-
-// The generator names the faces that the chart asks for ("MS Sans Serif",
-// "Arial"); a viewer that lacks them falls back to a face of other widths and
-// the captions run into each other. Each family becomes a list: the face the
-// chart is drawn in here, then Arial, whose widths it shares, then any sans.
-QByteArray withFallbackFonts(const QByteArray &svg)
-{
-    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
-    const QString text = QString::fromUtf8(svg);
-    QString result;
-    result.reserve(text.size() * 2);
-    qsizetype copied = 0;
-    for (const QRegularExpressionMatch &match : family.globalMatch(text)) {
-        const QString drawnIn = QFontInfo(QFont(match.captured(1))).family();
-        QStringList faces{drawnIn, QStringLiteral("Arial"), QStringLiteral("sans-serif")};
-        faces.removeDuplicates();
-        for (QString &face : faces) {
-            if (face != QLatin1String("sans-serif"))
-                face = QLatin1Char('\'') + face + QLatin1Char('\'');
-        }
-        result += QStringView(text).mid(copied, match.capturedStart() - copied);
-        result += QStringLiteral("font-family=\"") + faces.join(QStringLiteral(", ")) + QLatin1Char('"');
-        copied = match.capturedEnd();
-    }
-    result += QStringView(text).mid(copied);
-    return result.toUtf8();
-}
-
-QByteArray encodeSvg(const ChartContent &content, bool legend)
-{
-    const QSize size = chartSizeFor(content, legend);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(PixelsPerInch);
-    generator.setTitle(QStringLiteral("Nettarin"));
-    generator.setDescription(QStringLiteral("Wine and food pairing chart"));
-    {
-        chart::ChartCanvas canvas(&generator);
-        drawChart(canvas, content, legend);
-    }
-    return withFallbackFonts(bytes);
-}
-
-QByteArray encodePdf(const ChartContent &content, bool legend)
-{
-    const QSize size = chartSizeFor(content, legend);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(PixelsPerInch);
-    const QPageSize page(QSizeF(size) * PointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-    writer.setTitle(QStringLiteral("Nettarin"));
-    writer.setCreator(QStringLiteral("nettarin-chart"));
-    chart::ChartCanvas canvas(&writer);
-    drawChart(canvas, content, legend);
-    return bytes;
-}
-
 // Writes the chart by the same rules as a card: links in shared folders
 // only as the kernel's protected_symlinks rule allows, nothing but a regular
 // file or a new name, and the old file whole or replaced whole.
@@ -296,25 +167,6 @@ QString writeOutput(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
-
-QSize chartSizeFor(const ChartContent &content, bool legend)
-{
-    const int strip = legend ? chart::layoutLegend(content.legend).height : 0;
-    return QSize(chart::ChartSize, chart::ChartSize + strip);
-}
-
-QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend)
-{
-    switch (format) {
-    case OutputFormat::Png:
-        return encodePng(content, scale, legend);
-    case OutputFormat::Svg:
-        return encodeSvg(content, legend);
-    case OutputFormat::Pdf:
-        return encodePdf(content, legend);
-    }
-    return QByteArray();
-}
 
 QString renderChart(const ChartRequest &request)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/chartlegend.h"
+#include "chartexport/chartencoding.h"
 #include "model/profile.h"
 #include "tools/cardreading.h"
 
@@ -15,11 +15,11 @@
 
 namespace nettarin::tools {
 
-enum class OutputFormat { Png, Svg, Pdf };
-
-// The format the output file's extension names (.png, .svg, .pdf, in any
-// letter case), or nothing for any other name.
-std::optional<OutputFormat> formatForFile(const QString &path);
+using chartexport::ChartContent;
+using chartexport::chartSizeFor;
+using chartexport::encodeChart;
+using chartexport::formatForFile;
+using chartexport::OutputFormat;
 
 inline constexpr int MinScale = 1;
 inline constexpr int MaxScale = 8;
@@ -51,23 +51,6 @@ struct ParsedArguments {
 ParsedArguments parseArguments(const QStringList &arguments);
 QString usageLine();
 QString helpText();
-
-// What a chart shows: the profiles in drawing order and the legend's names.
-struct ChartContent {
-    QList<Profile> wines;
-    Profile food;
-    QList<chart::LegendEntry> legend; // one per card read, wines first
-    QChar decimalSeparator;
-    bool idealWine = false;
-};
-
-// The drawing's size in chart pixels: 660 x 660, taller by the legend strip.
-QSize chartSizeFor(const ChartContent &content, bool legend);
-
-// The chart encoded in the format, drawn through the window's chart code on
-// a PNG raster (at `scale` device pixels per chart pixel), an SVG generator
-// or a PDF page.
-QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend);
 
 // Reads the cards, draws the chart and writes it. Returns an empty string on
 // success, or the one-line error in the program's words ("wine.vvv: File not

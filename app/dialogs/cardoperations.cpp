@@ -30,7 +30,12 @@ void CardOperations::load(const ProfileControls &controls)
     prepare(m_openSettings, controls.kind);
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
         return;
-    const Profile loaded = card::load(m_openSettings.fileName, controls.kind);
+    loadFile(controls, m_openSettings.fileName);
+}
+
+void CardOperations::loadFile(const ProfileControls &controls, const QString &path)
+{
+    const Profile loaded = card::load(path, controls.kind);
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
         controls.fields[i]->setText(loaded.texts.value(i));
     controls.combo->setColor(loaded.color);

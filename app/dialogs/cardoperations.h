@@ -34,6 +34,9 @@ public:
     // and checked first, so a card that fails changes nothing; then each
     // field is set in row order and the colour last, each change notified.
     void load(const ProfileControls &controls);
+    // Loads the card at `path` the same way, without asking (a card named on
+    // the command line or dropped on the window).
+    static void loadFile(const ProfileControls &controls, const QString &path);
     // Asks for a name and writes the card; asks before replacing a file.
     void save(const ProfileControls &controls);
 

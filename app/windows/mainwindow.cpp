@@ -1,9 +1,11 @@
 #include "app/windows/mainwindow.h"
 
+#include "app/dialogs/cardfiles.h"
 #include "app/dialogs/cardoperations.h"
 #include "app/dialogs/handlererrors.h"
-#include "app/look/arialfont.h"
+#include "app/dialogs/userdialogs.h"
 #include "app/look/classicpalette.h"
+#include "app/look/arialfont.h"
 #include "app/look/pictures.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -20,9 +22,13 @@
 #include "model/scorerules.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 
 namespace nettarin::app {
@@ -64,6 +70,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     // hidden just after it.
     connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    setAcceptDrops(true);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->installEventFilter(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         centreByFrame(this, screen->geometry());
 }
@@ -226,6 +235,80 @@ void MainWindow::loadFoodCard()
 void MainWindow::saveFoodCard()
 {
     runCardOperation([this] { m_cards->save(m_foodPanel->controls()); });
+}
+
+void MainWindow::openCards(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const std::optional<ProfileKind> kind = cardKindForFile(path);
+        if (!kind) {
+            m_dialogs.showError(this, notACardMessage(path));
+            continue;
+        }
+        ProfilePanel *panel = *kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
+        runCardOperation([panel, &path] { CardOperations::loadFile(panel->controls(), path); });
+    }
+}
+
+bool MainWindow::handleCardDrag(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (droppedCards(drag->mimeData()).isEmpty()) {
+            drag->ignore();
+            return false;
+        }
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList cards = lastCardOfEachKind(droppedCards(drop->mimeData()));
+        if (cards.isEmpty()) {
+            drop->ignore();
+            return false;
+        }
+        drop->acceptProposedAction();
+        activateWindow();
+        openCards(cards);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    handleCardDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    handleCardDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    handleCardDrag(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        if (handleCardDrag(event))
+            return true;
+        // Files that are not cards are refused here too, not typed in as
+        // their names.
+        if (static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ScoreField *MainWindow::wineField(int row) const

@@ -58,6 +58,12 @@ public:
     QChar decimalSeparator() const { return m_decimalSeparator; }
     void setDecimalSeparator(QChar separator);
 
+    // Loads each card in turn as the card buttons do, the wine side by a
+    // .vvv name and the food side by an .aaa one, so that the last card of a
+    // kind stands; any other name gets the error box. Each failure is
+    // reported and the next card is still tried.
+    void openCards(const QStringList &paths);
+
     // How many times the chart has been redrawn.
     int redrawCount() const { return m_redrawCount; }
 
@@ -77,6 +83,14 @@ public slots:
 private:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // The score fields would take a dragged card as text; the window takes
+    // it from them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // True when the event carried cards and was handled.
+    bool handleCardDrag(QEvent *event);
 
     void buildWindow();
     void arrangeTabOrder();

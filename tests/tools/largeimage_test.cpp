@@ -1,11 +1,11 @@
 // Images for high-scale charts: any size works the same whether or not its
 // memory is set apart for huge pages.
 
-#include "tools/largeimage.h"
+#include "chartexport/largeimage.h"
 
 #include <gtest/gtest.h>
 
-using namespace nettarin::tools;
+using namespace nettarin::chartexport;
 
 namespace {
 

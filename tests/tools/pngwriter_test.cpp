@@ -2,7 +2,7 @@
 // pixels it was given (as the toolkit's writer's output does) and keeps the
 // print size.
 
-#include "tools/pngwriter.h"
+#include "chartexport/pngwriter.h"
 #include "tests/tools/rendertestsupport.h"
 
 #include "chart/chartcanvas.h"
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace nettarin;
-using namespace nettarin::tools;
+using namespace nettarin::chartexport;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tools/largeimage.h"
+#include "chartexport/largeimage.h"
 
 #include "chart/hugepageimage.h"
 
-namespace nettarin::tools {
+namespace nettarin::chartexport {
 
 namespace {
 
@@ -20,4 +20,4 @@ QImage largeImage(QSize size, QImage::Format format)
     return QImage(size, format);
 }
 
-} // namespace nettarin::tools
+} // namespace nettarin::chartexport

@@ -4,7 +4,7 @@
 
 class QImage;
 
-namespace nettarin::tools {
+namespace nettarin::chartexport {
 
 // The image as a PNG file: 8-bit RGB (any alpha dropped), each row stored
 // unfiltered and deflated at a low zlib level, and the print size from the
@@ -14,4 +14,4 @@ namespace nettarin::tools {
 // cannot be made.
 QByteArray encodePngRgb(const QImage &image);
 
-} // namespace nettarin::tools
+} // namespace nettarin::chartexport

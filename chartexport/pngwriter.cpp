@@ -1,4 +1,4 @@
-#include "tools/pngwriter.h"
+#include "chartexport/pngwriter.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace nettarin::tools {
+namespace nettarin::chartexport {
 
 namespace {
 
@@ -146,4 +146,4 @@ QByteArray encodePngRgb(const QImage &source)
     return out;
 }
 
-} // namespace nettarin::tools
+} // namespace nettarin::chartexport

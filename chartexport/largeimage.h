@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSize>
 
-namespace nettarin::tools {
+namespace nettarin::chartexport {
 
 // An image of the size and format, uninitialised. A large one (a chart at a
 // high scale, over 100 MB at 8) lies in memory the kernel may back with huge
@@ -11,4 +11,4 @@ namespace nettarin::tools {
 // costs more than drawing the chart. A null image if there is no memory.
 QImage largeImage(QSize size, QImage::Format format);
 
-} // namespace nettarin::tools
+} // namespace nettarin::chartexport

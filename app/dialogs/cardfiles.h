@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/profile.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QMimeData;
+
+namespace nettarin::app {
+
+// The kind of card a file name holds by its extension: .vvv a wine, .aaa a
+// dish, in any letter case; nothing for any other name.
+std::optional<ProfileKind> cardKindForFile(const QString &path);
+
+// The error box's text for a file that is not a card.
+QString notACardMessage(const QString &path);
+
+// The cards a drag carries: its local files, when every one of them is a
+// card; empty when anything else is in it.
+QStringList droppedCards(const QMimeData *data);
+
+// Of the given cards, the last wine and the last dish, wine first: the cards
+// that stand when several of one kind are opened at once.
+QStringList lastCardOfEachKind(const QStringList &cards);
+
+} // namespace nettarin::app

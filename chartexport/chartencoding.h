@@ -1,0 +1,39 @@
+#pragma once
+
+#include "chart/chartlegend.h"
+#include "model/profile.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace nettarin::chartexport {
+
+enum class OutputFormat { Png, Svg, Pdf };
+
+// The format the output file's extension names (.png, .svg, .pdf, in any
+// letter case), or nothing for any other name.
+std::optional<OutputFormat> formatForFile(const QString &path);
+
+// What a chart shows: the profiles in drawing order and the legend's names.
+struct ChartContent {
+    QList<Profile> wines;
+    Profile food;
+    QList<chart::LegendEntry> legend; // one per card read, wines first
+    QChar decimalSeparator;
+    bool idealWine = false;
+};
+
+// The drawing's size in chart pixels: 660 x 660, taller by the legend strip.
+QSize chartSizeFor(const ChartContent &content, bool legend);
+
+// The chart encoded in the format, drawn through the window's chart code on
+// a PNG raster (at `scale` device pixels per chart pixel), an SVG generator
+// or a PDF page. Empty if it cannot be made.
+QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend);
+
+} // namespace nettarin::chartexport

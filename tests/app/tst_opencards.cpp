@@ -1,0 +1,255 @@
+// Cards opened without the card buttons: named on the command line or
+// dragged onto the window.
+
+#include "app/commandline.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "tests/app/support/scripteddialogs.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using nettarin::ProfileKind;
+using nettarin::app::CommandLine;
+using nettarin::app::MainWindow;
+
+namespace {
+
+// Two wines and a dish, written as the program writes cards.
+const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r\n";
+const char *const WineB = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclMaroon\r\n";
+const char *const Dish = "6\r\n7\r\n5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n1\r\n2\r\n3\r\nclBlue\r\n";
+
+QString firstScores(const nettarin::Profile &profile)
+{
+    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestOpenCards : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void commandLine_data();
+    void commandLine();
+    void openCards_data();
+    void openCards();
+    void openCardsRedrawsOncePerLoadedCard();
+    void dragIsAcceptedOnlyForCards_data();
+    void dragIsAcceptedOnlyForCards();
+    void dropLoadsAtMostOneCardOfEachKind();
+    void dropOnScoreFieldLoadsTheCard();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const char *bytes);
+    // Sends a drag entering `target` with these files; true when accepted.
+    bool dragEnters(QWidget *target, const QStringList &names);
+    void drop(QWidget *target, const QStringList &names);
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestOpenCards::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    write(QStringLiteral("a.vvv"), WineA);
+    write(QStringLiteral("B.VVV"), WineB);
+    write(QStringLiteral("dish.aaa"), Dish);
+    write(QStringLiteral("broken.vvv"), "7\r\nseven\r\n");
+    write(QStringLiteral("notes.txt"), "hello\r\n");
+}
+
+void TestOpenCards::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_window = std::make_unique<MainWindow>(m_dialogs);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestOpenCards::cleanup()
+{
+    m_window.reset();
+}
+
+void TestOpenCards::write(const QString &name, const char *bytes)
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void TestOpenCards::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("cards");
+
+    const int open = int(CommandLine::Action::OpenWindow);
+    QTest::newRow("none") << QStringList{} << open << QStringList{};
+    QTest::newRow("cards in order") << QStringList{"b.aaa", "a.vvv", "c.VVV"} << open
+                                    << QStringList{"b.aaa", "a.vvv", "c.VVV"};
+    QTest::newRow("help") << QStringList{"a.vvv", "--help"} << int(CommandLine::Action::PrintHelp) << QStringList{};
+    QTest::newRow("short help") << QStringList{"-h"} << int(CommandLine::Action::PrintHelp) << QStringList{};
+    QTest::newRow("version") << QStringList{"--version"} << int(CommandLine::Action::PrintVersion) << QStringList{};
+    QTest::newRow("unknown option") << QStringList{"--wine"} << int(CommandLine::Action::UsageError) << QStringList{};
+    QTest::newRow("dash card after --") << QStringList{"--", "-x.vvv", "--help"} << open
+                                        << QStringList{"-x.vvv", "--help"};
+    QTest::newRow("lone dash is a name") << QStringList{"-"} << open << QStringList{"-"};
+}
+
+void TestOpenCards::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QStringList, cards);
+    const CommandLine line = nettarin::app::parseCommandLine(QStringList{"nettarin"} + arguments);
+    QCOMPARE(int(line.action), action);
+    if (line.action == CommandLine::Action::OpenWindow)
+        QCOMPARE(line.cards, cards);
+    QCOMPARE(line.usageError.isEmpty(), line.action != CommandLine::Action::UsageError);
+}
+
+void TestOpenCards::openCards_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("wine");
+    QTest::addColumn<QString>("food");
+    QTest::addColumn<int>("errors");
+
+    const QString startWine = QStringLiteral("0 0 0");
+    const QString startFood = QStringLiteral("0 0 0");
+    QTest::newRow("one wine") << QStringList{"a.vvv"} << "7 8 2" << startFood << 0;
+    QTest::newRow("wine and dish") << QStringList{"dish.aaa", "a.vvv"} << "7 8 2"
+                                   << "6 7 5" << 0;
+    QTest::newRow("upper-case extension") << QStringList{"B.VVV"} << "1 2 3" << startFood << 0;
+    QTest::newRow("last wine stands") << QStringList{"a.vvv", "dish.aaa", "B.VVV"} << "1 2 3"
+                                      << "6 7 5" << 0;
+    QTest::newRow("broken card changes nothing") << QStringList{"broken.vvv"} << startWine << startFood << 1;
+    QTest::newRow("broken after good keeps good") << QStringList{"a.vvv", "broken.vvv"} << "7 8 2" << startFood << 1;
+    QTest::newRow("missing card") << QStringList{"none.aaa"} << startWine << startFood << 1;
+    QTest::newRow("other extension") << QStringList{"notes.txt", "dish.aaa"} << startWine << "6 7 5" << 1;
+}
+
+void TestOpenCards::openCards()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, wine);
+    QFETCH(QString, food);
+    QFETCH(int, errors);
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(path(name));
+    // The start-up profile is read off the window itself.
+    const QString startWine = firstScores(m_window->winePanel()->profile());
+    const QString startFood = firstScores(m_window->foodPanel()->profile());
+    QCOMPARE(startWine, QStringLiteral("0 0 0"));
+    QCOMPARE(startFood, QStringLiteral("0 0 0"));
+
+    m_window->openCards(paths);
+
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), wine);
+    QCOMPARE(firstScores(m_window->foodPanel()->profile()), food);
+    QCOMPARE(m_dialogs.errors.size(), errors);
+    QCOMPARE(m_dialogs.openRequests.size(), 0);
+    if (names.contains(QStringLiteral("notes.txt")))
+        QVERIFY2(m_dialogs.errors.value(0).contains(path(QStringLiteral("notes.txt"))),
+                 qPrintable(m_dialogs.errors.value(0)));
+}
+
+void TestOpenCards::openCardsRedrawsOncePerLoadedCard()
+{
+    // As from the card button: each field set and the colour, each redrawn.
+    const int before = m_window->redrawCount();
+    m_window->openCards({path(QStringLiteral("a.vvv"))});
+    const int afterWine = m_window->redrawCount();
+    QCOMPARE_GT(afterWine, before);
+    m_window->openCards({path(QStringLiteral("broken.vvv"))});
+    QCOMPARE(m_window->redrawCount(), afterWine);
+}
+
+bool TestOpenCards::dragEnters(QWidget *target, const QStringList &names)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(name.contains(QLatin1Char(':')) ? QUrl(name) : QUrl::fromLocalFile(path(name)));
+    data.setUrls(urls);
+    data.setText(QStringLiteral("dragged"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    return enter.isAccepted();
+}
+
+void TestOpenCards::drop(QWidget *target, const QStringList &names)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(QUrl::fromLocalFile(path(name)));
+    data.setUrls(urls);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Without a drag under way the application delivers no drop; the event
+    // goes where the application would take it: the window's own handler,
+    // or the window's filter on one of its fields.
+    QObject *window = m_window.get();
+    if (target == m_window.get())
+        window->event(&event);
+    else
+        window->eventFilter(target, &event);
+    QVERIFY(event.isAccepted());
+}
+
+void TestOpenCards::dragIsAcceptedOnlyForCards_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("wine") << QStringList{"a.vvv"} << true;
+    QTest::newRow("upper-case wine and dish") << QStringList{"B.VVV", "dish.aaa"} << true;
+    QTest::newRow("text file") << QStringList{"notes.txt"} << false;
+    QTest::newRow("card with a text file") << QStringList{"a.vvv", "notes.txt"} << false;
+    QTest::newRow("remote card") << QStringList{"https://example.com/a.vvv"} << false;
+}
+
+void TestOpenCards::dragIsAcceptedOnlyForCards()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, accepted);
+    QCOMPARE(dragEnters(m_window.get(), names), accepted);
+    // Over a score field, which would otherwise take the names as text.
+    QCOMPARE(dragEnters(m_window->winePanel()->field(1), names), accepted);
+}
+
+void TestOpenCards::dropLoadsAtMostOneCardOfEachKind()
+{
+    drop(m_window.get(), {"a.vvv", "dish.aaa", "B.VVV"});
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("1 2 3"));
+    QCOMPARE(firstScores(m_window->foodPanel()->profile()), QStringLiteral("6 7 5"));
+    QCOMPARE(m_dialogs.errors, QStringList{});
+}
+
+void TestOpenCards::dropOnScoreFieldLoadsTheCard()
+{
+    QWidget *field = m_window->foodPanel()->field(2);
+    drop(field, {"a.vvv"});
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("7 8 2"));
+    QCOMPARE(firstScores(m_window->foodPanel()->profile()), QStringLiteral("0 0 0"));
+}
+
+QTEST_MAIN(TestOpenCards)
+#include "tst_opencards.moc"
