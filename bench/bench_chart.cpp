@@ -1,9 +1,9 @@
 // Redraw cost of the pairing chart, beside two floors: a plain fill of the
 // same surface and a memcpy of its 660 x 660 x 4 bytes. After the benchmarks
 // the redraw's ratio to each floor is printed, timed side by side.
-#include "model/card.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
+#include "model/card.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -205,13 +205,12 @@ void printFloorRatios()
 
     // A redraw on a new canvas each time: the frame is drawn, not reused.
     std::vector<double> slowest;
-    const std::vector<double> fresh = alternatingMedians(
-        {[] {
-            chart::ChartCanvas canvas;
-            chart::drawPairingChart(canvas, Wine, Food, Comma);
-            benchmark::DoNotOptimize(canvas.image().constBits());
-        }},
-        Rounds, 1, &slowest);
+    const std::vector<double> fresh = alternatingMedians({[] {
+                                                             chart::ChartCanvas canvas;
+                                                             chart::drawPairingChart(canvas, Wine, Food, Comma);
+                                                             benchmark::DoNotOptimize(canvas.image().constBits());
+                                                         }},
+                                                         Rounds, 1, &slowest);
     std::printf("  new canvas and first redraw (frame drawn) %8.1f us median, %8.1f us slowest of %d\n", fresh[0],
                 slowest[0], Rounds);
 }

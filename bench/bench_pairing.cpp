@@ -1,8 +1,8 @@
 // Cost of the pairing verdict: what each redraw of the window would add,
 // the reports, and nettarin-pair's whole run on 100 wine cards in process.
 #include "chart/chartcanvas.h"
-#include "model/pairing.h"
 #include "chart/pairingchart.h"
+#include "model/pairing.h"
 #include "model/pairingreport.h"
 #include "tools/pairtool.h"
 

@@ -9,14 +9,14 @@ namespace nettarin::chart {
 
 namespace {
 
-constexpr int Margin = 10;         // left and right edges of the strip
-constexpr int Padding = 8;         // above the first row and below the last
+constexpr int Margin = 10; // left and right edges of the strip
+constexpr int Padding = 8; // above the first row and below the last
 // With these the strip is a whole number of PDF points high (4 pixels = 3
 // points), so a PDF page holds the chart pixel for pixel.
 constexpr int RowHeight = 20;
-constexpr int SampleToText = 8;    // from the sample's right end to the name
-constexpr int EntrySpacing = 20;   // from one name to the next sample
-constexpr int MarkerRadius = 4;    // as the polygons' vertex rings
+constexpr int SampleToText = 8;  // from the sample's right end to the name
+constexpr int EntrySpacing = 20; // from one name to the next sample
+constexpr int MarkerRadius = 4;  // as the polygons' vertex rings
 
 QFont legendFont()
 {

@@ -8,6 +8,7 @@
 
 namespace nettarin::chart {
 
+// clang-format off
 const std::array<AxisPoint, 120> AxisPoints{{
     // base 0, axis 1 (Succulenza)
     {20, -21}, {43, -43}, {64, -64}, {86, -86}, {107, -107},
@@ -46,6 +47,7 @@ const std::array<AxisPoint, 120> AxisPoints{{
     {21, -21}, {23, -56}, {23, -87}, {22, -119}, {22, -149},
     {21, -178}, {22, -209}, {21, -239}, {21, -268}, {22, -299},
 }};
+// clang-format on
 
 namespace {
 
@@ -57,6 +59,7 @@ struct Segment {
 };
 
 // Axes 1 to 12: six food axes from the centre, then three pairs of wine axes.
+// clang-format off
 constexpr std::array<Segment, 12> Axes{{
     {{330, 330}, {542, 118}},
     {{330, 330}, {118, 118}},
@@ -71,6 +74,7 @@ constexpr std::array<Segment, 12> Axes{{
     {{303, 320}, {64, 466}},
     {{325, 358}, {92, 509}},
 }};
+// clang-format on
 
 struct Caption {
     const char *text; // UTF-8
@@ -78,6 +82,7 @@ struct Caption {
     int y;
 };
 
+// clang-format off
 constexpr std::array<Caption, 17> Captions{{
     {"Succulenza", 540, 100},
     {"Untuosità", 600, 210},
@@ -97,6 +102,7 @@ constexpr std::array<Caption, 17> Captions{{
     {"Persistenza gusto-olfattiva", 350, 645},
     {"Speziatura / Aromaticità", 350, 630},
 }};
+// clang-format on
 
 struct Numeral {
     int value;
@@ -106,6 +112,7 @@ struct Numeral {
 
 // The scale numerals between the wine axes of each pair: upward, down-left,
 // down-right.
+// clang-format off
 constexpr std::array<Numeral, 30> Numerals{{
     {1, 328, 284}, {2, 328, 254}, {3, 328, 224}, {4, 328, 195}, {5, 328, 165},
     {6, 328, 135}, {7, 328, 105}, {8, 328, 76}, {9, 328, 46}, {10, 324, 16},
@@ -114,18 +121,23 @@ constexpr std::array<Numeral, 30> Numerals{{
     {1, 360, 341}, {2, 385, 358}, {3, 410, 375}, {4, 435, 391}, {5, 460, 408},
     {6, 484, 425}, {7, 509, 442}, {8, 534, 458}, {9, 559, 475}, {10, 584, 492},
 }};
+// clang-format on
 
 // Which fields (0-based rows) each vertex takes the largest value of.
 struct VertexGroup {
     std::array<int, 4> rows;
     int count;
 };
+// clang-format off
 constexpr std::array<VertexGroup, 6> WineGroups{{
     {{0, 8}, 2}, {{1}, 1}, {{2, 3}, 2}, {{4}, 1}, {{5}, 1}, {{6, 7}, 2},
 }};
+// clang-format on
+// clang-format off
 constexpr std::array<VertexGroup, 6> FoodGroups{{
     {{0, 1, 10}, 3}, {{2, 3, 4, 5}, 4}, {{6}, 1}, {{7}, 1}, {{8}, 1}, {{9}, 1},
 }};
+// clang-format on
 
 void drawRings(ChartCanvas &canvas)
 {

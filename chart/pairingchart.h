@@ -44,8 +44,7 @@ void drawInitialFrame(ChartCanvas &canvas);
 // The frame as every redraw starts (white fill, rings, axes, captions).
 void drawFrame(ChartCanvas &canvas);
 // One profile's polygon in its colour; pen 4 pixels, clear brush.
-void plotProfile(ChartCanvas &canvas, const VertexValues &values,
-                 const std::array<int, 6> &bases, TColor color);
+void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::array<int, 6> &bases, TColor color);
 // The thirty scale numerals, drawn over everything else.
 void drawNumerals(ChartCanvas &canvas);
 
@@ -54,11 +53,11 @@ enum class IdealWine { Hidden, Shown };
 
 // The full redraw: frame, (the ideal wine,) wine polygon, food polygon,
 // numerals.
-void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food,
-                      QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
+void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
+                      IdealWine idealWine = IdealWine::Hidden);
 // The same redraw with several wines over one dish: frame, (the ideal wine,)
 // each wine polygon in the order given, the food polygon on top, numerals.
-void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food,
-                      QChar decimalSeparator, IdealWine idealWine = IdealWine::Hidden);
+void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
+                      IdealWine idealWine = IdealWine::Hidden);
 
 } // namespace nettarin::chart

@@ -101,8 +101,8 @@ QByteArray encodePngRgb(const QImage &source)
     if (source.isNull() || source.width() == 0 || source.height() == 0)
         return QByteArray();
     const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
+        ? source
+        : source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
     const int height = image.height();
 

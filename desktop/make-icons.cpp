@@ -39,17 +39,18 @@ constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // The drawings' own side, in their units.
 constexpr int kSide = 32;
 
-struct CardKind
-{
+struct CardKind {
     const char *mimeIconName;
     QColor colour;
 };
 
 // The colours a new wine and a new dish get in the window (purple, olive).
+// clang-format off
 const CardKind kCardKinds[] = {
     {"application-x-nettarin-wine", QColor(128, 0, 128)},
     {"application-x-nettarin-food", QColor(128, 128, 0)},
 };
+// clang-format on
 
 bool fail(const QString &message)
 {
@@ -80,8 +81,7 @@ bool saveText(const QByteArray &text, const QString &path)
 
 QImage programPicture()
 {
-    return nettarin::app::programIconPixmap().toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    return nettarin::app::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The pixel picture at `size`: blown up by whole blocks to a common multiple
@@ -105,9 +105,8 @@ QByteArray pixelPictureSvg(const QImage &premultiplied)
     QByteArray svg;
     QTextStream out(&svg);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\""
-        << picture.height() << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height()
-        << "\" shape-rendering=\"crispEdges\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\"" << picture.height()
+        << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height() << "\" shape-rendering=\"crispEdges\">\n"
         << "<title>Nettarin</title>\n";
     for (int y = 0; y < picture.height(); ++y) {
         int x = 0;
@@ -117,8 +116,8 @@ QByteArray pixelPictureSvg(const QImage &premultiplied)
             while (end < picture.width() && picture.pixel(end, y) == pixel)
                 ++end;
             if (qAlpha(pixel) != 0) {
-                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
-                    << "\" height=\"1\" fill=\"" << QColor(pixel).name(QColor::HexRgb) << '"';
+                out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\""
+                    << QColor(pixel).name(QColor::HexRgb) << '"';
                 if (qAlpha(pixel) != 255)
                     out << " fill-opacity=\"" << QString::number(qAlpha(pixel) / 255.0, 'g', 3) << '"';
                 out << "/>\n";

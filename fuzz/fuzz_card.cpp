@@ -2,11 +2,11 @@
 // and from a file, and written back and read again (or refused by the
 // writer, when a line holds a line break).
 
+#include "fuzz/fuzzsupport.h"
 #include "model/card.h"
 #include "model/colornames.h"
 #include "model/errors.h"
 #include "model/linebreaks.h"
-#include "fuzz/fuzzsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ QString describe(const Reading &reading)
     if (!reading.profile)
         return QStringLiteral("error: ") + reading.error.left(80);
     return reading.profile->texts.join(QLatin1Char('|')).left(200) + QStringLiteral(" colour ")
-         + ColorToText(reading.profile->color);
+        + ColorToText(reading.profile->color);
 }
 
 void checkCard(const QByteArray &bytes, ProfileKind kind)
@@ -91,8 +91,7 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
         NETTARIN_FUZZ_CHECK(written.has_value() == !breaks, describe(fromMemory) << refusal);
         if (written) {
             const Reading again = readFromMemory(*written, kind);
-            NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile,
-                                describe(fromMemory) << "then" << describe(again));
+            NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile, describe(fromMemory) << "then" << describe(again));
         } else {
             NETTARIN_FUZZ_CHECK(refusal.contains(QStringLiteral("a capo")), refusal.left(80));
         }
@@ -113,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // A card is written for every input: in memory when the system offers a
     // memory file system, since truncating a file on disk is slow.
     const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                          : QDir::tempPath();
+                                                                            : QDir::tempPath();
     cardFolder = base.toLocal8Bit() + "/nettarin-fuzz-XXXXXX";
     if (!::mkdtemp(cardFolder.data()))
         std::abort();

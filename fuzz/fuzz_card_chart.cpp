@@ -1,12 +1,12 @@
 // Any bytes as a wine card and as a food card, drawn on the chart the way
 // the window draws after a load.
 
-#include "model/card.h"
 #include "chart/chartcanvas.h"
 #include "chart/colorresolve.h"
-#include "model/errors.h"
-#include "fuzz/fuzzsupport.h"
 #include "chart/pairingchart.h"
+#include "fuzz/fuzzsupport.h"
+#include "model/card.h"
+#include "model/errors.h"
 
 #include <QGuiApplication>
 #include <QSet>

@@ -2,9 +2,9 @@
 // message or stands for a colour whose standard text reads back to it; and
 // every 32-bit colour survives a trip through its text.
 
+#include "fuzz/fuzzsupport.h"
 #include "model/colornames.h"
 #include "model/errors.h"
-#include "fuzz/fuzzsupport.h"
 
 #include <climits>
 #include <cstring>
@@ -103,8 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = fuzz::textFromBytes(input);
     const std::optional<TColor> expected = expectedColor(text);
     const std::optional<TColor> read = tryTextToColor(text);
-    NETTARIN_FUZZ_CHECK(read == expected, describe(text) << "read as" << (read ? QString::number(quint32(*read), 16) : "nothing")
-                                                         << "expected" << (expected ? QString::number(quint32(*expected), 16) : "nothing"));
+    NETTARIN_FUZZ_CHECK(read == expected,
+                        describe(text) << "read as" << (read ? QString::number(quint32(*read), 16) : "nothing")
+                                       << "expected"
+                                       << (expected ? QString::number(quint32(*expected), 16) : "nothing"));
 
     try {
         const TColor color = TextToColor(text);
@@ -116,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         NETTARIN_FUZZ_CHECK(ColorToText(TextToColor(standard)) == standard, describe(text) << standard);
     } catch (const ConvertError &error) {
         NETTARIN_FUZZ_CHECK(!read.has_value(), describe(text));
-        NETTARIN_FUZZ_CHECK(error.message() == QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"),
+        NETTARIN_FUZZ_CHECK(error.message()
+                                == QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"),
                             describe(text) << error.message());
     }
     return 0;

@@ -125,9 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                 describe(text) << "underflows to" << double(exact));
         } else {
             NETTARIN_FUZZ_CHECK(number.has_value() && *number == exact,
-                                describe(text) << "C library reads" << QString::fromStdString(*c)
-                                               << "as" << double(exact) << "we read"
-                                               << (number ? double(*number) : -1.0));
+                                describe(text) << "C library reads" << QString::fromStdString(*c) << "as"
+                                               << double(exact) << "we read" << (number ? double(*number) : -1.0));
         }
     }
     NETTARIN_FUZZ_CHECK(value == number.value_or(0), describe(text));
@@ -137,9 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // ends of the 32-bit range.
     const qint32 plotted = score::integerValue(text, separator);
     const long double truncated = std::trunc(value);
-    const qint32 expectedPlot = truncated >= INT_MAX ? INT_MAX
-                               : truncated <= INT_MIN ? INT_MIN
-                                                      : qint32(truncated);
+    const qint32 expectedPlot = truncated >= INT_MAX ? INT_MAX : truncated <= INT_MIN ? INT_MIN : qint32(truncated);
     NETTARIN_FUZZ_CHECK(plotted == expectedPlot, describe(text) << "plots" << plotted << "not" << expectedPlot);
 
     // Stepping writes only the whole numbers 0 to 10, and says whether the

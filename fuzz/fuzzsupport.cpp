@@ -15,8 +15,8 @@ QString textFromBytes(FuzzedDataProvider &input)
     QString text;
     text.reserve(qsizetype(bytes.size() / 2));
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(char16_t(static_cast<unsigned char>(bytes[i]) |
-                                   (static_cast<unsigned char>(bytes[i + 1]) << 8))));
+        text.append(
+            QChar(char16_t(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8))));
     return text;
 }
 

@@ -14,12 +14,12 @@
 namespace nettarin::fuzz {
 
 // A property that must hold for every input; a failure is a finding.
-#define NETTARIN_FUZZ_CHECK(condition, ...)                                                  \
-    do {                                                                                     \
-        if (!(condition)) {                                                                  \
-            qCritical().noquote() << "property failed:" << #condition << "\n" << __VA_ARGS__; \
-            std::abort();                                                                    \
-        }                                                                                    \
+#define NETTARIN_FUZZ_CHECK(condition, ...)                                                                            \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            qCritical().noquote() << "property failed:" << #condition << "\n" << __VA_ARGS__;                          \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // Texts reach the program as 8-bit card lines (Windows-1252) or as typed and

@@ -40,8 +40,9 @@ bool writeSeeds(const QString &folder, const QList<QByteArray> &seeds)
 QList<QByteArray> scoreSeeds()
 {
     const char *texts[] = {
-        "0", "10", "7,5", "7.5", "5E1", "5e", "-3", "+", "", "abc", "01", "12", " 12 ", "1E19",
-        "-1E19", ",", "1e4932", "1e-4950", "5-5", "9,99999999999999999999", "1,5e+1", "-0,5", "10,5",
+        "0",      "10",   "7,5",  "7.5",  "5E1",   "5e", "-3",     "+",       "",    "abc",
+        "01",     "12",   " 12 ", "1E19", "-1E19", ",",  "1e4932", "1e-4950", "5-5", "9,99999999999999999999",
+        "1,5e+1", "-0,5", "10,5",
     };
     QList<QByteArray> seeds;
     for (const char *text : texts) {
@@ -56,11 +57,24 @@ QList<QByteArray> scoreSeeds()
 QList<QByteArray> colorSeeds()
 {
     QStringList texts = {
-        QStringLiteral("CLMAROON"), QStringLiteral("clgraytext"), QStringLiteral("$FF"), QStringLiteral("0xFF"),
-        QStringLiteral("xff"), QStringLiteral("255"), QStringLiteral("   +0255"), QStringLiteral("-1"),
-        QStringLiteral("$FFFFFFFF"), QStringLiteral("2147483648"), QStringLiteral("-2147483648"),
-        QStringLiteral("$100000000"), QString(), QStringLiteral("$"), QStringLiteral("Red"), QStringLiteral("+$10"),
-        QStringLiteral("$00563412"), QStringLiteral("clRed "),
+        QStringLiteral("CLMAROON"),
+        QStringLiteral("clgraytext"),
+        QStringLiteral("$FF"),
+        QStringLiteral("0xFF"),
+        QStringLiteral("xff"),
+        QStringLiteral("255"),
+        QStringLiteral("   +0255"),
+        QStringLiteral("-1"),
+        QStringLiteral("$FFFFFFFF"),
+        QStringLiteral("2147483648"),
+        QStringLiteral("-2147483648"),
+        QStringLiteral("$100000000"),
+        QString(),
+        QStringLiteral("$"),
+        QStringLiteral("Red"),
+        QStringLiteral("+$10"),
+        QStringLiteral("$00563412"),
+        QStringLiteral("clRed "),
     };
     for (const ColorIdentifier &entry : ColorIdentifiers)
         texts.append(QString::fromLatin1(entry.name));
@@ -83,12 +97,11 @@ Profile profile(ProfileKind kind, const QStringList &texts, TColor color)
 
 QList<QByteArray> cardSeeds()
 {
-    const Profile exampleWine = profile(ProfileKind::Wine,
-                                        {"8", "6", "0", "5", "7", "6", "2", "7", "8"}, clMaroon);
-    const Profile exampleFood = profile(ProfileKind::Food,
-                                        {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy);
-    const Profile oddWine = profile(ProfileKind::Wine,
-                                    {"15", "", "7,5", "-3", "1E19", "5E", "abc", "01", "10"}, TColor(0x00563412));
+    const Profile exampleWine = profile(ProfileKind::Wine, {"8", "6", "0", "5", "7", "6", "2", "7", "8"}, clMaroon);
+    const Profile exampleFood = profile(ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"},
+                                        clNavy);
+    const Profile oddWine = profile(ProfileKind::Wine, {"15", "", "7,5", "-3", "1E19", "5E", "abc", "01", "10"},
+                                    TColor(0x00563412));
     QList<QByteArray> seeds = {
         card::toBytes(WineProfile()),
         card::toBytes(FoodProfile()),
@@ -105,7 +118,11 @@ QList<QByteArray> cardSeeds()
     crOnly.replace("\r\n", "\r");
     QByteArray stopped = card::toBytes(exampleWine);
     stopped.insert(6, '\x1A');
-    seeds += {lfOnly, crOnly, stopped, QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n"), QByteArray(),
+    seeds += {lfOnly,
+              crOnly,
+              stopped,
+              QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n"),
+              QByteArray(),
               QByteArray("8\r\n6\r\n0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nCLMAROON\r\nextra\r\n"),
               QByteArray("9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n$80000005\r\n"),
               QByteArray("5\0\r\n7\r\n\0\0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\nclRed\r\n", 36)};
@@ -122,9 +139,9 @@ int main(int argc, char **argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const bool written = writeSeeds(out + QStringLiteral("/fuzz_score"), scoreSeeds())
-                      && writeSeeds(out + QStringLiteral("/fuzz_colornames"), colorSeeds())
-                      && writeSeeds(out + QStringLiteral("/fuzz_card"), cardSeeds())
-                      && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds());
+        && writeSeeds(out + QStringLiteral("/fuzz_colornames"), colorSeeds())
+        && writeSeeds(out + QStringLiteral("/fuzz_card"), cardSeeds())
+        && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds());
     if (!written) {
         std::fputs("makeseeds: cannot write the seeds\n", stderr);
         return 1;

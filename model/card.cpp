@@ -24,10 +24,9 @@ constexpr char EndOfText = '\x1A';
 // Bytes 0x80..0x9F of Windows-1252. The five bytes the code page leaves
 // undefined map to the C1 control of the same value.
 constexpr std::array<char16_t, 32> HighControlRange{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 char16_t decodeByte(unsigned char byte)
@@ -88,8 +87,7 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
 QString unwritableTextMessage(ProfileKind kind, int row)
 {
     const Characteristic *rows = kind == ProfileKind::Wine ? WineCharacteristics.data() : FoodCharacteristics.data();
-    const QString caption = row < fieldCount(kind) ? QString::fromUtf8(rows[row].caption)
-                                                   : QString::number(row + 1);
+    const QString caption = row < fieldCount(kind) ? QString::fromUtf8(rows[row].caption) : QString::number(row + 1);
     return QStringLiteral("Il valore di \"%1\" contiene un a capo: la scheda non è stata salvata").arg(caption);
 }
 
@@ -170,7 +168,7 @@ Profile load(const QString &path, ProfileKind kind)
     FileDescriptor fd(sys::openAt(AT_FDCWD, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         raiseForErrno(errno, path);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
         raiseForErrno(errno, path);
     if (S_ISDIR(info.st_mode))

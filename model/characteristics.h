@@ -13,6 +13,7 @@ struct Characteristic {
 
 // Rows in screen order, which is also the tab order, the card's line order
 // and the order in which a clear sets the fields.
+// clang-format off
 inline constexpr std::array<Characteristic, 9> WineCharacteristics{{
     {"V1", "Intens. olfattiva"},
     {"V2", "Acidità"},
@@ -24,7 +25,9 @@ inline constexpr std::array<Characteristic, 9> WineCharacteristics{{
     {"V8", "Morbidezza"},
     {"V9", "P.A.I."},
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr std::array<Characteristic, 11> FoodCharacteristics{{
     {"A1", "Aromaticità"},
     {"A2", "Speziatura"},
@@ -38,11 +41,11 @@ inline constexpr std::array<Characteristic, 11> FoodCharacteristics{{
     {"A10", "Untuosità"},
     {"A11", "Pers. gusto/olfattiva"},
 }};
+// clang-format on
 
 inline constexpr int fieldCount(ProfileKind kind)
 {
-    return kind == ProfileKind::Wine ? int(WineCharacteristics.size())
-                                     : int(FoodCharacteristics.size());
+    return kind == ProfileKind::Wine ? int(WineCharacteristics.size()) : int(FoodCharacteristics.size());
 }
 
 } // namespace nettarin

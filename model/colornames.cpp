@@ -4,6 +4,7 @@
 
 namespace nettarin {
 
+// clang-format off
 const std::array<ColorIdentifier, 42> ColorIdentifiers{{
     {"clBlack", clBlack},
     {"clMaroon", clMaroon},
@@ -48,6 +49,7 @@ const std::array<ColorIdentifier, 42> ColorIdentifiers{{
     {"clInfoBk", systemColor(24)},
     {"clNone", clNone},
 }};
+// clang-format on
 
 namespace {
 
@@ -62,9 +64,7 @@ bool equalsIgnoringAsciiCase(QStringView text, const char *identifier)
         const char16_t b = char16_t(identifier[i]);
         if (a == b)
             continue;
-        const auto lower = [](char16_t c) -> char16_t {
-            return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-        };
+        const auto lower = [](char16_t c) -> char16_t { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
         if (lower(a) != lower(b) || lower(a) < u'a' || lower(a) > u'z')
             return false;
     }

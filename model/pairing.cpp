@@ -15,12 +15,12 @@ enum WineField { V1, V2, V3, V4, V5, V6, V7, V8, V9 };
 enum FoodField { A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11 };
 
 // The warnings' thresholds.
-constexpr int TanninBitterWine = 6;   // V5 Tannicità
-constexpr int TanninBitterFood = 6;   // A4 Tend. amarognola
-constexpr int AcidOnAcidWine = 7;     // V2 Acidità
-constexpr int AcidOnAcidFood = 7;     // A5 Tendenza acida
-constexpr int MinScoredRows = 3;      // fewer: the profiles are incomplete
-constexpr int FewFailures = 2;        // up to this many: fairly harmonious
+constexpr int TanninBitterWine = 6; // V5 Tannicità
+constexpr int TanninBitterFood = 6; // A4 Tend. amarognola
+constexpr int AcidOnAcidWine = 7;   // V2 Acidità
+constexpr int AcidOnAcidFood = 7;   // A5 Tendenza acida
+constexpr int MinScoredRows = 3;    // fewer: the profiles are incomplete
+constexpr int FewFailures = 2;      // up to this many: fairly harmonious
 
 int largest(std::initializer_list<int> values)
 {
@@ -32,7 +32,8 @@ std::array<int, N> valuesOf(const Profile &profile, QChar decimalSeparator)
 {
     std::array<int, N> values{};
     for (std::size_t i = 0; i < N; ++i)
-        values[i] = i < std::size_t(profile.texts.size()) ? fieldValue(profile.texts[qsizetype(i)], decimalSeparator) : 0;
+        values[i] = i < std::size_t(profile.texts.size()) ? fieldValue(profile.texts[qsizetype(i)], decimalSeparator)
+                                                          : 0;
     return values;
 }
 
@@ -151,11 +152,7 @@ Verdict evaluate(const WineValues &w, const FoodValues &f)
     const int freshness = asked(RowKey::Freshness);
     const int structure = asked(RowKey::Structure);
     verdict.idealWine = {
-        std::max(asked(RowKey::Aroma), asked(RowKey::Persistence)),
-        freshness,
-        freshness,
-        structure,
-        structure,
+        std::max(asked(RowKey::Aroma), asked(RowKey::Persistence)),  freshness, freshness, structure, structure,
         std::max(asked(RowKey::Softness), asked(RowKey::Sweetness)),
     };
     return verdict;

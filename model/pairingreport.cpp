@@ -13,7 +13,7 @@ const QString ColumnGap = QStringLiteral("  ");
 QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
 {
     return caption.leftJustified(CaptionWidth) + food.rightJustified(ValueWidth) + ColumnGap
-           + wine.rightJustified(ValueWidth) + ColumnGap + verdict + QLatin1Char('\n');
+        + wine.rightJustified(ValueWidth) + ColumnGap + verdict + QLatin1Char('\n');
 }
 
 // A JSON string: quotes, backslashes and control characters escaped, the

@@ -36,7 +36,7 @@ struct Target {
     FileDescriptor folder;
     QByteArray name;
     bool exists = false;
-    struct stat info {};
+    struct stat info { };
 };
 
 int openFolder(int from, const char *name, FileDescriptor &folder)
@@ -102,7 +102,7 @@ int resolve(const QByteArray &path, Target &target)
             }
             continue;
         }
-        struct stat info {};
+        struct stat info { };
         if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT && !last)
                 return ENOTDIR; // a folder on the way is missing
@@ -114,7 +114,7 @@ int resolve(const QByteArray &path, Target &target)
             return 0;
         }
         if (S_ISLNK(info.st_mode)) {
-            struct stat place {};
+            struct stat place { };
             if (::fstat(folder.get(), &place) != 0)
                 return errno;
             if (!mayFollowLink(info.st_uid, place.st_uid, place.st_mode, user))
@@ -154,7 +154,8 @@ int writeAllAt(int fd, const QByteArray &bytes)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = sys::pwriteAt(fd, bytes.constData() + written, std::size_t(bytes.size() - written), off_t(written));
+        const ssize_t n = sys::pwriteAt(fd, bytes.constData() + written, std::size_t(bytes.size() - written),
+                                        off_t(written));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -195,7 +196,8 @@ int createTemporary(int folder, QByteArray &name)
         name = QByteArrayLiteral(".nettarin-");
         while (name.size() < TemporaryNameLength)
             name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        const int fd = sys::openAt(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = sys::openAt(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -261,7 +263,7 @@ bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path
 
     mode_t mode = 0;
     if (keep) {
-        struct stat made {};
+        struct stat made { };
         if (::fstat(file.get(), &made) != 0)
             failAndDiscard(errno);
         const bool sameOwner = made.st_uid == target.info.st_uid && made.st_gid == target.info.st_gid;
@@ -302,7 +304,7 @@ void rewriteInPlace(Target &target, const QByteArray &bytes, const QString &path
                                     O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen())
         fail(errno, path);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(file.get(), &info) != 0)
         fail(errno, path);
     if (!S_ISREG(info.st_mode) || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino)
@@ -373,10 +375,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 bool isSameFile(const QString &first, const QString &second)
 {
-    struct stat a {};
-    struct stat b {};
+    struct stat a { };
+    struct stat b { };
     return ::stat(localBytes(first).constData(), &a) == 0 && ::stat(localBytes(second).constData(), &b) == 0
-           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace nettarin::safefile

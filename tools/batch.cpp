@@ -40,8 +40,8 @@ ToolResult usageFailure(const QString &why)
 {
     ToolResult result;
     result.exitStatus = 2;
-    result.standardError =
-        QStringLiteral("nettarin-chart: ") + why + QLatin1Char('\n') + usageLine() + QLatin1Char('\n');
+    result.standardError = QStringLiteral("nettarin-chart: ") + why + QLatin1Char('\n') + usageLine()
+        + QLatin1Char('\n');
     return result;
 }
 
@@ -52,7 +52,7 @@ ToolResult unreadable(const QString &name, int err)
     const int systemError = err == 0 ? EIO : err;
     const FileError code = fileErrorForErrno(systemError, name);
     result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
-                           + messageForErrorBox(fileErrorMessage(code, systemError)) + QLatin1Char('\n');
+        + messageForErrorBox(fileErrorMessage(code, systemError)) + QLatin1Char('\n');
     return result;
 }
 
@@ -143,8 +143,8 @@ ToolResult runBatch(QIODevice &input, const QString &name)
     ToolResult result;
     const auto report = [&](int lineNumber, const QString &message) {
         result.exitStatus = std::max(result.exitStatus, 1);
-        result.standardError += QStringLiteral("nettarin-chart: %1:%2: ").arg(name).arg(lineNumber)
-                                + sentence(message) + QLatin1Char('\n');
+        result.standardError += QStringLiteral("nettarin-chart: %1:%2: ").arg(name).arg(lineNumber) + sentence(message)
+            + QLatin1Char('\n');
     };
     // An empty read is the end of the input, or a failure to read it.
     const auto readLine = [&](QByteArray &bytes) {

@@ -21,20 +21,21 @@ QString usageLine()
 
 QString helpText()
 {
-    return usageLine() + QStringLiteral(
-               "\n\n"
-               "Draws the pairing chart of wine and food cards, as the Nettarin window shows it.\n\n"
-               "  --wine CARD.vvv  a wine card; give it again for more wines, drawn in that order\n"
-               "                   (at most %1 wines)\n"
-               "  --food CARD.aaa  the food card, drawn last, over the wines\n"
-               "  --legend         a strip under the chart naming each card in its colour\n"
-               "  --ideal          the wine the dish calls for, as a dashed grey outline (needs --food)\n"
-               "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
-               "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
-               "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
-               "                   input) holds one chart's options, words in \"\" may hold\n"
-               "                   blanks, blank lines and lines starting with # are skipped\n"
-               "  -h, --help       this text\n").arg(MaxWines);
+    return usageLine()
+        + QStringLiteral("\n\n"
+                         "Draws the pairing chart of wine and food cards, as the Nettarin window shows it.\n\n"
+                         "  --wine CARD.vvv  a wine card; give it again for more wines, drawn in that order\n"
+                         "                   (at most %1 wines)\n"
+                         "  --food CARD.aaa  the food card, drawn last, over the wines\n"
+                         "  --legend         a strip under the chart naming each card in its colour\n"
+                         "  --ideal          the wine the dish calls for, as a dashed grey outline (needs --food)\n"
+                         "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
+                         "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
+                         "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
+                         "                   input) holds one chart's options, words in \"\" may hold\n"
+                         "                   blanks, blank lines and lines starting with # are skipped\n"
+                         "  -h, --help       this text\n")
+              .arg(MaxWines);
 }
 
 ParsedArguments parseArguments(const QStringList &arguments)
@@ -61,13 +62,12 @@ ParsedArguments parseArguments(const QStringList &arguments)
             continue;
         }
         const bool takesValue = arg == QLatin1String("--wine") || arg == QLatin1String("--food")
-                                || arg == QLatin1String("-o") || arg == QLatin1String("--output")
-                                || arg == QLatin1String("--scale");
+            || arg == QLatin1String("-o") || arg == QLatin1String("--output") || arg == QLatin1String("--scale");
         if (!takesValue)
             return fail(QStringLiteral("unknown argument '%1'").arg(arg));
         if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
             return fail(arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
-                                                         : QStringLiteral("%1 needs a file name").arg(arg));
+                                                        : QStringLiteral("%1 needs a file name").arg(arg));
         const QString &value = arguments[++i];
         if (arg == QLatin1String("--wine")) {
             if (request.wineCards.size() >= MaxWines)
@@ -88,8 +88,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         } else {
             QString &target = arg == QLatin1String("--food") ? request.foodCard : request.output;
             if (!target.isEmpty())
-                return fail(QStringLiteral("%1 given twice").arg(arg == QLatin1String("--food") ? arg
-                                                                                                 : QStringLiteral("-o")));
+                return fail(
+                    QStringLiteral("%1 given twice").arg(arg == QLatin1String("--food") ? arg : QStringLiteral("-o")));
             target = value;
         }
     }
@@ -192,7 +192,7 @@ ToolResult runChartTool(const QStringList &arguments)
     if (!parsed.usageError.isEmpty()) {
         result.exitStatus = 2;
         result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()
-                               + QLatin1Char('\n');
+            + QLatin1Char('\n');
         return result;
     }
     const QString error = renderChart(parsed.request);

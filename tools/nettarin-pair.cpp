@@ -2,8 +2,8 @@
 // text for a person or as JSON. Needs no display.
 
 #include "model/localtext.h"
-#include "tools/pairtool.h"
 #include "model/scorerules.h"
+#include "tools/pairtool.h"
 
 #include <QCoreApplication>
 
@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(nettarin::fromLocalBytes(QByteArray(argv[i])));
-    const nettarin::tools::ToolResult result =
-        nettarin::tools::runPairTool(arguments, nettarin::score::systemDecimalSeparator());
+    const nettarin::tools::ToolResult result = nettarin::tools::runPairTool(arguments,
+                                                                            nettarin::score::systemDecimalSeparator());
     std::fputs(nettarin::localBytes(result.standardOutput).constData(), stdout);
     if (std::fflush(stdout) != 0) {
         std::fputs("nettarin-pair: the verdict could not be written.\n", stderr);

@@ -14,16 +14,16 @@ QString pairUsageLine()
 
 QString pairHelpText()
 {
-    return pairUsageLine() + QStringLiteral(
-               "\n\n"
-               "Says, row by row, how each wine answers the dish: what the dish asks for, what the wine\n"
-               "brings and whether they balance, with a level, a score out of 100 and any warnings.\n"
-               "Several wines are ranked against the dish, best first.\n\n"
-               "  --food DISH.aaa  the dish's food card\n"
-               "  WINE.vvv         a wine card; give several to rank them\n"
-               "  --json           one JSON object in place of the text\n"
-               "  --               every argument after this is a wine card\n"
-               "  -h, --help       this text\n");
+    return pairUsageLine()
+        + QStringLiteral("\n\n"
+                         "Says, row by row, how each wine answers the dish: what the dish asks for, what the wine\n"
+                         "brings and whether they balance, with a level, a score out of 100 and any warnings.\n"
+                         "Several wines are ranked against the dish, best first.\n\n"
+                         "  --food DISH.aaa  the dish's food card\n"
+                         "  WINE.vvv         a wine card; give several to rank them\n"
+                         "  --json           one JSON object in place of the text\n"
+                         "  --               every argument after this is a wine card\n"
+                         "  -h, --help       this text\n");
 }
 
 ParsedPairArguments parsePairArguments(const QStringList &arguments)
@@ -78,8 +78,8 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     }
     if (!parsed.usageError.isEmpty()) {
         result.exitStatus = 2;
-        result.standardError =
-            QStringLiteral("nettarin-pair: ") + parsed.usageError + QLatin1Char('\n') + pairUsageLine() + QLatin1Char('\n');
+        result.standardError = QStringLiteral("nettarin-pair: ") + parsed.usageError + QLatin1Char('\n')
+            + pairUsageLine() + QLatin1Char('\n');
         return result;
     }
 

@@ -1,9 +1,9 @@
 #include "app/dialogs/cardoperations.h"
 
-#include "model/card.h"
+#include "app/dialogs/userdialogs.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/scorefield.h"
-#include "app/dialogs/userdialogs.h"
+#include "model/card.h"
 
 namespace nettarin::app {
 

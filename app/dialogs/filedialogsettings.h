@@ -11,7 +11,7 @@ struct FileDialogSettings {
     QString fileName;
     QString filterName;    // "Scheda VINO"
     QString filterPattern; // "*.vvv"
-    QString defaultSuffix;    // "vvv"
+    QString defaultSuffix; // "vvv"
 };
 
 } // namespace nettarin::app

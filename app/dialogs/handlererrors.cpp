@@ -1,7 +1,7 @@
 #include "app/dialogs/handlererrors.h"
 
-#include "model/errors.h"
 #include "app/dialogs/userdialogs.h"
+#include "model/errors.h"
 
 #include <QString>
 

@@ -2,8 +2,7 @@
 
 namespace nettarin::app {
 
-void drawBevelFrame(QPainter &painter, const QRect &frame, const QColor &topLeft,
-                    const QColor &bottomRight)
+void drawBevelFrame(QPainter &painter, const QRect &frame, const QColor &topLeft, const QColor &bottomRight)
 {
     if (frame.width() < 1 || frame.height() < 1)
         return;

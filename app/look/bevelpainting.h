@@ -10,7 +10,6 @@ namespace nettarin::app {
 // row in `topLeft`, the right column and the bottom row in `bottomRight`. The
 // two corners where the colours meet (top right, bottom left) take
 // `bottomRight`.
-void drawBevelFrame(QPainter &painter, const QRect &frame, const QColor &topLeft,
-                    const QColor &bottomRight);
+void drawBevelFrame(QPainter &painter, const QRect &frame, const QColor &topLeft, const QColor &bottomRight);
 
 } // namespace nettarin::app

@@ -24,8 +24,7 @@ QPixmap okButtonPicture()
 
     // A heavy tick: the short stroke down to the bottom point, then the long
     // stroke up to the top right, filled in green with a dark green edge.
-    const QPolygon tick({QPoint(2, 9), QPoint(5, 6), QPoint(7, 8), QPoint(13, 2), QPoint(16, 5),
-                         QPoint(7, 14)});
+    const QPolygon tick({QPoint(2, 9), QPoint(5, 6), QPoint(7, 8), QPoint(13, 2), QPoint(16, 5), QPoint(7, 14)});
     painter.setPen(QColor(0, 64, 0));
     painter.setBrush(QColor(0, 128, 0));
     painter.drawPolygon(tick);

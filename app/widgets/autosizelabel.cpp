@@ -44,8 +44,8 @@ void AutoSizeLabel::adjustToText()
     const QFontMetrics metrics(font());
 
     if (m_sizing == Sizing::WrapKeepWidth) {
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, old.width(), 0),
-                                                   Qt::AlignLeft | Qt::TextWordWrap, text());
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, old.width(), 0), Qt::AlignLeft | Qt::TextWordWrap,
+                                                   text());
         setGeometry(old.x(), old.y(), old.width(), wrapped.height());
         return;
     }

@@ -84,10 +84,9 @@ void ColorCombo::showEvent(QShowEvent *event)
 void ColorCombo::keyPressEvent(QKeyEvent *event)
 {
     // Left and Right move through the list as Up and Down do.
-    if (!(event->modifiers() & Qt::AltModifier)
-        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        QKeyEvent vertical(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
-                           event->modifiers(), event->text(), event->isAutoRepeat(), ushort(event->count()));
+    if (!(event->modifiers() & Qt::AltModifier) && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QKeyEvent vertical(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, event->modifiers(),
+                           event->text(), event->isAutoRepeat(), ushort(event->count()));
         QComboBox::keyPressEvent(&vertical);
         event->accept();
         return;

@@ -43,13 +43,12 @@ void ColorEntryDelegate::paintEntry(QPainter *painter, const QRect &rect, TColor
     painter->restore();
 }
 
-void ColorEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void ColorEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const TColor color = static_cast<TColor>(index.data(ColorRole).toInt());
     const bool highlighted = option.state & QStyle::State_Selected;
-    paintEntry(painter, option.rect, color, index.data(Qt::DisplayRole).toString(), highlighted,
-               option.palette, option.font);
+    paintEntry(painter, option.rect, color, index.data(Qt::DisplayRole).toString(), highlighted, option.palette,
+               option.font);
 }
 
 QSize ColorEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

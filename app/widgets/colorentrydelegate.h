@@ -21,8 +21,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // One entry, as the open list and the closed box both draw it.
-    static void paintEntry(QPainter *painter, const QRect &rect, TColor color, const QString &name,
-                           bool highlighted, const QPalette &palette, const QFont &font);
+    static void paintEntry(QPainter *painter, const QRect &rect, TColor color, const QString &name, bool highlighted,
+                           const QPalette &palette, const QFont &font);
     // The text height of the font plus 1, at least 9.
     static int entryHeight(const QFont &font);
 

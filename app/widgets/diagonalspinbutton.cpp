@@ -117,9 +117,9 @@ void DiagonalSpinButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const QPoint upCentre(w * 3 / 10 + (upSunken ? 1 : 0), h * 3 / 10 + (upSunken ? 1 : 0));
-    p.drawPolygon(QPolygon({QPoint(upCentre.x() - a, upCentre.y() + a / 2),
-                            QPoint(upCentre.x() + a, upCentre.y() + a / 2),
-                            QPoint(upCentre.x(), upCentre.y() - a / 2 - 1)}));
+    p.drawPolygon(
+        QPolygon({QPoint(upCentre.x() - a, upCentre.y() + a / 2), QPoint(upCentre.x() + a, upCentre.y() + a / 2),
+                  QPoint(upCentre.x(), upCentre.y() - a / 2 - 1)}));
     const QPoint downCentre(w * 7 / 10 + (downSunken ? 1 : 0), h * 7 / 10 - 1 + (downSunken ? 1 : 0));
     p.drawPolygon(QPolygon({QPoint(downCentre.x() - a, downCentre.y() - a / 2),
                             QPoint(downCentre.x() + a, downCentre.y() - a / 2),

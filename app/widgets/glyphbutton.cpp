@@ -41,8 +41,7 @@ void GlyphButton::paintEvent(QPaintEvent *)
     }
 
     painter.drawPixmap(pictureRect().topLeft() + shift, m_picture);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(captionRect().translated(shift), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
     if (option.state & QStyle::State_HasFocus) {

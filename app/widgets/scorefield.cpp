@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -25,15 +25,34 @@ namespace {
 bool isEditingShortcut(const QKeyEvent *event)
 {
     static constexpr QKeySequence::StandardKey shortcuts[] = {
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Copy,
-        QKeySequence::Paste, QKeySequence::Cut, QKeySequence::DeleteEndOfLine,
-        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToEndOfBlock, QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
-        QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock, QKeySequence::MoveToNextChar,
-        QKeySequence::SelectNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord, QKeySequence::Delete, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteCompleteLine, QKeySequence::Backspace,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::SelectAll,
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToStartOfBlock,
+        QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToEndOfBlock,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectEndOfBlock,
+        QKeySequence::MoveToNextChar,
+        QKeySequence::SelectNextChar,
+        QKeySequence::MoveToPreviousChar,
+        QKeySequence::SelectPreviousChar,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::Delete,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::Backspace,
     };
     return std::any_of(std::begin(shortcuts), std::end(shortcuts),
                        [event](QKeySequence::StandardKey key) { return event->matches(key); });

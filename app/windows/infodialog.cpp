@@ -1,14 +1,14 @@
 #include "app/windows/infodialog.h"
 
-#include "app/widgets/autosizelabel.h"
-#include "app/widgets/bevelpanel.h"
-#include "chart/colorresolve.h"
-#include "app/widgets/etchedline.h"
-#include "app/widgets/glyphbutton.h"
 #include "app/look/classicpalette.h"
 #include "app/look/okbuttonpicture.h"
 #include "app/look/programicon.h"
+#include "app/widgets/autosizelabel.h"
+#include "app/widgets/bevelpanel.h"
+#include "app/widgets/etchedline.h"
+#include "app/widgets/glyphbutton.h"
 #include "app/windows/framecentring.h"
+#include "chart/colorresolve.h"
 #include "model/tcolor.h"
 
 #include <QApplication>
@@ -70,8 +70,9 @@ constexpr auto WebAndMail = "www.example.com - info@example.com";
 } // namespace
 
 InfoDialog::InfoDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     substituteDialogFace();
     setObjectName(QStringLiteral("frmInfo"));

@@ -41,6 +41,7 @@ struct CaptionPlacement {
     int left;
 };
 
+// clang-format off
 constexpr std::array<CaptionPlacement, 9> WineCaptions{{
     {"Label4", 34},
     {"Label5", 80},
@@ -52,7 +53,9 @@ constexpr std::array<CaptionPlacement, 9> WineCaptions{{
     {"Label11", 54},
     {"Label12", 91},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<CaptionPlacement, 11> FoodCaptions{{
     {"Label16", 54},
     {"Label17", 59},
@@ -66,6 +69,7 @@ constexpr std::array<CaptionPlacement, 11> FoodCaptions{{
     {"Label21", 66},
     {"Label22", 7},
 }};
+// clang-format on
 
 // What tells the two panels apart.
 struct PanelSetup {
@@ -84,12 +88,12 @@ struct PanelSetup {
 PanelSetup setupFor(ProfileKind kind)
 {
     if (kind == ProfileKind::Wine)
-        return PanelSetup{" Vino ",        "GroupBox1",    WineCharacteristics,    WineCaptions,
-                          "SpeedButton1",  "SpeedButton2", "Cancella scheda vino", "BitBtn1",
-                          clPurple,        "ColorComboBox1"};
-    return PanelSetup{" Cibo ",        "GroupBox2",    FoodCharacteristics,    FoodCaptions,
-                      "SpeedButton3",  "SpeedButton4", "Cancella scheda cibo", "BitBtn2",
-                      clOlive,         "ColorComboBox2"};
+        return PanelSetup{" Vino ",       "GroupBox1",     WineCharacteristics,    WineCaptions,
+                          "SpeedButton1", "SpeedButton2",  "Cancella scheda vino", "BitBtn1",
+                          clPurple,       "ColorComboBox1"};
+    return PanelSetup{" Cibo ",       "GroupBox2",     FoodCharacteristics,    FoodCaptions,
+                      "SpeedButton3", "SpeedButton4",  "Cancella scheda cibo", "BitBtn2",
+                      clOlive,        "ColorComboBox2"};
 }
 
 int fieldTop(int index)

@@ -1,9 +1,9 @@
 // A key press in a score field to the repainted chart: the key event, the
 // field's change, the full redraw and the chart image's paint.
 
+#include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/scorefield.h"
-#include "app/dialogs/qtuserdialogs.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 

@@ -24,8 +24,7 @@ QString themeFolder()
 
 QImage programPicture()
 {
-    return nettarin::app::programIconPixmap().toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    return nettarin::app::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // What a pixel picture should look like at `size`, worked out here from the
@@ -65,7 +64,10 @@ QString firstDifference(const QImage &actual, const QImage &expected, int tolera
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     const QImage a = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
@@ -74,7 +76,10 @@ QString firstDifference(const QImage &actual, const QImage &expected, int tolera
                                         std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
             if (worst > tolerance)
                 return QStringLiteral("(%1,%2) is #%3, expected #%4")
-                    .arg(x).arg(y).arg(p, 8, 16, QLatin1Char('0')).arg(q, 8, 16, QLatin1Char('0'));
+                    .arg(x)
+                    .arg(y)
+                    .arg(p, 8, 16, QLatin1Char('0'))
+                    .arg(q, 8, 16, QLatin1Char('0'));
         }
     }
     return {};
@@ -140,6 +145,7 @@ void TestInstalledIcons::initTestCase()
              qPrintable(QStringLiteral("no installed icon theme at '%1'").arg(themeFolder())));
 }
 
+// clang-format off
 void TestInstalledIcons::programIconPng_data()
 {
     QTest::addColumn<int>("size");
@@ -151,6 +157,7 @@ void TestInstalledIcons::programIconPng_data()
     for (const int size : {16, 22, 24, 48})
         QTest::addRow("%d px", size) << size << 3;
 }
+// clang-format on
 
 void TestInstalledIcons::programIconPng()
 {
@@ -164,12 +171,14 @@ void TestInstalledIcons::programIconPng()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+// clang-format off
 void TestInstalledIcons::programIconSvg_data()
 {
     QTest::addColumn<int>("size");
     QTest::newRow("32 px") << 32;
     QTest::newRow("256 px") << 256;
 }
+// clang-format on
 
 void TestInstalledIcons::programIconSvg()
 {
@@ -181,6 +190,7 @@ void TestInstalledIcons::programIconSvg()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+// clang-format off
 void TestInstalledIcons::cardIcon_data()
 {
     QTest::addColumn<QString>("kind");
@@ -193,6 +203,7 @@ void TestInstalledIcons::cardIcon_data()
             QTest::addRow("%s scalable at %d px", kind, size) << QString::fromLatin1(kind) << size << true;
     }
 }
+// clang-format on
 
 void TestInstalledIcons::cardIcon()
 {

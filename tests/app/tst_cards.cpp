@@ -1,14 +1,14 @@
 // Cards from the window: the four card buttons, the dialogs they prepare,
 // the overwrite question, the error box, and what a load or a save changes.
 
-#include "model/card.h"
+#include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/picturebutton.h"
-#include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/scorefield.h"
-#include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "model/card.h"
+#include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
@@ -159,6 +159,7 @@ WindowState TestCards::state() const
                        m_form->redrawCount()};
 }
 
+// clang-format off
 void TestCards::cancelledDialogsChangeNothing_data()
 {
     QTest::addColumn<Button>("button");
@@ -167,6 +168,7 @@ void TestCards::cancelledDialogsChangeNothing_data()
     QTest::newRow("load food") << Button::LoadFood;
     QTest::newRow("save food") << Button::SaveFood;
 }
+// clang-format on
 
 void TestCards::cancelledDialogsChangeNothing()
 {
@@ -181,6 +183,7 @@ void TestCards::cancelledDialogsChangeNothing()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// clang-format off
 void TestCards::dialogsArePreparedForTheCardKind_data()
 {
     QTest::addColumn<Button>("button");
@@ -192,6 +195,7 @@ void TestCards::dialogsArePreparedForTheCardKind_data()
     QTest::newRow("load food") << Button::LoadFood << "Scheda ALIMENTI" << "*.aaa" << "aaa";
     QTest::newRow("save food") << Button::SaveFood << "Scheda ALIMENTI" << "*.aaa" << "aaa";
 }
+// clang-format on
 
 void TestCards::dialogsArePreparedForTheCardKind()
 {
@@ -205,8 +209,8 @@ void TestCards::dialogsArePreparedForTheCardKind()
     click(button);
     m_dialogs.nextFileName.clear();
     click(button);
-    const QList<FileDialogSettings> &asked =
-        m_dialogs.openRequests.isEmpty() ? m_dialogs.saveRequests : m_dialogs.openRequests;
+    const QList<FileDialogSettings> &asked = m_dialogs.openRequests.isEmpty() ? m_dialogs.saveRequests
+                                                                              : m_dialogs.openRequests;
     QCOMPARE(asked.size(), 2);
     for (const FileDialogSettings &settings : asked) {
         QCOMPARE(settings.initialFolder, m_form->startFolder());
@@ -217,6 +221,7 @@ void TestCards::dialogsArePreparedForTheCardKind()
     }
 }
 
+// clang-format off
 void TestCards::startupCardsHaveTheirKnownBytes_data()
 {
     QTest::addColumn<Button>("button");
@@ -226,6 +231,7 @@ void TestCards::startupCardsHaveTheirKnownBytes_data()
     QTest::newRow("food, 42 bytes") << Button::SaveFood
                                     << lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "clOlive"});
 }
+// clang-format on
 
 void TestCards::startupCardsHaveTheirKnownBytes()
 {
@@ -262,9 +268,15 @@ void TestCards::overwriteIsAskedOnlyForAnExistingFile()
 
 void TestCards::oddTextsRoundTrip()
 {
-    const QStringList odd{QString(), QStringLiteral("15"), QStringLiteral("7,5"), QStringLiteral("abc"),
-                          QStringLiteral(" 3 "), QStringLiteral("-2"), QStringLiteral("5E"),
-                          QStringLiteral("Sapidità"), QStringLiteral("01")};
+    const QStringList odd{QString(),
+                          QStringLiteral("15"),
+                          QStringLiteral("7,5"),
+                          QStringLiteral("abc"),
+                          QStringLiteral(" 3 "),
+                          QStringLiteral("-2"),
+                          QStringLiteral("5E"),
+                          QStringLiteral("Sapidità"),
+                          QStringLiteral("01")};
     for (int row = 1; row <= 9; ++row)
         m_form->wineField(row)->setText(odd[row - 1]);
     m_dialogs.nextFileName = path("odd.vvv");
@@ -300,7 +312,9 @@ void TestCards::loadSetsFieldsOneByOneThenTheColour()
     // Record, at every redraw, what the window held.
     QList<QPair<QStringList, TColor>> seen;
     const int before = m_form->redrawCount();
-    auto record = [&] { seen.append({m_form->winePanel()->profile().texts, m_form->winePanel()->colorCombo()->color()}); };
+    auto record = [&] {
+        seen.append({m_form->winePanel()->profile().texts, m_form->winePanel()->colorCombo()->color()});
+    };
     for (int row = 1; row <= 9; ++row)
         QObject::connect(m_form->wineField(row), &nettarin::app::ScoreField::changed, this, record);
     QObject::connect(m_form->winePanel()->colorCombo(), &nettarin::app::ColorCombo::changed, this, record);
@@ -328,6 +342,7 @@ void TestCards::cardEqualToTheWindowRedrawsNothing()
     QCOMPARE(state(), before);
 }
 
+// clang-format off
 void TestCards::failingCardsChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -341,6 +356,7 @@ void TestCards::failingCardsChangeNothing_data()
     QTest::newRow("colour name without prefix")
         << lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "Red"}) << QStringLiteral("'Red' is not a valid integer value.");
 }
+// clang-format on
 
 void TestCards::failingCardsChangeNothing()
 {
@@ -372,6 +388,7 @@ void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
     QCOMPARE(readAll(path("back.vvv")), lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "$00000005"}));
 }
 
+// clang-format off
 void TestCards::failedSavesReportAndKeepTheWindow_data()
 {
     QTest::addColumn<QString>("target");
@@ -380,6 +397,7 @@ void TestCards::failedSavesReportAndKeepTheWindow_data()
     QTest::newRow("folder as the card") << "folder.vvv" << "File access denied.";
     QTest::newRow("missing folder") << "nowhere/w.vvv" << "Invalid filename.";
 }
+// clang-format on
 
 void TestCards::failedSavesReportAndKeepTheWindow()
 {
@@ -435,6 +453,7 @@ void TestCards::errorBoxIsTitledWithStopIconAndOk()
     QCOMPARE(buttons, 1);
 }
 
+// clang-format off
 void TestCards::overwriteQuestionDefaultsToYesAndEscapeSaysNo_data()
 {
     QTest::addColumn<int>("key");
@@ -442,6 +461,7 @@ void TestCards::overwriteQuestionDefaultsToYesAndEscapeSaysNo_data()
     QTest::newRow("enter is yes") << int(Qt::Key_Return) << true;
     QTest::newRow("escape is no") << int(Qt::Key_Escape) << false;
 }
+// clang-format on
 
 void TestCards::overwriteQuestionDefaultsToYesAndEscapeSaysNo()
 {

@@ -42,8 +42,7 @@ ClosedBox paintClosedBox(ColorCombo *combo)
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = true;
-    const QRect box = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                                     combo);
+    const QRect box = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     const int middle = box.center().y();
     return {nettarin::testing::logicalPixel(shot, QPoint(box.left() + 12, middle)),
             nettarin::testing::logicalPixel(shot, QPoint(box.left() + 2, middle))};
@@ -84,11 +83,12 @@ void TestColorCombo::offersTheSixteenColoursInOrder()
         names << combo.itemText(i);
         colours << combo.colorAt(i);
     }
-    QCOMPARE(names, QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver",
-                                 "Red", "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
-    QCOMPARE(colours, QList<TColor>({0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
-                                     0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF,
-                                     0xFFFF00, 0xFFFFFF}));
+    QCOMPARE(names,
+             QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",
+                          "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
+    QCOMPARE(colours,
+             QList<TColor>({0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0,
+                            0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF}));
     QCOMPARE(combo.isEditable(), false);
 }
 
@@ -109,6 +109,7 @@ void TestColorCombo::notifiesOnceWhenFirstShown()
     QCOMPARE(changed.count(), 1);
 }
 
+// clang-format off
 void TestColorCombo::picking_data()
 {
     QTest::addColumn<TColor>("start");
@@ -122,6 +123,7 @@ void TestColorCombo::picking_data()
     QTest::newRow("an entry while a colour outside the list is in force") << OutsideTheList << 5 << 1
                                                                            << nettarin::clPurple;
 }
+// clang-format on
 
 void TestColorCombo::picking()
 {
@@ -144,6 +146,7 @@ void TestColorCombo::picking()
     QCOMPARE(combo->currentIndex(), picked);
 }
 
+// clang-format off
 void TestColorCombo::keyboard_data()
 {
     QTest::addColumn<TColor>("start");
@@ -160,6 +163,7 @@ void TestColorCombo::keyboard_data()
     QTest::newRow("Down from a colour outside the list") << OutsideTheList << Qt::Key_Down << nettarin::clBlack
                                                           << 1;
 }
+// clang-format on
 
 void TestColorCombo::keyboard()
 {
@@ -184,6 +188,7 @@ void TestColorCombo::keyboard()
     QCOMPARE(press.isAccepted(), true);
 }
 
+// clang-format off
 void TestColorCombo::setColor_data()
 {
     QTest::addColumn<TColor>("before");
@@ -197,6 +202,7 @@ void TestColorCombo::setColor_data()
     QTest::newRow("the same outside colour again still notifies") << OutsideTheList << OutsideTheList << 1 << "";
     QTest::newRow("back from outside the list") << OutsideTheList << nettarin::clPurple << 1 << "Purple";
 }
+// clang-format on
 
 void TestColorCombo::setColor()
 {
@@ -218,6 +224,7 @@ void TestColorCombo::setColor()
     QCOMPARE(combo->currentText(), shown);
 }
 
+// clang-format off
 void TestColorCombo::closedBoxShowsTheColour_data()
 {
     QTest::addColumn<TColor>("colour");
@@ -228,6 +235,7 @@ void TestColorCombo::closedBoxShowsTheColour_data()
     QTest::newRow("yellow") << nettarin::clYellow << QColor(255, 255, 0) << QColor(Qt::black);
     QTest::newRow("outside the list: an empty box") << OutsideTheList << QColor(Qt::white) << QColor(Qt::white);
 }
+// clang-format on
 
 void TestColorCombo::closedBoxShowsTheColour()
 {
@@ -250,6 +258,7 @@ void TestColorCombo::closedBoxShowsTheColour()
     QCOMPARE(painted.frame, frame);
 }
 
+// clang-format off
 void TestColorCombo::entryHeightFollowsTheFont_data()
 {
     QTest::addColumn<int>("pixelSize");
@@ -258,6 +267,7 @@ void TestColorCombo::entryHeightFollowsTheFont_data()
     QTest::newRow("the window's bold 12-pixel font") << 12 << false;
     QTest::newRow("a tiny font still gets 9 pixels") << 3 << true;
 }
+// clang-format on
 
 void TestColorCombo::entryHeightFollowsTheFont()
 {

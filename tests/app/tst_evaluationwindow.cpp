@@ -232,12 +232,14 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QCOMPARE(m_form->chartView()->canvas().image(), shown);
 }
 
+// clang-format off
 void TestEvaluationWindow::copyGivesTheCommandLineText_data()
 {
     QTest::addColumn<bool>("byKeys");
     QTest::newRow("Ctrl+C") << true;
     QTest::newRow("Copia") << false;
 }
+// clang-format on
 
 void TestEvaluationWindow::copyGivesTheCommandLineText()
 {
@@ -270,6 +272,7 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
     QVERIFY(copied.startsWith(QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\n")));
 }
 
+// clang-format off
 void TestEvaluationWindow::closing_data()
 {
     QTest::addColumn<QString>("how");
@@ -278,6 +281,7 @@ void TestEvaluationWindow::closing_data()
     QTest::newRow("keypad Escape") << "keypad Escape";
     QTest::newRow("Chiudi") << "Chiudi";
 }
+// clang-format on
 
 void TestEvaluationWindow::closing()
 {

@@ -3,8 +3,8 @@
 
 #include "app/widgets/autosizelabel.h"
 #include "app/widgets/glyphbutton.h"
-#include "app/windows/screenplacement.h"
 #include "app/windows/infodialog.h"
+#include "app/windows/screenplacement.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -58,8 +58,7 @@ QString focusName()
 
 // A window standing in for the main window: a text field that has the focus
 // and a button, to see whether input reaches it.
-struct MainWindowStandIn
-{
+struct MainWindowStandIn {
     QWidget window;
     QLineEdit *field = new QLineEdit(&window);
     QPushButton *button = new QPushButton(QStringLiteral("prova"), &window);
@@ -130,6 +129,7 @@ private slots:
     void okButtonPictureAndCaption();
 };
 
+// clang-format off
 void TestInfoDialog::closingInputs_data()
 {
     QTest::addColumn<std::function<void(InfoDialog &)>>("input");
@@ -168,6 +168,7 @@ void TestInfoDialog::closingInputs_data()
            })
         << kLeftOpen;
 }
+// clang-format on
 
 void TestInfoDialog::closingInputs()
 {
@@ -185,6 +186,7 @@ void TestInfoDialog::closingInputs()
     QCOMPARE(dialog.isVisible(), false);
 }
 
+// clang-format off
 void TestInfoDialog::okButtonKeepsTheFocus_data()
 {
     QTest::addColumn<std::function<void(InfoDialog &)>>("input");
@@ -200,6 +202,7 @@ void TestInfoDialog::okButtonKeepsTheFocus_data()
         QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
     });
 }
+// clang-format on
 
 void TestInfoDialog::okButtonKeepsTheFocus()
 {
@@ -261,6 +264,7 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
     QCOMPARE(secondProductName, firstProductName);
 }
 
+// clang-format off
 void TestInfoDialog::centredPosition_data()
 {
     QTest::addColumn<QRect>("screen");
@@ -279,6 +283,7 @@ void TestInfoDialog::centredPosition_data()
     QTest::newRow("screen to the left of the origin")
         << QRect(-1280, 0, 1280, 1024) << QSize(360, 288) << QPoint(0, 368);
 }
+// clang-format on
 
 void TestInfoDialog::centredPosition()
 {
@@ -304,8 +309,7 @@ void TestInfoDialog::windowBeneathBlockedWhileOpen()
     runModal(dialog, [&] {
         modalWhileOpen = QApplication::activeModalWidget();
         QTest::keyClick(main.window.windowHandle(), Qt::Key_X);
-        QTest::mouseClick(main.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          main.button->geometry().center());
+        QTest::mouseClick(main.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, main.button->geometry().center());
         textWhileOpen = main.field->text();
         clicksWhileOpen = int(buttonClicks.count());
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
@@ -320,12 +324,12 @@ void TestInfoDialog::windowBeneathBlockedWhileOpen()
     QVERIFY(QTest::qWaitForWindowActive(&main.window));
     QCOMPARE(focusName(), QStringLiteral("field"));
     QTest::keyClick(main.window.windowHandle(), Qt::Key_X);
-    QTest::mouseClick(main.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      main.button->geometry().center());
+    QTest::mouseClick(main.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, main.button->geometry().center());
     QCOMPARE(main.field->text(), QStringLiteral("x"));
     QCOMPARE(int(buttonClicks.count()), 1);
 }
 
+// clang-format off
 void TestInfoDialog::productNameKeepsRightEdge_data()
 {
     QTest::addColumn<QString>("text");
@@ -334,6 +338,7 @@ void TestInfoDialog::productNameKeepsRightEdge_data()
     QTest::newRow("longer than the design width") << QStringLiteral("Ombrelux - Nettarin per sommelier");
     QTest::newRow("shorter") << QStringLiteral("Nettarin");
 }
+// clang-format on
 
 void TestInfoDialog::productNameKeepsRightEdge()
 {
@@ -353,10 +358,11 @@ void TestInfoDialog::productNameKeepsRightEdge()
     // right-aligned in the label's rectangle.
     const QImage picture = productName->grab().toImage();
     QCOMPARE(boundingBoxOf(picture, picture.rect(), isInk),
-             expectedInk(productName->size(), productName->rect(), productName->font(),
-                         Qt::AlignRight | Qt::AlignTop, text, isInk));
+             expectedInk(productName->size(), productName->rect(), productName->font(), Qt::AlignRight | Qt::AlignTop,
+                         text, isInk));
 }
 
+// clang-format off
 void TestInfoDialog::contactLinesKeepLeftEdge_data()
 {
     QTest::addColumn<QString>("label");
@@ -372,6 +378,7 @@ void TestInfoDialog::contactLinesKeepLeftEdge_data()
     QTest::newRow("web and mail, longer") << QStringLiteral("Label1") << 216 << longer;
     QTest::newRow("web and mail, shorter") << QStringLiteral("Label1") << 216 << shorter;
 }
+// clang-format on
 
 void TestInfoDialog::contactLinesKeepLeftEdge()
 {
@@ -396,6 +403,7 @@ void TestInfoDialog::contactLinesKeepLeftEdge()
              expectedInk(line->size(), line->rect(), line->font(), Qt::AlignLeft | Qt::AlignTop, text, isInk));
 }
 
+// clang-format off
 void TestInfoDialog::termsWrapWithinWidth_data()
 {
     QTest::addColumn<QString>("text");
@@ -417,6 +425,7 @@ void TestInfoDialog::termsWrapWithinWidth_data()
             + QStringList(3, halfWidthWord).join(QLatin1Char(' ')))
         << 5;
 }
+// clang-format on
 
 void TestInfoDialog::termsWrapWithinWidth()
 {
@@ -431,11 +440,12 @@ void TestInfoDialog::termsWrapWithinWidth()
     const QFontMetrics metrics(terms->font());
     QCOMPARE(terms->geometry().topLeft(), QPoint(4, 88));
     QCOMPARE(terms->width(), 331);
-    const int oneLine = metrics.boundingRect(QRect(0, 0, 331, 0), Qt::AlignLeft | Qt::TextWordWrap,
-                                             QStringLiteral("Mg")).height();
+    const int oneLine =
+        metrics.boundingRect(QRect(0, 0, 331, 0), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("Mg")).height();
     QCOMPARE(terms->height(), lines * oneLine);
 }
 
+// clang-format off
 void TestInfoDialog::renderedFrame_data()
 {
     QTest::addColumn<QPoint>("pixel");
@@ -465,6 +475,7 @@ void TestInfoDialog::renderedFrame_data()
     QTest::newRow("icon corner shows the panel") << QPoint(12, 16) << face;
     QTest::newRow("icon rim") << QPoint(12 + 15, 16) << QColor(0, 0, 0);
 }
+// clang-format on
 
 void TestInfoDialog::renderedFrame()
 {
@@ -500,7 +511,8 @@ void TestInfoDialog::okButtonPictureAndCaption()
     const auto dark = [](QColor c) { return c.lightness() < 60; };
     const QRect captionArea(20, 0, 77 - 20, 27);
     const QRect inner = captionArea.adjusted(3, 3, -3, -3); // clear of the bevel
-    const QRect expected = expectedInk(button.size(), captionArea, ok->font(), Qt::AlignCenter, QStringLiteral("OK"), dark);
+    const QRect expected = expectedInk(button.size(), captionArea, ok->font(), Qt::AlignCenter, QStringLiteral("OK"),
+                                       dark);
     QCOMPARE(boundingBoxOf(button, inner, dark), expected);
 }
 

@@ -3,15 +3,15 @@
 // mouse wheel over a colour combo, markup in the error box, a field set to
 // the text it already has, and the window centred by its frame.
 
-#include "model/card.h"
+#include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/clearbutton.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/picturebutton.h"
-#include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/scorefield.h"
-#include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "model/card.h"
+#include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
 #include <QApplication>
@@ -33,8 +33,8 @@ using nettarin::Profile;
 using nettarin::ProfileKind;
 using nettarin::TColor;
 using nettarin::app::ColorCombo;
-using nettarin::app::ScoreField;
 using nettarin::app::MainWindow;
+using nettarin::app::ScoreField;
 using nettarin::testing::focusName;
 using nettarin::testing::turnWheel;
 using nettarin::testing::whenMessageBoxOpens;
@@ -142,6 +142,7 @@ Profile TestInputGuards::saveAndLoadWine()
     return m_form->winePanel()->profile();
 }
 
+// clang-format off
 void TestInputGuards::pastedLineBreaks_data()
 {
     QTest::addColumn<QString>("start");
@@ -164,6 +165,7 @@ void TestInputGuards::pastedLineBreaks_data()
     QTest::newRow("break first, at the cursor") << "3" << 1 << "\r\n8" << "3";
     QTest::newRow("a pasted tail equal to the old text") << "8" << SelectAll << "\n8" << "";
 }
+// clang-format on
 
 void TestInputGuards::pastedLineBreaks()
 {
@@ -195,6 +197,7 @@ void TestInputGuards::pastedLineBreaks()
     QCOMPARE(loaded, shown);
 }
 
+// clang-format off
 void TestInputGuards::lineBreaksFromOtherPaths_data()
 {
     QTest::addColumn<QString>("how");
@@ -207,6 +210,7 @@ void TestInputGuards::lineBreaksFromOtherPaths_data()
     QTest::newRow("input method commit") << "input method" << "7\r\n8" << "078";
     QTest::newRow("a card line with a lone LF") << "card" << "7\n8" << "7";
 }
+// clang-format on
 
 void TestInputGuards::lineBreaksFromOtherPaths()
 {
@@ -239,6 +243,7 @@ void TestInputGuards::lineBreaksFromOtherPaths()
     QCOMPARE(m_dialogs->errors, QStringList());
 }
 
+// clang-format off
 void TestInputGuards::keysGoThroughTheFilter_data()
 {
     QTest::addColumn<QString>("start");
@@ -274,6 +279,7 @@ void TestInputGuards::keysGoThroughTheFilter_data()
                                                 << "7" << "5" << 0;
     QTest::newRow("a plain digit") << "5" << int(Qt::Key_7) << Qt::KeyboardModifiers() << "7" << "57" << 0;
 }
+// clang-format on
 
 void TestInputGuards::keysGoThroughTheFilter()
 {
@@ -325,6 +331,7 @@ void TestInputGuards::shortcutsKeepTheirMeaning()
     QCOMPARE(refusals.count(), 0);
 }
 
+// clang-format off
 void TestInputGuards::wheelOverAColourCombo_data()
 {
     QTest::addColumn<bool>("wine");
@@ -336,6 +343,7 @@ void TestInputGuards::wheelOverAColourCombo_data()
     QTest::newRow("focused food combo, two notches down") << false << true << -2;
     QTest::newRow("focused wine combo, three notches up") << true << true << 3;
 }
+// clang-format on
 
 void TestInputGuards::wheelOverAColourCombo()
 {
@@ -373,6 +381,7 @@ void TestInputGuards::wheelOverAColourCombo()
     }
 }
 
+// clang-format off
 void TestInputGuards::errorBoxShowsPlainText_data()
 {
     QTest::addColumn<QString>("message");
@@ -383,6 +392,7 @@ void TestInputGuards::errorBoxShowsPlainText_data()
     QTest::newRow("a whole document") << "<html><body><h1>x</h1></body></html>";
     QTest::newRow("a link") << "<a href=\"file:///\">clRed</a>";
 }
+// clang-format on
 
 void TestInputGuards::errorBoxShowsPlainText()
 {
@@ -408,6 +418,7 @@ void TestInputGuards::errorBoxShowsPlainText()
     QCOMPARE(labelFormat, Qt::PlainText);
 }
 
+// clang-format off
 void TestInputGuards::settingTheSameTextKeepsTheSelection_data()
 {
     QTest::addColumn<QString>("how");
@@ -416,6 +427,7 @@ void TestInputGuards::settingTheSameTextKeepsTheSelection_data()
     QTest::newRow("loading a card equal to the window") << "load";
     QTest::newRow("both") << "both";
 }
+// clang-format on
 
 void TestInputGuards::settingTheSameTextKeepsTheSelection()
 {

@@ -12,20 +12,20 @@
 #include "app/widgets/clearbutton.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/diagonalspinbutton.h"
-#include "chart/pairingchart.h"
-#include "model/linebreaks.h"
-#include "chart/colorresolve.h"
-#include "model/scorerules.h"
 #include "app/widgets/scorefield.h"
-#include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chart/colorresolve.h"
+#include "chart/pairingchart.h"
+#include "model/linebreaks.h"
+#include "model/scorerules.h"
+#include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
 #include <QAbstractItemView>
-#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,8 +41,8 @@ using nettarin::Profile;
 using nettarin::ProfileKind;
 using nettarin::TColor;
 using nettarin::app::ColorCombo;
-using nettarin::app::ScoreField;
 using nettarin::app::MainWindow;
+using nettarin::app::ScoreField;
 
 namespace {
 
@@ -123,6 +123,7 @@ struct ChartVertex {
     QPoint axisOuter;
 };
 
+// clang-format off
 constexpr std::array<ChartVertex, 6> WineVertices{{
     {{0, 8}, 2, {352, 308}, {352, 30}},  // Intensità olfattiva, P.A.I.: up, right of centre
     {{1}, 1, {357, 320}, {596, 466}},    // Acidità: down right
@@ -131,7 +132,9 @@ constexpr std::array<ChartVertex, 6> WineVertices{{
     {{5}, 1, {303, 320}, {64, 466}},     // Alcolicità: down left
     {{6, 7}, 2, {308, 308}, {308, 30}},  // Dolcezza, Morbidezza: up, left of centre
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<ChartVertex, 6> FoodVertices{{
     {{0, 1, 10}, 3, {330, 330}, {376, 625}},   // Aromaticità, Speziatura, Persistenza: down
     {{2, 3, 4, 5}, 4, {330, 330}, {284, 625}}, // Sapidità ... Dolcezza: down
@@ -140,6 +143,7 @@ constexpr std::array<ChartVertex, 6> FoodVertices{{
     {{8}, 1, {330, 330}, {542, 118}},          // Succulenza: up right
     {{9}, 1, {330, 330}, {611, 229}},          // Untuosità: right
 }};
+// clang-format on
 
 // A vertex of value v sits where its axis crosses the chart's ring v, of
 // radius 30 v around the centre (330, 330). The chart's points are placed by
@@ -170,7 +174,7 @@ int plottedValue(const QString &text, QChar separator)
 
 // Where one profile's rings should be.
 struct Polygon {
-    QList<QPointF> vertices; // drawn vertices, in drawing order
+    QList<QPointF> vertices;   // drawn vertices, in drawing order
     QList<QPointF> candidates; // every non-zero vertex, drawn or not
 };
 
@@ -247,6 +251,7 @@ struct WeightedAction {
     int weight;
 };
 
+// clang-format off
 constexpr std::array<WeightedAction, 17> Actions{{
     {Action::TypeCharacter, 34},
     {Action::Backspace, 6},
@@ -266,17 +271,36 @@ constexpr std::array<WeightedAction, 17> Actions{{
     {Action::ClickColourList, 3},
     {Action::Wheel, 3},
 }};
+// clang-format on
 
 const QString TypedCharacters = QStringLiteral("0123456789+-,.eE ax/");
 
 const QStringList PastedTexts{
-    QStringLiteral("abc"),   QStringLiteral("12"),   QStringLiteral("7,5"),    QStringLiteral("7.5"),
-    QStringLiteral("1E19"),  QStringLiteral("-3"),   QStringLiteral(" 5 "),    QStringLiteral("5E1"),
-    QString::fromUtf8("Acidità"), QStringLiteral("1,5,5"), QStringLiteral("eE"), QStringLiteral("99999999999999999999"),
-    QStringLiteral("+-+"),   QStringLiteral("0,0001"), QStringLiteral("10"),   QStringLiteral("3"),
+    QStringLiteral("abc"),
+    QStringLiteral("12"),
+    QStringLiteral("7,5"),
+    QStringLiteral("7.5"),
+    QStringLiteral("1E19"),
+    QStringLiteral("-3"),
+    QStringLiteral(" 5 "),
+    QStringLiteral("5E1"),
+    QString::fromUtf8("Acidità"),
+    QStringLiteral("1,5,5"),
+    QStringLiteral("eE"),
+    QStringLiteral("99999999999999999999"),
+    QStringLiteral("+-+"),
+    QStringLiteral("0,0001"),
+    QStringLiteral("10"),
+    QStringLiteral("3"),
     // Blocks of lines: a field keeps the first line only.
-    QStringLiteral("7\r\n8"), QStringLiteral("6\n"),   QStringLiteral("\r\n9"), QStringLiteral("4\r5"),
-    QStringLiteral("2\u20283"), QStringLiteral("a\u2029b"), QStringLiteral("1\u0085"), QStringLiteral("5\v\f6"),
+    QStringLiteral("7\r\n8"),
+    QStringLiteral("6\n"),
+    QStringLiteral("\r\n9"),
+    QStringLiteral("4\r5"),
+    QStringLiteral("2\u20283"),
+    QStringLiteral("a\u2029b"),
+    QStringLiteral("1\u0085"),
+    QStringLiteral("5\v\f6"),
 };
 
 } // namespace
@@ -470,7 +494,8 @@ QString TestKeyStorm::act(Expectation &expectation)
         const QString pasted = PastedTexts[m_random.bounded(PastedTexts.size())];
         QGuiApplication::clipboard()->setText(pasted);
         if (field) {
-            expected[index] = inserted(text, selectionStart, selectionLength, cursor, nettarin::text::firstLine(pasted));
+            expected[index] = inserted(text, selectionStart, selectionLength, cursor,
+                                       nettarin::text::firstLine(pasted));
             if (!typeable(expected[index], m_separator))
                 m_pasted[std::size_t(index)] = true;
         }
@@ -485,15 +510,14 @@ QString TestKeyStorm::act(Expectation &expectation)
     }
     case Action::Tab: {
         const bool back = m_random.bounded(3) == 0;
-        nettarin::testing::pressKey(back ? Qt::Key_Backtab : Qt::Key_Tab,
-                                    back ? Qt::ShiftModifier : Qt::NoModifier);
+        nettarin::testing::pressKey(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
         return QStringLiteral("%1 from %2").arg(back ? "Shift+Tab" : "Tab", where);
     }
     case Action::Escape: {
         // With Shift or Ctrl held Escape does nothing.
         const int variant = int(m_random.bounded(5));
         const Qt::KeyboardModifiers modifiers = variant == 0 ? Qt::ShiftModifier
-                                              : variant == 1 ? Qt::ControlModifier
+            : variant == 1                                   ? Qt::ControlModifier
                                                              : Qt::NoModifier;
         if (modifiers == Qt::NoModifier)
             clearExpected(expected, ProfileKind::Wine);
@@ -527,7 +551,8 @@ QString TestKeyStorm::act(Expectation &expectation)
     }
     case Action::ClickClearButton: {
         const bool wine = m_random.bounded(2) == 0;
-        QPushButton *button = wine ? static_cast<QPushButton *>(m_form->winePanel()->clearButton()) : m_form->foodPanel()->clearButton();
+        QPushButton *button = wine ? static_cast<QPushButton *>(m_form->winePanel()->clearButton())
+                                   : m_form->foodPanel()->clearButton();
         const ProfileKind kind = wine ? ProfileKind::Wine : ProfileKind::Food;
         // The press takes the focus, which brings the field left into
         // 0..10 before the click clears it.
@@ -541,7 +566,8 @@ QString TestKeyStorm::act(Expectation &expectation)
         return QStringLiteral("click %1 from %2").arg(button->objectName(), where);
     }
     case Action::ClickColourList: {
-        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo() : m_form->foodPanel()->colorCombo();
+        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo()
+                                                     : m_form->foodPanel()->colorCombo();
         QTest::mouseClick(combo, Qt::LeftButton);
         if (!QApplication::activePopupWidget()) {
             QTest::qFail("a click opened no colour list", __FILE__, __LINE__);
@@ -559,7 +585,8 @@ QString TestKeyStorm::act(Expectation &expectation)
     }
     case Action::Wheel: {
         // The wheel over a colour combo changes nothing and moves no focus.
-        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo() : m_form->foodPanel()->colorCombo();
+        ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo()
+                                                     : m_form->foodPanel()->colorCombo();
         const int pick = int(m_random.bounded(4));
         const int turn = pick < 2 ? pick - 2 : pick - 1; // -2, -1, 1 or 2
         const TColor colour = combo->color();
@@ -694,6 +721,7 @@ QString TestKeyStorm::describeStep(int step, const QString &what) const
         .arg(what, nettarin::testing::focusName(), allTexts().join(QLatin1Char('|')));
 }
 
+// clang-format off
 void TestKeyStorm::storm_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -704,6 +732,7 @@ void TestKeyStorm::storm_data()
     QTest::newRow("decimal point, seed 2") << 2u << QChar(u'.') << 1500;
     QTest::newRow("decimal comma, seed 3") << 3u << QChar(u',') << 1500;
 }
+// clang-format on
 
 void TestKeyStorm::storm()
 {
@@ -763,7 +792,8 @@ void TestKeyStorm::storm()
             if (typeable(after[i], m_separator))
                 m_pasted[std::size_t(i)] = false;
             if (!m_pasted[std::size_t(i)])
-                QVERIFY2(typeable(after[i], m_separator), qPrintable(all[i]->objectName() + QLatin1String(": ") + after[i]));
+                QVERIFY2(typeable(after[i], m_separator),
+                         qPrintable(all[i]->objectName() + QLatin1String(": ") + after[i]));
         }
         if (failed())
             return;

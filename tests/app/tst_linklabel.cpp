@@ -47,6 +47,7 @@ private slots:
     void successfulOpenKeepsTheLink();
 };
 
+// clang-format off
 void TestLinkLabel::addressFor_data()
 {
     QTest::addColumn<QString>("caption");
@@ -57,6 +58,7 @@ void TestLinkLabel::addressFor_data()
                                                         << QUrl("https://www.example.com/a");
     QTest::newRow("an at sign makes a mail address") << "info@example.com" << QUrl("mailto:info@example.com");
 }
+// clang-format on
 
 void TestLinkLabel::addressFor()
 {
@@ -65,6 +67,7 @@ void TestLinkLabel::addressFor()
     QCOMPARE(LinkLabel::addressFor(caption), expected);
 }
 
+// clang-format off
 void TestLinkLabel::clickNeedsPressAndReleaseOverTheLabel_data()
 {
     QTest::addColumn<bool>("releaseOutside");
@@ -73,6 +76,7 @@ void TestLinkLabel::clickNeedsPressAndReleaseOverTheLabel_data()
     QTest::newRow("released over the label") << false << 1;
     QTest::newRow("released outside the label") << true << 0;
 }
+// clang-format on
 
 void TestLinkLabel::clickNeedsPressAndReleaseOverTheLabel()
 {

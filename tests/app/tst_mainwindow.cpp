@@ -8,9 +8,9 @@
 #include "app/widgets/linklabel.h"
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/infodialog.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
-#include "app/windows/infodialog.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -32,8 +32,8 @@ using nettarin::TColor;
 using nettarin::app::ClearButton;
 using nettarin::app::ColorCombo;
 using nettarin::app::LinkLabel;
-using nettarin::app::ScoreField;
 using nettarin::app::MainWindow;
+using nettarin::app::ScoreField;
 using nettarin::testing::focusName;
 using nettarin::testing::pressKey;
 
@@ -170,6 +170,7 @@ void TestMainWindow::windowIsFixedAndTitled()
     QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), true);
 }
 
+// clang-format off
 void TestMainWindow::layout_data()
 {
     QTest::addColumn<QString>("name");
@@ -192,6 +193,7 @@ void TestMainWindow::layout_data()
     QTest::newRow("load food card") << "SpeedButton3" << QRect(672, 324, 23, 22);
     QTest::newRow("save food card") << "SpeedButton4" << QRect(672, 348, 23, 22);
 }
+// clang-format on
 
 void TestMainWindow::layout()
 {
@@ -209,19 +211,21 @@ void TestMainWindow::captionsEndBesideTheirFields()
     const QStringList names{"Label4",  "Label5",  "Label6",  "Label7",  "Label8",  "Label9",  "Label10",
                             "Label11", "Label12", "Label16", "Label17", "Label3",  "Label13", "Label14",
                             "Label15", "Label18", "Label19", "Label20", "Label21", "Label22"};
-    const QStringList fields{"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "A1",
+    const QStringList fields{"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9",  "A1",
                              "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11"};
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto *label = m_form->findChild<QLabel *>(names[i]);
         QVERIFY2(label, qPrintable(names[i]));
-        QCOMPARE(label->text(), QString::fromUtf8(i < 9 ? nettarin::WineCharacteristics[std::size_t(i)].caption
-                                                        : nettarin::FoodCharacteristics[std::size_t(i - 9)].caption));
+        QCOMPARE(label->text(),
+                 QString::fromUtf8(i < 9 ? nettarin::WineCharacteristics[std::size_t(i)].caption
+                                         : nettarin::FoodCharacteristics[std::size_t(i - 9)].caption));
         QCOMPARE(label->y(), field(fields[i])->y() + 4);
         QCOMPARE_LE(label->geometry().right(), 127);
         QCOMPARE_GE(label->geometry().right(), 110);
     }
 }
 
+// clang-format off
 void TestMainWindow::fonts_data()
 {
     QTest::addColumn<QString>("name");
@@ -238,6 +242,7 @@ void TestMainWindow::fonts_data()
     QTest::newRow("web link") << "LMDSimpleLabel1" << 12 << true << true;
     QTest::newRow("information link") << "LMDSimpleLabel2" << 11 << true << false;
 }
+// clang-format on
 
 void TestMainWindow::fonts()
 {
@@ -254,6 +259,7 @@ void TestMainWindow::fonts()
     QCOMPARE(font.underline(), underline);
 }
 
+// clang-format off
 void TestMainWindow::clearing_data()
 {
     QTest::addColumn<QString>("button");
@@ -287,6 +293,7 @@ void TestMainWindow::clearing_data()
     QTest::newRow("food clear leaves the wine alone")
         << "BitBtn2" << FieldTexts{{"V6", "7"}, {"A5", "1"}} << 1 << wineWithV6 << zeros(11);
 }
+// clang-format on
 
 void TestMainWindow::clearing()
 {
@@ -312,6 +319,7 @@ void TestMainWindow::clearing()
     QCOMPARE(m_form->isVisible(), true);
 }
 
+// clang-format off
 void TestMainWindow::everyChangeRedraws_data()
 {
     QTest::addColumn<QString>("change");
@@ -326,6 +334,7 @@ void TestMainWindow::everyChangeRedraws_data()
     QTest::newRow("picking another wine colour") << "pick Teal for wine" << 1;
     QTest::newRow("picking the food colour already selected") << "pick Olive for food" << 0;
 }
+// clang-format on
 
 void TestMainWindow::everyChangeRedraws()
 {
@@ -366,8 +375,8 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
 {
     m_form->show();
     // Wine 6 7 5 3 4 8 2 6 9 and food 3 6 2 0 5 1 0 4 10 7 0.
-    setTexts({{"V1", "6"}, {"V2", "7"}, {"V3", "5"}, {"V4", "3"}, {"V5", "4"}, {"V6", "8"}, {"V7", "2"},
-              {"V8", "6"}, {"V9", "9"}, {"A1", "3"}, {"A2", "6"}, {"A3", "2"}, {"A4", "0"}, {"A5", "5"},
+    setTexts({{"V1", "6"}, {"V2", "7"}, {"V3", "5"}, {"V4", "3"},  {"V5", "4"},  {"V6", "8"}, {"V7", "2"},
+              {"V8", "6"}, {"V9", "9"}, {"A1", "3"}, {"A2", "6"},  {"A3", "2"},  {"A4", "0"}, {"A5", "5"},
               {"A6", "1"}, {"A7", "0"}, {"A8", "4"}, {"A9", "10"}, {"A10", "7"}, {"A11", "0"}});
     const QList<QPoint> wineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
     const QList<QPoint> foodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
@@ -390,6 +399,7 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
         QCOMPARE(colourAt(p), QColor(0, 0, 255));
 }
 
+// clang-format off
 void TestMainWindow::chartLooksLikeTheChartDrawnDirectly_data()
 {
     QTest::addColumn<QStringList>("wine");
@@ -410,6 +420,7 @@ void TestMainWindow::chartLooksLikeTheChartDrawnDirectly_data()
     QTest::newRow("a wine without its first vertex draws nothing")
         << list("0 4 4 4 4 4 4 4 0") << list("2 2 9 9 9 9 2 9 2 9 2") << nettarin::clTeal << nettarin::clBlack;
 }
+// clang-format on
 
 // The window keeps its frame and stamps its rings, line caps and numerals
 // from kept images; the screen must still show the very pixels of the chart
@@ -466,6 +477,7 @@ void TestMainWindow::chartLooksLikeTheChartDrawnDirectly()
     QCOMPARE(differing, 0);
 }
 
+// clang-format off
 void TestMainWindow::escape_data()
 {
     QTest::addColumn<QString>("focus");
@@ -484,6 +496,7 @@ void TestMainWindow::escape_data()
     QTest::newRow("with Shift on a clear button: nothing") << "BitBtn2" << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                                            << false;
 }
+// clang-format on
 
 void TestMainWindow::escape()
 {
@@ -530,6 +543,7 @@ void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
     QCOMPARE(m_form->redrawCount(), redrawsBefore + 1);
 }
 
+// clang-format off
 void TestMainWindow::enterAndSpace_data()
 {
     QTest::addColumn<QString>("focus");
@@ -550,6 +564,7 @@ void TestMainWindow::enterAndSpace_data()
     QTest::newRow("Return in a food field") << "A1" << Qt::Key_Return << none << false << false;
     QTest::newRow("Return on a colour combo") << "ColorComboBox1" << Qt::Key_Return << none << false << false;
 }
+// clang-format on
 
 void TestMainWindow::enterAndSpace()
 {
@@ -582,10 +597,10 @@ void TestMainWindow::tabOrderAndWrap()
         pressKey(Qt::Key_Tab);
         visited << focusName();
     }
-    QCOMPARE(visited, QStringList({"V2",  "V3",  "V4",  "V5",  "V6",  "V7",     "V8",
-                                   "V9",  "BitBtn1", "ColorComboBox1",          "A1",
-                                   "A2",  "A3",  "A4",  "A5",  "A6",  "A7",     "A8",
-                                   "A9",  "A10", "A11", "BitBtn2", "ColorComboBox2", "V1", "V2"}));
+    QCOMPARE(
+        visited,
+        QStringList({"V2", "V3", "V4", "V5", "V6", "V7", "V8",  "V9",  "BitBtn1", "ColorComboBox1", "A1", "A2", "A3",
+                     "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "BitBtn2", "ColorComboBox2", "V1", "V2"}));
 }
 
 void TestMainWindow::shiftTabFromV1WrapsBack()
@@ -598,6 +613,7 @@ void TestMainWindow::shiftTabFromV1WrapsBack()
     QCOMPARE(focusName(), QStringLiteral("BitBtn2"));
 }
 
+// clang-format off
 void TestMainWindow::arrowKeys_data()
 {
     QTest::addColumn<QString>("from");
@@ -613,6 +629,7 @@ void TestMainWindow::arrowKeys_data()
     QTest::newRow("a field keeps the arrows") << "V5" << Qt::Key_Down << "V5";
     QTest::newRow("a combo keeps the arrows") << "ColorComboBox1" << Qt::Key_Right << "ColorComboBox1";
 }
+// clang-format on
 
 void TestMainWindow::arrowKeys()
 {
@@ -660,9 +677,11 @@ void TestMainWindow::clicksOnPassiveControlsDoNothing()
     QTest::mouseClick(control(QStringLiteral("GroupBox2")), Qt::LeftButton, {}, QPoint(100, 330));
     QCOMPARE(m_form->redrawCount(), redrawsBefore);
     QCOMPARE(field(QStringLiteral("V1"))->text(), QStringLiteral("5"));
-    for (QWidget *w : {static_cast<QWidget *>(m_form->winePanel()->loadButton()), static_cast<QWidget *>(m_form->foodPanel()->saveButton()),
+    for (QWidget *w : {static_cast<QWidget *>(m_form->winePanel()->loadButton()),
+                       static_cast<QWidget *>(m_form->foodPanel()->saveButton()),
                        static_cast<QWidget *>(control(QStringLiteral("LMDSimpleLabel1"))),
-                       static_cast<QWidget *>(control(QStringLiteral("LMDSimpleLabel2"))), static_cast<QWidget *>(m_form->chartView())})
+                       static_cast<QWidget *>(control(QStringLiteral("LMDSimpleLabel2"))),
+                       static_cast<QWidget *>(m_form->chartView())})
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 

@@ -94,6 +94,7 @@ void TestOpenCards::write(const QString &name, const char *bytes)
     file.write(bytes);
 }
 
+// clang-format off
 void TestOpenCards::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -112,6 +113,7 @@ void TestOpenCards::commandLine_data()
                                         << QStringList{"-x.vvv", "--help"};
     QTest::newRow("lone dash is a name") << QStringList{"-"} << open << QStringList{"-"};
 }
+// clang-format on
 
 void TestOpenCards::commandLine()
 {
@@ -125,6 +127,7 @@ void TestOpenCards::commandLine()
     QCOMPARE(line.usageError.isEmpty(), line.action != CommandLine::Action::UsageError);
 }
 
+// clang-format off
 void TestOpenCards::openCards_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -145,6 +148,7 @@ void TestOpenCards::openCards_data()
     QTest::newRow("missing card") << QStringList{"none.aaa"} << startWine << startFood << 1;
     QTest::newRow("other extension") << QStringList{"notes.txt", "dish.aaa"} << startWine << "6 7 5" << 1;
 }
+// clang-format on
 
 void TestOpenCards::openCards()
 {
@@ -215,6 +219,7 @@ void TestOpenCards::drop(QWidget *target, const QStringList &names)
     QVERIFY(event.isAccepted());
 }
 
+// clang-format off
 void TestOpenCards::dragIsAcceptedOnlyForCards_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -225,6 +230,7 @@ void TestOpenCards::dragIsAcceptedOnlyForCards_data()
     QTest::newRow("card with a text file") << QStringList{"a.vvv", "notes.txt"} << false;
     QTest::newRow("remote card") << QStringList{"https://example.com/a.vvv"} << false;
 }
+// clang-format on
 
 void TestOpenCards::dragIsAcceptedOnlyForCards()
 {

@@ -97,6 +97,7 @@ void TestProgramIcon::onlyClassicColours()
     QCOMPARE(foreign, QStringList());
 }
 
+// clang-format off
 void TestProgramIcon::radarFeatures_data()
 {
     QTest::addColumn<QPoint>("start");
@@ -115,6 +116,7 @@ void TestProgramIcon::radarFeatures_data()
         << QPoint(16, 15) << QPoint(1, -1)
         << QStringList{QStringLiteral("maroon"), QStringLiteral("black"), QStringLiteral("none")};
 }
+// clang-format on
 
 void TestProgramIcon::radarFeatures()
 {
@@ -124,14 +126,15 @@ void TestProgramIcon::radarFeatures()
 
     const QImage image = iconImage();
     const QHash<QRgb, QString> names{
-        {qRgb(0, 0, 0), QStringLiteral("black")},           {qRgb(128, 0, 0), QStringLiteral("maroon")},
-        {qRgb(192, 192, 192), QStringLiteral("silver")},    {qRgb(255, 0, 0), QStringLiteral("red")},
+        {qRgb(0, 0, 0), QStringLiteral("black")},
+        {qRgb(128, 0, 0), QStringLiteral("maroon")},
+        {qRgb(192, 192, 192), QStringLiteral("silver")},
+        {qRgb(255, 0, 0), QStringLiteral("red")},
     };
     QStringList met;
     for (QPoint p = start; image.valid(p); p += step) {
         const QRgb pixel = image.pixel(p);
-        const QString name = qAlpha(pixel) == 0 ? QStringLiteral("none")
-                                                : names.value(pixel, QStringLiteral("other"));
+        const QString name = qAlpha(pixel) == 0 ? QStringLiteral("none") : names.value(pixel, QStringLiteral("other"));
         if (met.isEmpty() || met.constLast() != name)
             met << name;
     }

@@ -107,6 +107,7 @@ void TestScoreField::startsAtZero()
     QCOMPARE(field.spinButton()->focusPolicy(), Qt::NoFocus);
 }
 
+// clang-format off
 void TestScoreField::typing_data()
 {
     QTest::addColumn<QChar>("separator");
@@ -151,6 +152,7 @@ void TestScoreField::typing_data()
     QTest::newRow("a second exponent letter is refused even over a selection")
         << QChar(u'.') << "5E" << Caret::SelectAll << "e" << "5E" << 0 << 1 << 5;
 }
+// clang-format on
 
 void TestScoreField::typing()
 {
@@ -178,6 +180,7 @@ void TestScoreField::typing()
     QCOMPARE(field.integerValue(), integer);
 }
 
+// clang-format off
 void TestScoreField::enterAndEscapeLeaveTheText_data()
 {
     QTest::addColumn<Qt::Key>("key");
@@ -185,6 +188,7 @@ void TestScoreField::enterAndEscapeLeaveTheText_data()
     QTest::newRow("keypad Enter") << Qt::Key_Enter;
     QTest::newRow("Escape") << Qt::Key_Escape;
 }
+// clang-format on
 
 void TestScoreField::enterAndEscapeLeaveTheText()
 {
@@ -192,8 +196,8 @@ void TestScoreField::enterAndEscapeLeaveTheText()
     ScoreField field;
     field.setText(QStringLiteral("4"));
     QSignalSpy changed(&field, &ScoreField::changed);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Escape ? QStringLiteral("\x1b")
-                                                                                 : QStringLiteral("\r"));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                    key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r"));
     QApplication::sendEvent(&field, &press);
 
     QCOMPARE(field.text(), QStringLiteral("4"));
@@ -202,6 +206,7 @@ void TestScoreField::enterAndEscapeLeaveTheText()
     QCOMPARE(press.isAccepted(), false);
 }
 
+// clang-format off
 void TestScoreField::pasting_data()
 {
     QTest::addColumn<QString>("start");
@@ -215,6 +220,7 @@ void TestScoreField::pasting_data()
     QTest::newRow("a second exponent after the text") << "5E" << Caret::AtEnd << "E1" << "5EE1" << 0;
     QTest::newRow("an exponent pasted behind a number") << "5" << Caret::AtEnd << "E1" << "5E1" << 50;
 }
+// clang-format on
 
 void TestScoreField::pasting()
 {
@@ -239,6 +245,7 @@ void TestScoreField::pasting()
     QCOMPARE(field.integerValue(), integer);
 }
 
+// clang-format off
 void TestScoreField::stepping_data()
 {
     QTest::addColumn<QChar>("separator");
@@ -269,6 +276,7 @@ void TestScoreField::stepping_data()
         << dot << "4" << "spin (w-2, 2)" << "3" << 1;
     QTest::newRow("spin button up at 10 changes nothing") << dot << "10" << "spin upper-left" << "10" << 0;
 }
+// clang-format on
 
 void TestScoreField::stepping()
 {
@@ -348,6 +356,7 @@ void TestScoreField::spinButtonStopsOverTheOtherHalf()
     QCOMPARE(button->heldDirection(), 0);
 }
 
+// clang-format off
 void TestScoreField::leaving_data()
 {
     QTest::addColumn<QChar>("separator");
@@ -371,6 +380,7 @@ void TestScoreField::leaving_data()
     QTest::newRow("a click elsewhere bounds too") << dot << "12" << "click" << "10" << 1;
     QTest::newRow("another window taking over is not leaving") << dot << "12" << "other window" << "12" << 0;
 }
+// clang-format on
 
 void TestScoreField::leaving()
 {
@@ -409,6 +419,7 @@ void TestScoreField::leaving()
     QCOMPARE(changed.count(), changes);
 }
 
+// clang-format off
 void TestScoreField::entering_data()
 {
     QTest::addColumn<QString>("how");
@@ -420,6 +431,7 @@ void TestScoreField::entering_data()
     QTest::newRow("the spin button focuses, steps and selects") << "spin button" << "6" << "6";
     QTest::newRow("a click into the text selects nothing") << "click" << "4.5" << "";
 }
+// clang-format on
 
 void TestScoreField::entering()
 {
@@ -451,6 +463,7 @@ void TestScoreField::entering()
     QCOMPARE(host.field->selectedText(), expectedSelection);
 }
 
+// clang-format off
 void TestScoreField::setTextNotifiesOnlyOnChange_data()
 {
     QTest::addColumn<QString>("start");
@@ -462,6 +475,7 @@ void TestScoreField::setTextNotifiesOnlyOnChange_data()
     QTest::newRow("any text is taken as given") << "0" << "abc" << 1;
     QTest::newRow("outside the range is not bounded") << "0" << "25" << 1;
 }
+// clang-format on
 
 void TestScoreField::setTextNotifiesOnlyOnChange()
 {
@@ -477,6 +491,7 @@ void TestScoreField::setTextNotifiesOnlyOnChange()
     QCOMPARE(changed.count(), changes);
 }
 
+// clang-format off
 void TestScoreField::setValueBoundsAndFormats_data()
 {
     QTest::addColumn<double>("value");
@@ -488,6 +503,7 @@ void TestScoreField::setValueBoundsAndFormats_data()
     QTest::newRow("slightly below zero") << -0.4 << "0" << 0;
     QTest::newRow("zero on a field showing 0") << 0.0 << "0" << 0;
 }
+// clang-format on
 
 void TestScoreField::setValueBoundsAndFormats()
 {

@@ -3,13 +3,13 @@
 // way nothing on the window is lost unless the card replaced it, and nothing
 // on disk changes. Some of them change between the dialog and the read.
 
-#include "model/card.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
-#include "tests/app/support/scripteddialogs.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "model/card.h"
+#include "tests/app/support/scripteddialogs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,7 +45,7 @@ bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
 }
 
 // The bytes of a literal, NUL bytes inside it included.
-template <std::size_t N>
+template<std::size_t N>
 QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, qsizetype(N - 1));
@@ -77,7 +77,7 @@ QStringList diskState(const QString &root)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        struct stat st {};
+        struct stat st { };
         ::lstat(QFile::encodeName(path).constData(), &st);
         QString entry = QDir(root).relativeFilePath(path);
         if (S_ISDIR(st.st_mode)) {
@@ -88,8 +88,8 @@ QStringList diskState(const QString &root)
             entry += QStringLiteral(" %1 bytes").arg(info.size());
             QFile file(path);
             if (info.size() <= 16 * nettarin::card::MaxCardContent && file.open(QIODevice::ReadOnly))
-                entry += QLatin1Char(' ') + QString::fromLatin1(
-                             QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+                entry += QLatin1Char(' ')
+                    + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
         }
         state.append(entry);
     }
@@ -163,6 +163,7 @@ void TestWeirdCards::cleanup()
     QDir().mkpath(m_dir.path());
 }
 
+// clang-format off
 void TestWeirdCards::loadFromTheWindow_data()
 {
     QTest::addColumn<Maker>("make");
@@ -237,6 +238,7 @@ void TestWeirdCards::loadFromTheWindow_data()
         << file("spaces.vvv", lines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
         << nothing << QString() << LoadResult{CardScores, nettarin::clRed};
 }
+// clang-format on
 
 void TestWeirdCards::loadFromTheWindow()
 {
@@ -279,7 +281,8 @@ void TestWeirdCards::loadFromTheWindow()
 // A card whose scores hold NUL bytes is saved back byte for byte.
 void TestWeirdCards::nulBytesGoBackToDiskUnchanged()
 {
-    const QByteArray card = bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n");
+    const QByteArray card = bytes("\0"
+                                  "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n");
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("in.vvv")), card));
     m_dialogs->nextFileName = m_dir.filePath(QStringLiteral("in.vvv"));
     m_form->winePanel()->loadButton()->click();

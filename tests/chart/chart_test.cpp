@@ -73,10 +73,10 @@ TEST(AxisPoints, EachPointLiesOnItsAxisAtItsRing)
         QPointF outer;
     };
     const Axis axes[] = {
-        {0, {330, 330}, {542, 118}},   {10, {330, 330}, {611, 229}}, {20, {330, 330}, {376, 625}},
-        {30, {330, 330}, {284, 625}},  {40, {330, 330}, {49, 229}},  {50, {330, 330}, {118, 118}},
-        {60, {357, 320}, {596, 466}},  {70, {335, 358}, {568, 509}}, {80, {325, 358}, {92, 509}},
-        {90, {303, 320}, {64, 466}},   {100, {308, 308}, {308, 30}}, {110, {352, 308}, {352, 30}},
+        {0, {330, 330}, {542, 118}},  {10, {330, 330}, {611, 229}}, {20, {330, 330}, {376, 625}},
+        {30, {330, 330}, {284, 625}}, {40, {330, 330}, {49, 229}},  {50, {330, 330}, {118, 118}},
+        {60, {357, 320}, {596, 466}}, {70, {335, 358}, {568, 509}}, {80, {325, 358}, {92, 509}},
+        {90, {303, 320}, {64, 466}},  {100, {308, 308}, {308, 30}}, {110, {352, 308}, {352, 30}},
     };
     for (const Axis &axis : axes) {
         const QLineF line(axis.inner, axis.outer);
@@ -114,8 +114,8 @@ TEST(ProfilePlot, WorkedExampleHasEveryVertexInItsColour)
 {
     const QImage image = render(ExampleWine, ExampleFood);
     ASSERT_EQ(image.size(), QSize(660, 660));
-    for (QPoint p : {QPoint(351, 62), QPoint(518, 419), QPoint(443, 427), QPoint(243, 410), QPoint(115, 435),
-                     QPoint(308, 152)})
+    for (QPoint p :
+         {QPoint(351, 62), QPoint(518, 419), QPoint(443, 427), QPoint(243, 410), QPoint(115, 435), QPoint(308, 152)})
         EXPECT_EQ(pixel(image, p), rgbOf(clMaroon)) << p.x() << "," << p.y();
     for (QPoint p : {QPoint(358, 506), QPoint(306, 475), QPoint(244, 246), QPoint(541, 119), QPoint(527, 259)})
         EXPECT_EQ(pixel(image, p), rgbOf(clNavy)) << p.x() << "," << p.y();
@@ -148,8 +148,7 @@ void PrintTo(const PlotCase &c, std::ostream *os)
 }
 
 class VertexRules : public ::testing::TestWithParam<PlotCase>
-{
-};
+{ };
 
 TEST_P(VertexRules, DrawTheVerticesTheScoresGive)
 {
@@ -169,6 +168,7 @@ QPoint midpoint(QPoint a, QPoint b)
     return (a + b) / 2;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Profiles, VertexRules,
     ::testing::Values(
@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlotCase{"NegativeInTheMiddleIsLeftOut", {"5", "-4", "5", "5", "5", "5", "5", "5", "5"},
                  {midpoint(vertexPixel(110, 5), vertexPixel(70, 5))}, {vertexPixel(60, 5)}, -1}),
     [](const ::testing::TestParamInfo<PlotCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ProfilePlot, FoodIsDrawnOverWine)
 {

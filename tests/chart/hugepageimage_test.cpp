@@ -55,6 +55,7 @@ TEST_P(HugePageImage, PaintsLikeAnImageOfQtsOwn)
     EXPECT_EQ(copy.pixel(0, 0), qRgb(0, 0, 0));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Surfaces, HugePageImage,
                          ::testing::Values(ImageCase{"chart", QSize(660, 660), QImage::Format_RGB32},
                                            ImageCase{"chartAtTwice", QSize(1320, 1320), QImage::Format_RGB32},
@@ -63,5 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, HugePageImage,
                                            ImageCase{"smallStamp", QSize(33, 7), QImage::Format_ARGB32_Premultiplied},
                                            ImageCase{"paddedRows", QSize(661, 5), QImage::Format_Grayscale8}),
                          [](const ::testing::TestParamInfo<ImageCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

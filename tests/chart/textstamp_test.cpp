@@ -35,10 +35,10 @@ protected:
     {
         drawInitialFrame(canvas);
         drawPairingChart(canvas,
-                  QList<Profile>{{ProfileKind::Wine, {"10", "0", "0", "0", "0", "1", "0", "0", "0"}, clLime},
-                                 {ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, clMaroon}},
-                  Profile{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy},
-                  Comma);
+                         QList<Profile>{{ProfileKind::Wine, {"10", "0", "0", "0", "0", "1", "0", "0", "0"}, clLime},
+                                        {ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, clMaroon}},
+                         Profile{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy},
+                         Comma);
     }
 
     static void setTextStyle(ChartCanvas &canvas, const StampCase &c)
@@ -97,8 +97,7 @@ TEST_P(TextStamp, MatchesTextDrawnDirectlyOverPolygons)
             if (want != under && under != qRgb(255, 255, 255) && under != qRgb(0, 0, 0))
                 ++inkOverColour;
             if ((actual.pixel(x, y) | 0xFF000000u) != want && differing++ < 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << actual.pixel(x, y) << " for "
-                              << want;
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << actual.pixel(x, y) << " for " << want;
         }
     }
     EXPECT_EQ(differing, 0);
@@ -106,6 +105,7 @@ TEST_P(TextStamp, MatchesTextDrawnDirectlyOverPolygons)
     EXPECT_GT(inkOverColour, 200) << "the text no longer crosses the polygons";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextStamp,
     ::testing::Values(StampCase{"BoldBlackAsTheNumerals", 1.0, true, clWindowText},
@@ -115,5 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // No stamps at a fractional density: drawn directly, still unfilled.
                       StampCase{"BoldAtFractionalDensity", 1.5, true, clWindowText}),
     [](const ::testing::TestParamInfo<StampCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

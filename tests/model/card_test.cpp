@@ -60,7 +60,8 @@ TEST(CardBytes, FieldTextsAreWrittenExactlyAndOddColoursInHex)
                                    QStringLiteral("abc"), QStringLiteral(" 1 "), QStringLiteral("-3"),
                                    QStringLiteral("5E"), QStringLiteral("Acidità")},
                                   0x00000005);
-    EXPECT_EQ(card::toBytes(wine), QByteArray("8\r\n\r\n15\r\n7,5\r\nabc\r\n 1 \r\n-3\r\n5E\r\nAcidit\xE0\r\n$00000005\r\n"));
+    EXPECT_EQ(card::toBytes(wine),
+              QByteArray("8\r\n\r\n15\r\n7,5\r\nabc\r\n 1 \r\n-3\r\n5E\r\nAcidit\xE0\r\n$00000005\r\n"));
 }
 
 struct SplitCase {
@@ -76,14 +77,14 @@ void PrintTo(const SplitCase &c, std::ostream *os)
 }
 
 class SplitLines : public ::testing::TestWithParam<SplitCase>
-{
-};
+{ };
 
 TEST_P(SplitLines, FollowsTheReadingRules)
 {
     EXPECT_EQ(card::splitLines(GetParam().content, GetParam().count), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Contents, SplitLines,
     ::testing::Values(
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ExtraLinesAreNotRead", QByteArray("1\r\n2\r\n3\r\n"), 2, {"1", "2"}},
         SplitCase{"NulBytesStay", QByteArray("1\0" "2\r\n", 5), 1, {QString::fromUtf16(u"1\u00002", 3)}}),
     [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CardEncoding, EveryByteSurvivesDecodingAndEncoding)
 {
@@ -161,8 +163,7 @@ void PrintTo(const FailingCardCase &c, std::ostream *os)
 }
 
 class FailingCards : public ::testing::TestWithParam<FailingCardCase>
-{
-};
+{ };
 
 TEST_P(FailingCards, FailOnTheColourLine)
 {
@@ -171,6 +172,7 @@ TEST_P(FailingCards, FailOnTheColourLine)
 
 const QString EmptyColourMessage = QStringLiteral("'' is not a valid integer value");
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Contents, FailingCards,
     ::testing::Values(
@@ -184,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclRed\r\n"), ProfileKind::Food,
                         EmptyColourMessage}),
     [](const ::testing::TestParamInfo<FailingCardCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CardBytes, FoodCardReadAsWineTakesAScoreAsItsColour)
 {
@@ -279,7 +282,7 @@ TEST_F(CardFiles, SaveKeepsTheCardsPermissionsAndLinks)
     card::save(path("link.vvv"), WineProfile());
     EXPECT_TRUE(QFileInfo(path("link.vvv")).isSymLink());
     EXPECT_EQ(readAll(path("target.vvv")), card::toBytes(WineProfile()));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(path("target.vvv")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
@@ -291,13 +294,11 @@ TEST_F(CardFiles, FileErrorsSayWhatWentWrong)
     EXPECT_EQ(errorOf([&] { card::load(path("missing.vvv"), ProfileKind::Wine); }), QStringLiteral("File not found"));
     EXPECT_EQ(errorOf([&] { card::load(path("nowhere/w.vvv"), ProfileKind::Wine); }),
               QStringLiteral("Invalid filename"));
-    EXPECT_EQ(errorOf([&] { card::load(path("plain/w.vvv"), ProfileKind::Wine); }),
-              QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf([&] { card::load(path("plain/w.vvv"), ProfileKind::Wine); }), QStringLiteral("Invalid filename"));
     EXPECT_EQ(errorOf([&] { card::load(path("folder.vvv"), ProfileKind::Wine); }),
               QStringLiteral("File access denied"));
     EXPECT_EQ(errorOf([&] { card::save(path("folder.vvv"), WineProfile()); }), QStringLiteral("File access denied"));
-    EXPECT_EQ(errorOf([&] { card::save(path("nowhere/w.vvv"), WineProfile()); }),
-              QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf([&] { card::save(path("nowhere/w.vvv"), WineProfile()); }), QStringLiteral("Invalid filename"));
     EXPECT_EQ(errorOf([&] { card::load(QString(), ProfileKind::Wine); }), QStringLiteral("File not found"));
     EXPECT_EQ(leftovers(), QStringList{"plain"});
 }

@@ -21,8 +21,7 @@ void PrintTo(const TextToColorCase &c, std::ostream *os)
 }
 
 class TextToColorTable : public ::testing::TestWithParam<TextToColorCase>
-{
-};
+{ };
 
 TEST_P(TextToColorTable, ReadsIdentifiersAndIntegerForms)
 {
@@ -40,6 +39,7 @@ TEST_P(TextToColorTable, ReadsIdentifiersAndIntegerForms)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToColorTable,
     ::testing::Values(
@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextToColorCase{"TabBeforeNumber", "\t5", std::nullopt},
         TextToColorCase{"BlanksOnly", "   ", std::nullopt}),
     [](const ::testing::TestParamInfo<TextToColorCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextToColor, QuotesTheTextUnchangedInItsMessage)
 {
@@ -108,14 +109,14 @@ void PrintTo(const ColorToTextCase &c, std::ostream *os)
 }
 
 class ColorToTextTable : public ::testing::TestWithParam<ColorToTextCase>
-{
-};
+{ };
 
 TEST_P(ColorToTextTable, WritesIdentifierOrEightHexDigits)
 {
     EXPECT_EQ(ColorToText(static_cast<TColor>(GetParam().color)), QString::fromLatin1(GetParam().expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Colours, ColorToTextTable,
     ::testing::Values(ColorToTextCase{"Maroon", 0x00000080u, "clMaroon"},
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorToTextCase{"SystemIndexBeyondTable", 0x80000019u, "$80000019"},
                       ColorToTextCase{"UpperCaseHexLetters", 0x00ABCDEFu, "$00ABCDEF"}),
     [](const ::testing::TestParamInfo<ColorToTextCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ColorIdentifiers, AreUniqueInNameAndValue)
 {

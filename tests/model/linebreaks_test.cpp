@@ -40,14 +40,15 @@ struct BreakCase {
     char16_t character;
 };
 
+// clang-format off
 const BreakCase Breaks[] = {
     {"LF", u'\n'},       {"CR", u'\r'},       {"VT", u'\v'},      {"FF", u'\f'},
     {"NEL", u'\u0085'}, {"LS", u'\u2028'}, {"PS", u'\u2029'},
 };
+// clang-format on
 
 class EachLineBreak : public ::testing::TestWithParam<BreakCase>
-{
-};
+{ };
 
 std::string breakName(const ::testing::TestParamInfo<BreakCase> &info)
 {
@@ -89,7 +90,8 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
     }
     Profile broken = WineProfile();
     broken.texts[1] = QStringLiteral("7") + QChar(GetParam().character) + QStringLiteral("8");
-    const QString expected = QString::fromUtf8("Il valore di \"Acidità\" contiene un a capo: la scheda non è stata salvata");
+    const QString expected = QString::fromUtf8(
+        "Il valore di \"Acidità\" contiene un a capo: la scheda non è stata salvata");
 
     EXPECT_EQ(errorOf([&] { card::toBytes(broken); }), expected);
     EXPECT_EQ(errorOf([&] { card::save(path, broken); }), expected);
@@ -100,12 +102,15 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
     const QString fresh = dir.filePath(QStringLiteral("new.aaa"));
     Profile food = FoodProfile();
     food.texts.last() = broken.texts[1];
-    EXPECT_EQ(errorOf([&] { card::save(fresh, food); }),
-              QString::fromUtf8("Il valore di \"Pers. gusto/olfattiva\" contiene un a capo: la scheda non è stata salvata"));
+    EXPECT_EQ(
+        errorOf([&] { card::save(fresh, food); }),
+        QString::fromUtf8("Il valore di \"Pers. gusto/olfattiva\" contiene un a capo: la scheda non è stata salvata"));
     EXPECT_FALSE(QFile::exists(fresh));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cards, EachLineBreak, ::testing::ValuesIn(Breaks), breakName);
+// clang-format on
 
 TEST(LineBreaks, ACardHasOneLinePerFieldPlusTheColour)
 {

@@ -126,8 +126,7 @@ void PrintTo(const FieldCase &c, std::ostream *os)
 }
 
 class FieldFeedsRow : public ::testing::TestWithParam<FieldCase>
-{
-};
+{ };
 
 // Each field alone at 5 moves exactly its row's side, and nothing else.
 TEST_P(FieldFeedsRow, OnlyItsRowAndSide)
@@ -143,6 +142,7 @@ TEST_P(FieldFeedsRow, OnlyItsRowAndSide)
     EXPECT_EQ(v.scoredRows, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, FieldFeedsRow,
     ::testing::Values(FieldCase{"A8", "freshness", true}, FieldCase{"A7", "freshness", true},
@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"A2", "aroma", true}, FieldCase{"V1", "aroma", false},
                       FieldCase{"A11", "persistence", true}, FieldCase{"V9", "persistence", false}),
     [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.field); });
+// clang-format on
 
 TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
 {
@@ -184,8 +185,7 @@ void PrintTo(const RowCase &c, std::ostream *os)
 }
 
 class RowBoundaries : public ::testing::TestWithParam<RowCase>
-{
-};
+{ };
 
 TEST_P(RowBoundaries, VerdictAndGap)
 {
@@ -198,6 +198,7 @@ TEST_P(RowBoundaries, VerdictAndGap)
 
 constexpr std::size_t Freshness = 0, Structure = 1, Softness = 2, Sweetness = 3, Aroma = 4, Persistence = 5;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, RowBoundaries,
     ::testing::Values(
@@ -218,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"SweetnessSweeterWineBalanced", "A6", 2, "V7", 9, Sweetness, RowVerdict::Balanced, 0},
         RowCase{"SweetWineDryDishBalanced", "A6", 0, "V7", 3, Sweetness, RowVerdict::Balanced, 0}),
     [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- level and score
 
@@ -236,8 +238,7 @@ void PrintTo(const OverallCase &c, std::ostream *os)
 }
 
 class Overall : public ::testing::TestWithParam<OverallCase>
-{
-};
+{ };
 
 TEST_P(Overall, LevelAndScore)
 {
@@ -249,6 +250,7 @@ TEST_P(Overall, LevelAndScore)
     EXPECT_EQ(v.score, c.score);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, Overall,
     ::testing::Values(
@@ -282,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{"A8", 10}, {"A9", 10}, {"A3", 10}, {"A6", 10}, {"A1", 10}, {"A11", 10}}}, 6, 6,
                     Level::NotHarmonious, 0}),
     [](const ::testing::TestParamInfo<OverallCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- warnings
 
@@ -297,8 +300,7 @@ void PrintTo(const WarningCase &c, std::ostream *os)
 }
 
 class Warnings : public ::testing::TestWithParam<WarningCase>
-{
-};
+{ };
 
 TEST_P(Warnings, ShownAtTheirThresholds)
 {
@@ -309,6 +311,7 @@ TEST_P(Warnings, ShownAtTheirThresholds)
     EXPECT_EQ(keys.join(' ').toStdString(), c.keys.join(' ').toStdString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, Warnings,
     ::testing::Values(WarningCase{"TanninAtBitterAt", {{{"V5", 6}, {"A4", 6}}}, {"tannin_bitter"}},
@@ -322,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Other fields of the same rows do not count.
                       WarningCase{"OnlyTheirOwnFields", {{{"V6", 10}, {"A3", 10}, {"V3", 10}, {"A9", 10}}}, {}}),
     [](const ::testing::TestParamInfo<WarningCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- ideal wine
 
@@ -329,7 +333,8 @@ TEST(PairingVerdict, IdealWineTakesTheRowsTheDishAsksFor)
 {
     // Aroma 2 and persistence 7 meet at vertex 1; softness 3 and sweetness 8
     // at vertex 6.
-    const Verdict v = evaluateFields({{{"A1", 2}, {"A11", 7}, {"A7", 5}, {"A10", 9}, {"A4", 3}, {"A6", 8}, {"V1", 10}}});
+    const Verdict v = evaluateFields(
+        {{{"A1", 2}, {"A11", 7}, {"A7", 5}, {"A10", 9}, {"A4", 3}, {"A6", 8}, {"V1", 10}}});
     EXPECT_EQ(v.idealWine, (IdealWine{7, 5, 5, 9, 9, 8}));
     EXPECT_EQ(evaluateFields({}).idealWine, (IdealWine{0, 0, 0, 0, 0, 0}));
 }
@@ -349,8 +354,7 @@ void PrintTo(const TextCase &c, std::ostream *os)
 }
 
 class FieldTexts : public ::testing::TestWithParam<TextCase>
-{
-};
+{ };
 
 // A field counts with the number the chart plots, brought into 0..10.
 TEST_P(FieldTexts, ReadAsTheChartPlotsThem)
@@ -360,10 +364,10 @@ TEST_P(FieldTexts, ReadAsTheChartPlotsThem)
     // The same through a whole profile: V2 feeds the freshness row.
     QStringList wine(9, QStringLiteral("0"));
     wine[1] = c.text;
-    EXPECT_EQ(evaluate(wineOf(wine), foodOf(QStringList(11, QStringLiteral("0"))), c.separator).rows[0].wine,
-              c.value);
+    EXPECT_EQ(evaluate(wineOf(wine), foodOf(QStringList(11, QStringLiteral("0"))), c.separator).rows[0].wine, c.value);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, FieldTexts,
     ::testing::Values(TextCase{"Whole", "7", Dot, 7}, TextCase{"AboveTen", "12", Dot, 10},
@@ -376,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Empty", "", Dot, 0}, TextCase{"Word", "sette", Dot, 0},
                       TextCase{"SignOnly", "-", Dot, 0}, TextCase{"TrailingLetter", "5x", Dot, 0}),
     [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(PairingVerdict, MissingFieldsCountAsZero)
 {
@@ -474,8 +479,9 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
 {
     const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
     const Verdict empty = evaluateFields({{{"A6", 3}}});
-    EXPECT_EQ(reportJson(QStringLiteral("cibi/brasato.aaa"), {{"amaro.vvv", bitter}, {"vuoto.vvv", empty}}).toStdString(),
-              R"({
+    EXPECT_EQ(
+        reportJson(QStringLiteral("cibi/brasato.aaa"), {{"amaro.vvv", bitter}, {"vuoto.vvv", empty}}).toStdString(),
+        R"({
   "food": "cibi/brasato.aaa",
   "wines": [
     {
@@ -521,8 +527,10 @@ TEST(PairingReport, JsonNamesEscaped)
 {
     const QString name = QStringLiteral("a\"b\\c\td\x01%1%2 vino à.vvv");
     const QString json = reportJson(name, {{name, evaluateFields({})}});
-    EXPECT_NE(json.indexOf(QStringLiteral("\"food\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\"")), -1) << json.toStdString();
-    EXPECT_NE(json.indexOf(QStringLiteral("\"card\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\",\n      \"rank\": 1")), -1)
+    EXPECT_NE(json.indexOf(QStringLiteral("\"food\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\"")), -1)
+        << json.toStdString();
+    EXPECT_NE(json.indexOf(QStringLiteral("\"card\": \"a\\\"b\\\\c\\td\\u0001%1%2 vino à.vvv\",\n      \"rank\": 1")),
+              -1)
         << json.toStdString();
 }
 

@@ -46,8 +46,7 @@ void PrintTo(const LinkRuleCase &c, std::ostream *os)
 }
 
 class LinkRule : public ::testing::TestWithParam<LinkRuleCase>
-{
-};
+{ };
 
 constexpr uid_t User = 1000;
 constexpr uid_t Other = 1001;
@@ -58,6 +57,7 @@ TEST_P(LinkRule, FollowsAsProtectedSymlinksDoes)
     EXPECT_EQ(safefile::mayFollowLink(c.linkOwner, c.folderOwner, c.folderMode, User), c.followed);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkRule,
     ::testing::Values(LinkRuleCase{"OthersLinkInStickySharedFolder", Other, 0, S_IFDIR | 01777, false},
@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRuleCase{"OthersLinkInSharedFolderNotSticky", Other, 0, S_IFDIR | 0777, true},
                       LinkRuleCase{"OthersLinkInOwnFolder", Other, User, S_IFDIR | 0755, true}),
     [](const ::testing::TestParamInfo<LinkRuleCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 class SafeFile : public ::testing::Test
 {
@@ -99,13 +100,14 @@ protected:
     }
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     QTemporaryDir dir;
 };
 
-const QByteArray OldCard = card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
+const QByteArray OldCard = card::toBytes(
+    Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
 const QByteArray NewCard = card::toBytes(WineProfile());
 
 TEST_F(SafeFile, ACardWithALongestNameSavesAndLoads)
@@ -156,7 +158,7 @@ TEST_F(SafeFile, APipeIsRefusedWithoutBlockingAlsoThroughALink)
         EXPECT_EQ(errorOf([&] { card::save(path(name), WineProfile()); }), QStringLiteral("File access denied"));
         EXPECT_EQ(errorOf([&] { safefile::writeFile(path(name), "x"); }), QStringLiteral("File access denied"));
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(native(QStringLiteral("pipe.vvv")).constData(), &info), 0);
     EXPECT_EQ(S_ISFIFO(info.st_mode), true);
 }
@@ -185,16 +187,17 @@ void PrintTo(const InPlaceFault &c, std::ostream *os)
     *os << c.name;
 }
 
-class InPlaceFailure : public SafeFile, public ::testing::WithParamInterface<InPlaceFault>
-{
-};
+class InPlaceFailure
+    : public SafeFile
+    , public ::testing::WithParamInterface<InPlaceFault>
+{ };
 
 TEST_P(InPlaceFailure, PutsTheOldBytesBack)
 {
     const InPlaceFault &c = GetParam();
     put(QStringLiteral("a.vvv"), c.old);
     ASSERT_EQ(::link(native(QStringLiteral("a.vvv")).constData(), native(QStringLiteral("b.vvv")).constData()), 0);
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(::stat(native(QStringLiteral("a.vvv")).constData(), &before), 0);
     {
         const sys::ScopedFault fault(c.fault);
@@ -202,7 +205,7 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
         EXPECT_EQ(fault.fired(), true);
     }
     EXPECT_EQ(contentOf(QStringLiteral("a.vvv")), c.old);
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(::stat(native(QStringLiteral("b.vvv")).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(entries(), QStringList({"a.vvv", "b.vvv"}));
@@ -211,6 +214,7 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
 const QByteArray ShortOld("7\r\n");
 const QByteArray LongOld = OldCard + QByteArray(100, 'z');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, InPlaceFailure,
     ::testing::Values(InPlaceFault{"NoRoomToReserve", {sys::Call::Reserve, ENOSPC}, ShortOld, "Disk full"},
@@ -225,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InPlaceFault{"SyncFails", {sys::Call::Sync, EIO}, LongOld, "I/O error 162"},
                       InPlaceFault{"SyncFailsAfterGrowing", {sys::Call::Sync, ENOSPC}, ShortOld, "Disk full"}),
     [](const ::testing::TestParamInfo<InPlaceFault> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // Every errno a load or a save can meet, and the message it shows: the
 // program's codes and the system's numbers never stand for each other.
@@ -238,9 +243,10 @@ void PrintTo(const ErrnoCase &c, std::ostream *os)
     *os << "errno " << c.err;
 }
 
-class ErrnoMessages : public SafeFile, public ::testing::WithParamInterface<ErrnoCase>
-{
-};
+class ErrnoMessages
+    : public SafeFile
+    , public ::testing::WithParamInterface<ErrnoCase>
+{ };
 
 TEST_P(ErrnoMessages, ThroughLoadAndSave)
 {
@@ -266,6 +272,7 @@ TEST_P(ErrnoMessages, ThroughLoadAndSave)
     EXPECT_EQ(entries(), QStringList{"w.vvv"});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Mapped, ErrnoMessages,
                          ::testing::Values(ErrnoCase{EACCES, "File access denied"},
                                            ErrnoCase{EPERM, "File access denied"},
@@ -280,8 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Mapped, ErrnoMessages,
                                            ErrnoCase{ENOSPC, "Disk full"},
                                            ErrnoCase{EDQUOT, "Disk full"},
                                            ErrnoCase{EIO, "I/O error 162"}));
+// clang-format on
 
 // Unmapped numbers, chosen among those equal to one of the program's codes.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Unmapped, ErrnoMessages,
                          ::testing::Values(ErrnoCase{ESRCH, "I/O error 3"},
                                            ErrnoCase{ENXIO, "I/O error 6"},
@@ -290,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Unmapped, ErrnoMessages,
                                            ErrnoCase{ENETUNREACH, "I/O error 101"},
                                            ErrnoCase{EISCONN, "I/O error 106"},
                                            ErrnoCase{ESTALE, "I/O error 116"}));
+// clang-format on
 
 TEST_F(SafeFile, AnInterruptedCallIsRetriedButAnInterruptedOpenIsNoProgramCode)
 {
@@ -314,7 +324,7 @@ TEST(LocalText, NamesThatAreNotTextTurnBackIntoTheirBytes)
         "\xc0\xaf\xed\xa0\x80", // overlong and encoded surrogate
         "\xf0\x90\x82\x80",     // U+10080: its low surrogate is in the escape range
         "\xff\xfe\x80",
-        "\xe2\x82",             // cut short
+        "\xe2\x82", // cut short
     };
     for (const QByteArray &name : names)
         EXPECT_EQ(localBytes(fromLocalBytes(name)), name) << name.toHex().constData();

@@ -33,8 +33,7 @@ std::string utf8(const char16_t *text)
 }
 
 class ReadNumber : public ::testing::TestWithParam<ReadCase>
-{
-};
+{ };
 
 TEST_P(ReadNumber, ReadsTheTextByTheFieldRules)
 {
@@ -47,6 +46,7 @@ TEST_P(ReadNumber, ReadsTheTextByTheFieldRules)
     EXPECT_EQ(value(QString::fromUtf16(c.text), c.separator), c.expected.value_or(0.0L));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadNumber,
     ::testing::Values(
@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ManyLeadingZeros", u"00000000000000000000000000000007", Comma, 7.0L},
         ReadCase{"ArabicIndicDigitsAreNotDigits", u"\u0663", Comma, std::nullopt}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 struct IntegerCase {
     const char *name;
@@ -99,14 +100,14 @@ void PrintTo(const IntegerCase &c, std::ostream *os)
 }
 
 class PlottingInteger : public ::testing::TestWithParam<IntegerCase>
-{
-};
+{ };
 
 TEST_P(PlottingInteger, TruncatesTowardZeroAndSaturates)
 {
     EXPECT_EQ(integerValue(QString::fromUtf16(GetParam().text), Comma), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlottingInteger,
     ::testing::Values(IntegerCase{"SevenNineTenths", u"7,9", 7}, IntegerCase{"TenAndABit", u"10,99", 10},
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"Int32Max", u"2147483647", 2147483647},
                       IntegerCase{"Int32MinPlusFraction", u"-2147483648,7", std::numeric_limits<qint32>::min()}),
     [](const ::testing::TestParamInfo<IntegerCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FormatValue, BoundsThenRoundsHalvesAwayFromZero)
 {
@@ -144,8 +146,7 @@ void PrintTo(const TypingCase &c, std::ostream *os)
 }
 
 class TypingFilter : public ::testing::TestWithParam<TypingCase>
-{
-};
+{ };
 
 TEST_P(TypingFilter, DecidesOnTheWholeText)
 {
@@ -153,6 +154,7 @@ TEST_P(TypingFilter, DecidesOnTheWholeText)
     EXPECT_EQ(mayType(QString::fromUtf16(c.text), QChar(c.typed), c.separator), c.accepted);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Characters, TypingFilter,
     ::testing::Values(TypingCase{"Digit", u"1", u'2', Comma, true},
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"Space", u"5", u' ', Comma, false},
                       TypingCase{"AccentedLetter", u"", u'\u00E0', Comma, false}),
     [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 struct StepCase {
     const char *name;
@@ -190,8 +193,7 @@ void PrintTo(const StepCase &c, std::ostream *os)
 }
 
 class Stepping : public ::testing::TestWithParam<StepCase>
-{
-};
+{ };
 
 TEST_P(Stepping, StepsBoundsFormatsAndReportsAChange)
 {
@@ -201,6 +203,7 @@ TEST_P(Stepping, StepsBoundsFormatsAndReportsAChange)
     EXPECT_EQ(result.changed, c.changed);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, Stepping,
     ::testing::Values(StepCase{"UpFromZero", u"0", +1, u"1", true}, StepCase{"DownFromFive", u"5", -1, u"4", true},
@@ -213,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"DownFromMinusThree", u"-3", -1, u"0", true},
                       StepCase{"UpFromZeroOne", u"01", +1, u"2", true}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 struct LeaveCase {
     const char *name;
@@ -226,14 +230,14 @@ void PrintTo(const LeaveCase &c, std::ostream *os)
 }
 
 class Leaving : public ::testing::TestWithParam<LeaveCase>
-{
-};
+{ };
 
 TEST_P(Leaving, BoundsOnlyNumbersOutOfRange)
 {
     EXPECT_EQ(textOnLeave(QString::fromUtf16(GetParam().text), Comma), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, Leaving,
     ::testing::Values(LeaveCase{"Twelve", u"12", QStringLiteral("10")},
@@ -247,5 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"TenStays", u"10", std::nullopt},
                       LeaveCase{"TenAndAHalfRoundsToTen", u"10,5", QStringLiteral("10")}),
     [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -29,7 +29,7 @@ namespace {
 constexpr qint64 FourGigabytes = qint64(4) << 30;
 
 // The bytes of a literal, NUL bytes inside it included.
-template <std::size_t N>
+template<std::size_t N>
 QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, qsizetype(N - 1));
@@ -131,7 +131,7 @@ QStringList diskState(const QString &root)
         const QString path = it.next();
         const QFileInfo info(path);
         QString entry = QDir(root).relativeFilePath(path);
-        struct stat st {};
+        struct stat st { };
         ::lstat(QFile::encodeName(path).constData(), &st);
         if (S_ISDIR(st.st_mode)) {
             entry += QStringLiteral(" folder");
@@ -143,7 +143,8 @@ QStringList diskState(const QString &root)
                 QFile file(path);
                 if (file.open(QIODevice::ReadOnly))
                     entry += QLatin1Char(' ')
-                           + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+                        + QString::fromLatin1(
+                                 QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
             }
         }
         state.append(entry);
@@ -158,7 +159,7 @@ struct WeirdCard {
     const char *name;
     std::function<QString(const QDir &)> make;
     ProfileKind kind;
-    QString expectedError;                // empty: the load succeeds
+    QString expectedError; // empty: the load succeeds
     std::optional<Profile> expectedProfile;
 };
 
@@ -181,10 +182,12 @@ Profile someWineIn(TColor colour)
 
 const QString LongNonsense(100000, QLatin1Char('x'));
 
+// clang-format off
 const WeirdCard WeirdCards[] = {
     {"FourGigabytesOfNulBytes",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("huge.vvv"));
+         // clang-format on
          return writeSparseFile(path, {}, FourGigabytes) ? path : QString();
      },
      ProfileKind::Wine, QStringLiteral("File too large"), std::nullopt},
@@ -193,10 +196,11 @@ const WeirdCard WeirdCards[] = {
          const QString path = dir.filePath(QStringLiteral("tail.vvv"));
          return writeSparseFile(path, card::toBytes(SomeWine), FourGigabytes) ? path : QString();
      },
-     ProfileKind::Wine, {}, SomeWine},
-    {"EndlessDevice",
-     [](const QDir &) { return QStringLiteral("/dev/zero"); },
-     ProfileKind::Food, QStringLiteral("File too large"), std::nullopt},
+     ProfileKind::Wine,
+     {},
+     SomeWine},
+    {"EndlessDevice", [](const QDir &) { return QStringLiteral("/dev/zero"); }, ProfileKind::Food,
+     QStringLiteral("File too large"), std::nullopt},
     {"FolderWithAFileInside",
      [](const QDir &dir) {
          dir.mkdir(QStringLiteral("folder.vvv"));
@@ -239,14 +243,16 @@ const WeirdCard WeirdCards[] = {
     {"NulBytesInsideScores",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("nul.vvv"));
-         writeFile(path, bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclMaroon\r\n"));
+         writeFile(path,
+                   bytes("\0"
+                         "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclMaroon\r\n"));
          return path;
      },
-     ProfileKind::Wine, {},
+     ProfileKind::Wine,
+     {},
      Profile{ProfileKind::Wine,
-             {withNul("", "8"), withNul("6"), withNul(""), QStringLiteral("5"),
-              QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("7"),
-              QStringLiteral("8")},
+             {withNul("", "8"), withNul("6"), withNul(""), QStringLiteral("5"), QStringLiteral("7"),
+              QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("8")},
              clMaroon}},
     {"NulByteAfterTheColour",
      [](const QDir &dir) {
@@ -270,15 +276,20 @@ const WeirdCard WeirdCards[] = {
          writeFile(path, card::encode(colourLine(QString(99997, QLatin1Char(' ')) + QStringLiteral("255"))));
          return path;
      },
-     ProfileKind::Wine, {}, someWineIn(clRed)},
+     ProfileKind::Wine,
+     {},
+     someWineIn(clRed)},
     {"ColourLineOf100000HexDigits",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("zeros.vvv"));
-         writeFile(path, card::encode(colourLine(QLatin1Char('$') + QString(99997, QLatin1Char('0'))
-                                                 + QStringLiteral("80"))));
+         writeFile(
+             path,
+             card::encode(colourLine(QLatin1Char('$') + QString(99997, QLatin1Char('0')) + QStringLiteral("80"))));
          return path;
      },
-     ProfileKind::Wine, {}, someWineIn(clMaroon)},
+     ProfileKind::Wine,
+     {},
+     someWineIn(clMaroon)},
 };
 
 class WeirdCardLoad : public ::testing::TestWithParam<WeirdCard>
@@ -302,11 +313,14 @@ TEST_P(WeirdCardLoad, EndsAsTheRulesSayAndChangesNothingOnDisk)
     EXPECT_EQ(describe(outcome.error), describe(weird.expectedError));
     EXPECT_EQ(outcome.error.toStdString(), weird.expectedError.toStdString());
     EXPECT_EQ(describe(outcome.profile), describe(weird.expectedProfile));
-    EXPECT_EQ(diskState(folder.path()).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(diskState(folder.path()).join(QLatin1Char('\n')).toStdString(),
+              before.join(QLatin1Char('\n')).toStdString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NotQuiteCards, WeirdCardLoad, ::testing::ValuesIn(WeirdCards),
                          [](const ::testing::TestParamInfo<WeirdCard> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // A card whose scores carry NUL bytes goes back to disk byte for byte, and a
 // colour given in a long form is written in its standard one.
@@ -316,7 +330,8 @@ TEST(WeirdCardSave, WhatLoadedIsSavedByteForByte)
     ASSERT_TRUE(folder.isValid());
     const QString loaded = folder.filePath(QStringLiteral("in.vvv"));
     const QString saved = folder.filePath(QStringLiteral("out.vvv"));
-    const QByteArray fields = bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n");
+    const QByteArray fields = bytes("\0"
+                                    "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n");
     ASSERT_TRUE(writeFile(loaded, fields + QByteArray(99997, ' ') + "128\r\n"));
 
     card::save(saved, card::load(loaded, ProfileKind::Wine));

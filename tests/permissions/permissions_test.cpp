@@ -4,11 +4,11 @@
 // a group folder, and the card's extended attributes.
 
 #include "model/card.h"
-#include "tools/chartrender.h"
 #include "model/errors.h"
 #include "model/localtext.h"
 #include "model/systemcalls.h"
 #include "tests/permissions/unprivileged.h"
+#include "tools/chartrender.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,7 +27,8 @@ using namespace nettarin;
 
 namespace {
 
-const QByteArray OldCard = card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
+const QByteArray OldCard = card::toBytes(
+    Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
 const QByteArray NewCard = card::toBytes(WineProfile());
 const QString Saved = QStringLiteral("saved");
 
@@ -84,14 +85,14 @@ protected:
     }
     struct stat statusOf(const QString &name) const
     {
-        struct stat info {};
+        struct stat info { };
         ::lstat(native(name).constData(), &info);
         return info;
     }
     QStringList entries(const QString &name) const
     {
-        return QDir(path(name)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(path(name))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir m_dir;
@@ -110,10 +111,9 @@ TEST_F(MultiUser, AReadOnlyFolderRewritesTheCardInPlaceAndFailuresLeaveItWhole)
         sys::Fault fault;
         const char *message;
     };
-    for (const Failure &failure : {Failure{{sys::Call::Write, EIO, 0, 10}, "I/O error 162"},
-                                   Failure{{sys::Call::Reserve, ENOSPC}, "Disk full"},
-                                   Failure{{sys::Call::Truncate, EDQUOT}, "Disk full"},
-                                   Failure{{sys::Call::Sync, EIO}, "I/O error 162"}}) {
+    for (const Failure &failure :
+         {Failure{{sys::Call::Write, EIO, 0, 10}, "I/O error 162"}, Failure{{sys::Call::Reserve, ENOSPC}, "Disk full"},
+          Failure{{sys::Call::Truncate, EDQUOT}, "Disk full"}, Failure{{sys::Call::Sync, EIO}, "I/O error 162"}}) {
         const QString result = unprivileged::run([&]() -> QString {
             const sys::ScopedFault fault(failure.fault);
             try {
@@ -242,8 +242,11 @@ protected:
         if (!who().asRoot)
             GTEST_SKIP() << "mounting needs root";
         folder(QStringLiteral("full"), 0755, 0, 0);
-        const QString options = QStringLiteral("size=256k,mode=0755,uid=%1,gid=%2").arg(who().user).arg(who().userGroup);
-        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", path(QStringLiteral("full"))}) != 0)
+        const QString options =
+            QStringLiteral("size=256k,mode=0755,uid=%1,gid=%2").arg(who().user).arg(who().userGroup);
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", options, "tmpfs", path(QStringLiteral("full"))})
+            != 0)
             GTEST_SKIP() << "tmpfs cannot be mounted here";
         m_mounted = true;
         folder(QStringLiteral("full/ro"), 0755, who().user, who().userGroup);
@@ -255,8 +258,7 @@ protected:
         const int fd = ::open(native(QStringLiteral("full/filler")).constData(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
         const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) {
-        }
+        while (::write(fd, block.constData(), std::size_t(block.size())) > 0) { }
         ::close(fd);
     }
     void TearDown() override

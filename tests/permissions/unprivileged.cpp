@@ -38,8 +38,9 @@ bool ensureUser(const char *name)
 {
     if (::getpwnam(name))
         return true;
-    if (!runTool(QStringLiteral("useradd"), {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
-                                             "--user-group", "--groups", SharedGroupName, name})
+    if (!runTool(QStringLiteral("useradd"),
+                 {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", "--user-group", "--groups",
+                  SharedGroupName, name})
         && !::getpwnam(name))
         return false;
     createdUsers.append(QString::fromLatin1(name));
@@ -100,8 +101,7 @@ QString run(const std::function<QString()> &action)
     if (child == 0) {
         ::close(channel[0]);
         const gid_t groups[] = {current.sharedGroup};
-        if (::setgroups(1, groups) != 0
-            || ::setresgid(current.userGroup, current.userGroup, current.userGroup) != 0
+        if (::setgroups(1, groups) != 0 || ::setresgid(current.userGroup, current.userGroup, current.userGroup) != 0
             || ::setresuid(current.user, current.user, current.user) != 0 || ::geteuid() == 0)
             ::_exit(3);
         const QByteArray result = nettarin::localBytes(action());

@@ -17,7 +17,7 @@ struct Accounts {
     bool asRoot = false;
     uid_t user = 0; // who saves the cards
     gid_t userGroup = 0;
-    uid_t other = 0; // someone else on the same machine; as root only
+    uid_t other = 0;       // someone else on the same machine; as root only
     gid_t sharedGroup = 0; // user and other are both members; as root only
 };
 

@@ -29,8 +29,7 @@ void PrintTo(const AcceptedCase &c, std::ostream *os)
 }
 
 class AcceptedArguments : public ::testing::TestWithParam<AcceptedCase>
-{
-};
+{ };
 
 TEST_P(AcceptedArguments, AskForWhatTheyName)
 {
@@ -44,6 +43,7 @@ TEST_P(AcceptedArguments, AskForWhatTheyName)
     EXPECT_EQ(parsed.request.legend, c.legend);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, AcceptedArguments,
     ::testing::Values(
@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"SameCardAsTwoWines", {"--wine", "a.vvv", "--wine", "a.vvv", "-o", "c.png"},
                      {"a.vvv", "a.vvv"}, "", OutputFormat::Png, 1, false}),
     [](const ::testing::TestParamInfo<AcceptedCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 struct UsageCase {
     const char *name;
@@ -75,8 +76,7 @@ void PrintTo(const UsageCase &c, std::ostream *os)
 }
 
 class UsageErrors : public ::testing::TestWithParam<UsageCase>
-{
-};
+{ };
 
 TEST_P(UsageErrors, ExitWithTwoAndWriteNothing)
 {
@@ -96,6 +96,7 @@ TEST_P(UsageErrors, ExitWithTwoAndWriteNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
     ::testing::Values(
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"IdealWithWinesOnly", {"--wine", "a.vvv", "-o", "OUT.svg", "--ideal"},
                   "--ideal needs a dish (--food CARD.aaa)"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Help, PrintsUsageOnStandardOutputAndSucceeds)
 {

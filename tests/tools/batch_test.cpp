@@ -2,9 +2,9 @@
 // with good and bad lines (each bad line reported with its number, the good
 // charts written as single runs write them).
 
+#include "tests/tools/rendertestsupport.h"
 #include "tools/batch.h"
 #include "tools/chartrender.h"
-#include "tests/tools/rendertestsupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,8 +32,7 @@ void PrintTo(const SplitCase &c, std::ostream *os)
 }
 
 class BatchLineSplit : public ::testing::TestWithParam<SplitCase>
-{
-};
+{ };
 
 TEST_P(BatchLineSplit, GivesTheWordsOfACommandLine)
 {
@@ -43,6 +42,7 @@ TEST_P(BatchLineSplit, GivesTheWordsOfACommandLine)
     EXPECT_EQ(split.error.toStdString(), c.error.toStdString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Batch, BatchLineSplit,
     ::testing::Values(
@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"QuoteLeftOpen", "--wine \"a.vvv -o c.png", {}, "a double quote is not closed"},
         SplitCase{"ThreeQuotes", "\"a\" \"b", {}, "a double quote is not closed"}),
     [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 class BatchRun : public ::testing::Test
 {
@@ -107,19 +108,18 @@ protected:
 
 TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
 {
-    const ToolResult result = run(QStringLiteral(
-        "# one chart per student\n"
-        "--wine @rosso.vvv --food @brasato.aaa -o @uno.png\n"
-        "\n"
-        "   # an indented comment\r\n"
-        "--wine @nessuno.vvv -o @due.png\n"
-        "--wine \"@vino bianco.vvv\" --legend -o \"@tre chart.svg\"\r\n"
-        "--colour red -o @quattro.png\n"
-        "--wine \"@rosso.vvv -o @cinque.png\n"
-        "--batch @altro.txt\n"
-        "-o @sei.png --help\n"
-        "--wine @viola.vvv -o @sette.pdf\n"
-        "--scale 2 -o @otto.png"));
+    const ToolResult result = run(QStringLiteral("# one chart per student\n"
+                                                 "--wine @rosso.vvv --food @brasato.aaa -o @uno.png\n"
+                                                 "\n"
+                                                 "   # an indented comment\r\n"
+                                                 "--wine @nessuno.vvv -o @due.png\n"
+                                                 "--wine \"@vino bianco.vvv\" --legend -o \"@tre chart.svg\"\r\n"
+                                                 "--colour red -o @quattro.png\n"
+                                                 "--wine \"@rosso.vvv -o @cinque.png\n"
+                                                 "--batch @altro.txt\n"
+                                                 "-o @sei.png --help\n"
+                                                 "--wine @viola.vvv -o @sette.pdf\n"
+                                                 "--scale 2 -o @otto.png"));
 
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardOutput.toStdString(), "");
@@ -172,9 +172,10 @@ void PrintTo(const CommandCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class BatchCommand : public BatchRun, public ::testing::WithParamInterface<CommandCase>
-{
-};
+class BatchCommand
+    : public BatchRun
+    , public ::testing::WithParamInterface<CommandCase>
+{ };
 
 TEST_P(BatchCommand, ExitsWithItsStatus)
 {
@@ -196,6 +197,7 @@ TEST_P(BatchCommand, ExitsWithItsStatus)
     EXPECT_EQ(result.standardError.toStdString(), expected.toStdString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Batch, BatchCommand,
     ::testing::Values(
@@ -214,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
         CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // The real program reading its batch from standard input.
 TEST_F(BatchRun, ReadsStandardInputNamedAsDash)

@@ -1,8 +1,8 @@
 // A bad card or an unwritable output: one line on stderr in the program's
 // words, exit status 1, and nothing written.
 
-#include "tools/chartrender.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +50,8 @@ protected:
     QStringList entries() const
     {
         QStringList names;
-        for (const QFileInfo &info : QDir(m_dir.path()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
+        for (const QFileInfo &info :
+             QDir(m_dir.path()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
             names.append(info.fileName() + QLatin1Char(':') + QString::number(info.size()));
         return names;
     }
@@ -76,9 +77,10 @@ void PrintTo(const FailureCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class Failures : public CardFolder, public ::testing::WithParamInterface<FailureCase>
-{
-};
+class Failures
+    : public CardFolder
+    , public ::testing::WithParamInterface<FailureCase>
+{ };
 
 TEST_P(Failures, ReportOneLineExitWithOneAndWriteNothing)
 {
@@ -99,6 +101,7 @@ TEST_P(Failures, ReportOneLineExitWithOneAndWriteNothing)
     EXPECT_EQ(contentOf("old.pdf"), QByteArray("OLD"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Renderer, Failures,
     ::testing::Values(
@@ -133,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputIsAFolder", {"--wine", "@rosso.vvv", "-o", "@uscita.png"}, "@uscita.png",
                     "File access denied."}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 struct WriteCase {
     const char *name;
@@ -145,25 +149,27 @@ void PrintTo(const WriteCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class Writing : public CardFolder, public ::testing::WithParamInterface<WriteCase>
-{
-};
+class Writing
+    : public CardFolder
+    , public ::testing::WithParamInterface<WriteCase>
+{ };
 
 TEST_P(Writing, ReplacesAnEarlierChartWhole)
 {
     const WriteCase &c = GetParam();
-    const ToolResult result =
-        runChartTool(arguments({"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--food", "@brasato.aaa", "-o",
-                                c.output}));
+    const ToolResult result = runChartTool(
+        arguments({"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--food", "@brasato.aaa", "-o", c.output}));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(contentOf(c.output.mid(1)).left(c.magic.size()), c.magic);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renderer, Writing,
                          ::testing::Values(WriteCase{"Png", "@old.png", QByteArray("\x89PNG\r\n\x1a\n")},
                                            WriteCase{"Svg", "@old.svg", QByteArray("<?xml version=\"1.0\"")},
                                            WriteCase{"Pdf", "@old.pdf", QByteArray("%PDF-1.")}),
                          [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -2,8 +2,8 @@
 // and shows the same chart as the others.
 
 #include "chart/chartlegend.h"
-#include "tools/chartrender.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -39,8 +39,7 @@ void PrintTo(const SizeCase &c, std::ostream *os)
 }
 
 class DeclaredSize : public ::testing::TestWithParam<SizeCase>
-{
-};
+{ };
 
 TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
 {
@@ -61,6 +60,7 @@ TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
 }
 
 // One row of names is 36 pixels; the names of eight wines take two rows.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Formats, DeclaredSize,
     ::testing::Values(SizeCase{"PngChartOnly", OutputFormat::Png, false, 2, 660},
@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"PdfWithTwoRowLegend", OutputFormat::Pdf, true, 8, 716},
                       SizeCase{"LegendWithNoCardsAddsNoStrip", OutputFormat::Png, true, 0, 660}),
     [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- What each file is ----------------------------------------------------
 
@@ -100,8 +101,8 @@ TEST(PdfFile, IsOnePdfPageOfTheChartsSize)
 
 // The SVG's drawing elements, in document (that is, drawing) order.
 struct SvgShape {
-    QString element;   // "polyline", "path", "circle", "text", ...
-    QString stroke;    // of the shape or its group
+    QString element; // "polyline", "path", "circle", "text", ...
+    QString stroke;  // of the shape or its group
     QString fill;
     QList<QPointF> points; // polyline points, or a circle's centre
     QString text;
@@ -141,9 +142,11 @@ QList<SvgShape> svgShapes(const QByteArray &svg, QString *error)
             if (name == QLatin1String("polyline")) {
                 shape.points = parsePoints(a.value(QLatin1String("points")).toString());
             } else if (name == QLatin1String("circle")) {
-                shape.points = {QPointF(a.value(QLatin1String("cx")).toDouble(), a.value(QLatin1String("cy")).toDouble())};
+                shape.points = {
+                    QPointF(a.value(QLatin1String("cx")).toDouble(), a.value(QLatin1String("cy")).toDouble())};
             } else if (name == QLatin1String("text")) {
-                shape.points = {QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble())};
+                shape.points = {
+                    QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble())};
                 shape.text = xml.readElementText();
                 strokes.removeLast();
                 fills.removeLast();
@@ -192,8 +195,7 @@ void PrintTo(const SvgPolygonCase &c, std::ostream *os)
 }
 
 class SvgPolygon : public ::testing::TestWithParam<SvgPolygonCase>
-{
-};
+{ };
 
 TEST_P(SvgPolygon, IsLinesThroughItsVerticesWithARingAtEach)
 {
@@ -216,11 +218,13 @@ TEST_P(SvgPolygon, IsLinesThroughItsVerticesWithARingAtEach)
     EXPECT_EQ(rings, centres(c.pixels));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WorkedExample, SvgPolygon,
                          ::testing::Values(SvgPolygonCase{"Wine", "#800000", ExampleWinePixels},
                                            SvgPolygonCase{"FoodWithoutItsEmptyVertex", "#0000ff", ExampleFoodPixels}),
                          [](const ::testing::TestParamInfo<SvgPolygonCase> &info) {
                              return std::string(info.param.name);
+                             // clang-format on
                          });
 
 TEST(SvgFile, IsAnSvgDocument)
@@ -260,18 +264,16 @@ void PrintTo(const TextsCase &c, std::ostream *os)
 }
 
 class SameTexts : public ::testing::TestWithParam<TextsCase>
-{
-};
+{ };
 
 TEST_P(SameTexts, AreTheCaptionsThenTheNumeralsThenTheLegend)
 {
     const TextsCase &c = GetParam();
     QStringList expected;
-    for (const char *caption :
-         {"Succulenza", "Untuosità", "Tendenza dolce", "Grassezza", "Tannicità", "Alcolicità", "Effervescenza",
-          "Sapidità", "Acidità", "Dolcezza", "Morbidezza", "Intensità olfattiva", "P.A.I.",
-          "Sapidità / Tend.amarognola", "Tend. acida / Dolcezza", "Persistenza gusto-olfattiva",
-          "Speziatura / Aromaticità"})
+    for (const char *caption : {"Succulenza", "Untuosità", "Tendenza dolce", "Grassezza", "Tannicità", "Alcolicità",
+                                "Effervescenza", "Sapidità", "Acidità", "Dolcezza", "Morbidezza", "Intensità olfattiva",
+                                "P.A.I.", "Sapidità / Tend.amarognola", "Tend. acida / Dolcezza",
+                                "Persistenza gusto-olfattiva", "Speziatura / Aromaticità"})
         expected += QString::fromUtf8(caption).split(QLatin1Char(' '));
     for (int row = 0; row < 3; ++row) {
         for (int numeral = 1; numeral <= 10; ++numeral)
@@ -286,12 +288,14 @@ TEST_P(SameTexts, AreTheCaptionsThenTheNumeralsThenTheLegend)
     EXPECT_EQ(words, expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Formats, SameTexts,
                          ::testing::Values(TextsCase{"Svg", OutputFormat::Svg, false},
                                            TextsCase{"SvgWithLegend", OutputFormat::Svg, true},
                                            TextsCase{"PdfReadByPoppler", OutputFormat::Pdf, false},
                                            TextsCase{"PdfWithLegendReadByPoppler", OutputFormat::Pdf, true}),
                          [](const ::testing::TestParamInfo<TextsCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(SvgFile, NamesAFontWithTheDrawnWidthsBeforeAnyFallback)
 {
@@ -316,8 +320,7 @@ void PrintTo(const SameChartCase &c, std::ostream *os)
 }
 
 class SameChart : public ::testing::TestWithParam<SameChartCase>
-{
-};
+{ };
 
 QImage pngReference(const ChartContent &chart, bool legend)
 {
@@ -368,17 +371,18 @@ TEST_P(SameChart, PlotsTheWorkedExampleAtItsPixelsInItsColours)
     EXPECT_EQ(colourAt(picture, QPoint(400, 200)).toStdString(), "#ffffff");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Formats, SameChart,
                          ::testing::Values(SameChartCase{"Png", OutputFormat::Png},
                                            SameChartCase{"SvgDrawnByLibrsvg", OutputFormat::Svg},
                                            SameChartCase{"PdfDrawnByPoppler", OutputFormat::Pdf}),
                          [](const ::testing::TestParamInfo<SameChartCase> &info) {
                              return std::string(info.param.name);
+                             // clang-format on
                          });
 
 class VectorChart : public SameChart
-{
-};
+{ };
 
 TEST_P(VectorChart, DiffersFromThePngOnlyInTheEdgesOfShapesAndGlyphs)
 {
@@ -396,11 +400,13 @@ TEST_P(VectorChart, DiffersFromThePngOnlyInTheEdgesOfShapesAndGlyphs)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Formats, VectorChart,
                          ::testing::Values(SameChartCase{"SvgDrawnByLibrsvg", OutputFormat::Svg},
                                            SameChartCase{"PdfDrawnByPoppler", OutputFormat::Pdf}),
                          [](const ::testing::TestParamInfo<SameChartCase> &info) {
                              return std::string(info.param.name);
+                             // clang-format on
                          });
 
 } // namespace

@@ -1,8 +1,8 @@
 // --ideal: the dish's ideal wine in every format, and nothing of it without
 // the option.
 
-#include "tools/chartrender.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,8 +31,7 @@ int greyPixels(const QImage &image)
 }
 
 class IdealInEveryFormat : public ::testing::TestWithParam<OutputFormat>
-{
-};
+{ };
 
 TEST_P(IdealInEveryFormat, DrawsTheDashedOutline)
 {
@@ -49,13 +48,15 @@ TEST_P(IdealInEveryFormat, DrawsTheDashedOutline)
     EXPECT_GT(greyPixels(with) - greyPixels(without), 500);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renderer, IdealInEveryFormat,
                          ::testing::Values(OutputFormat::Png, OutputFormat::Svg, OutputFormat::Pdf),
                          [](const ::testing::TestParamInfo<OutputFormat> &info) {
                              return std::string(info.param == OutputFormat::Png   ? "Png"
                                                 : info.param == OutputFormat::Svg ? "Svg"
                                                                                   : "Pdf");
-                         });
+        // clang-format on
+    });
 
 TEST(IdealOption, WritesTheOutlineFromTheCards)
 {

@@ -10,8 +10,7 @@ using namespace nettarin::chartexport;
 namespace {
 
 class LargeImage : public ::testing::TestWithParam<QSize>
-{
-};
+{ };
 
 TEST_P(LargeImage, IsAWritableImageOfTheSizeAsked)
 {
@@ -33,7 +32,9 @@ TEST_P(LargeImage, IsAWritableImageOfTheSizeAsked)
 
 // A chart at scale 1, at 8 (111 MB) and at 8 with a two-row legend (an odd
 // height and a size that is not a whole number of huge pages).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renderer, LargeImage,
                          ::testing::Values(QSize(660, 660), QSize(5280, 5280), QSize(5280, 5280 + 8 * 47)));
+// clang-format on
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
-#include "tools/chartrender.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +43,7 @@ void PrintTo(const PngOrderCase &c, std::ostream *os)
 }
 
 class PngDrawingOrder : public ::testing::TestWithParam<PngOrderCase>
-{
-};
+{ };
 
 TEST_P(PngDrawingOrder, LeavesTheLastDrawnPolygonOnTop)
 {
@@ -59,6 +58,7 @@ TEST_P(PngDrawingOrder, LeavesTheLastDrawnPolygonOnTop)
     EXPECT_EQ(colourAt(image, c.probe).toStdString(), colourName(c.expected).toStdString());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SeveralWines, PngDrawingOrder,
     ::testing::Values(
@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngOrderCase{"FoodOverEveryWine", {clMaroon, clGreen, clTeal}, true, exampleCrossing(), clNavy},
         PngOrderCase{"WineUnderneathWhereNoFoodLies", {clMaroon, clGreen}, true, QPoint(443, 427), clGreen}),
     [](const ::testing::TestParamInfo<PngOrderCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // The stroke colours of the SVG's coloured lines and rings, in document
 // order, with repeats of the same colour in a row taken once.
@@ -86,7 +87,7 @@ QStringList strokeRuns(const QByteArray &svg)
                                                                            : strokes.last();
             strokes.append(stroke);
             const bool shape = xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("circle")
-                               || xml.name() == QLatin1String("path");
+                || xml.name() == QLatin1String("path");
             if (shape && stroke != QLatin1String("#000000") && (runs.isEmpty() || runs.last() != stroke))
                 runs.append(stroke);
         } else if (xml.isEndElement()) {
@@ -109,8 +110,7 @@ void PrintTo(const SvgOrderCase &c, std::ostream *os)
 }
 
 class SvgDrawingOrder : public ::testing::TestWithParam<SvgOrderCase>
-{
-};
+{ };
 
 TEST_P(SvgDrawingOrder, WritesEachWineWholeInTheOrderGivenThenTheFood)
 {
@@ -121,6 +121,7 @@ TEST_P(SvgDrawingOrder, WritesEachWineWholeInTheOrderGivenThenTheFood)
     EXPECT_EQ(strokeRuns(svg), GetParam().expectedRuns);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SeveralWines, SvgDrawingOrder,
     ::testing::Values(SvgOrderCase{"OneWine", {clMaroon}, {"#800000", "#000080"}},
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"#008080", "#008000", "#800000", "#000080"}},
                       SvgOrderCase{"WineInTheFoodsColourStillBeforeIt", {clNavy, clRed}, {"#000080", "#ff0000", "#000080"}}),
     [](const ::testing::TestParamInfo<SvgOrderCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Legend ------------------------------------------------------------------
 
@@ -141,7 +143,7 @@ struct LegendCard {
 struct LegendCase {
     const char *name;
     QList<LegendCard> wines;
-    LegendCard food; // empty path: no food card
+    LegendCard food;                             // empty path: no food card
     QList<std::pair<QString, QString>> expected; // name and fill colour, in order
 };
 
@@ -151,8 +153,7 @@ void PrintTo(const LegendCase &c, std::ostream *os)
 }
 
 class LegendNames : public ::testing::TestWithParam<LegendCase>
-{
-};
+{ };
 
 // The texts drawn below the chart in the SVG, with their fill colours.
 QList<std::pair<QString, QString>> textsBelowChart(const QByteArray &svg)
@@ -199,6 +200,7 @@ TEST_P(LegendNames, EachCardByItsFileNameInItsColourInDrawingOrder)
     EXPECT_EQ(textsBelowChart(out.readAll()), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Legend, LegendNames,
     ::testing::Values(
@@ -217,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{"rosso.vvv", "#800000"}, {"rosso.vvv", "#800000"}}}),
     [](const ::testing::TestParamInfo<LegendCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
 {

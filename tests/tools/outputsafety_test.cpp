@@ -2,10 +2,10 @@
 // a pipe, never more wines than a legend names; file names that are not text
 // open by their bytes; the output's system errors in the program's words.
 
-#include "tools/chartrender.h"
 #include "model/localtext.h"
-#include "tests/tools/rendertestsupport.h"
 #include "model/systemcalls.h"
+#include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,8 @@ TEST_F(Outputs, ACardNamedAsTheOutputIsAUsageError)
 {
     const QByteArray wine = contentOf("rosso.vvv");
     ASSERT_TRUE(QFile::link(path("rosso.vvv"), path("link.svg")));
-    ASSERT_EQ(::link(QFile::encodeName(path("brasato.aaa")).constData(), QFile::encodeName(path("hard.png")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path("brasato.aaa")).constData(), QFile::encodeName(path("hard.png")).constData()), 0);
     ASSERT_TRUE(QFile::copy(path("rosso.vvv"), path("same.svg")));
     const QStringList cases[] = {
         {"--wine", path("same.svg"), "-o", path("same.svg")},
@@ -87,7 +88,7 @@ TEST_F(Outputs, APipeIsNoOutputAndNothingWaitsForIt)
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardError.toStdString(),
               QString("nettarin-chart: " + path("pipe.png") + ": File access denied.\n").toStdString());
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(QFile::encodeName(path("pipe.png")).constData(), &info), 0);
     EXPECT_EQ(S_ISFIFO(info.st_mode), true);
 }
@@ -99,10 +100,15 @@ TEST_F(Outputs, NamesThatAreNotTextOpenByTheirBytesAndPrintAsGiven)
     ASSERT_EQ(::rename(QFile::encodeName(path("rosso.vvv")).constData(), in("ros\xe9.vvv").constData()), 0);
     writeCard(path(QStringLiteral("ros\uFFFD.vvv")), ExampleWineScores, "nessuno"); // would fail
     const QString wine = fromLocalBytes(in("ros\xe9.vvv"));
-    const QString output = fromLocalBytes(in("gr\xe0" "fico.png"));
+    const QString output = fromLocalBytes(in("gr\xe0"
+                                             "fico.png"));
     ToolResult result = runChartTool({"nettarin-chart", "--wine", wine, "--legend", "-o", output});
     EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(::access(in("gr\xe0" "fico.png").constData(), F_OK), 0);
+    EXPECT_EQ(::access(in("gr\xe0"
+                          "fico.png")
+                           .constData(),
+                       F_OK),
+              0);
 
     const QString missing = fromLocalBytes(in("bianc\xf2.vvv"));
     result = runChartTool({"nettarin-chart", "--wine", missing, "-o", output});
@@ -122,9 +128,10 @@ void PrintTo(const OutputErrno &c, std::ostream *os)
     *os << "errno " << c.err;
 }
 
-class OutputErrors : public Outputs, public ::testing::WithParamInterface<OutputErrno>
-{
-};
+class OutputErrors
+    : public Outputs
+    , public ::testing::WithParamInterface<OutputErrno>
+{ };
 
 TEST_P(OutputErrors, AreReportedInTheProgramsWords)
 {
@@ -146,6 +153,7 @@ TEST_P(OutputErrors, AreReportedInTheProgramsWords)
               QStringList({"brasato.aaa", "old.svg", "rosso.vvv"}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renderer, OutputErrors,
                          ::testing::Values(OutputErrno{ENOSPC, sys::Call::Write, "Disk full."},
                                            OutputErrno{EDQUOT, sys::Call::Sync, "Disk full."},
@@ -155,5 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Renderer, OutputErrors,
                                            OutputErrno{ENETDOWN, sys::Call::Rename, "I/O error 100."},
                                            OutputErrno{ENETUNREACH, sys::Call::Close, "I/O error 101.", 1},
                                            OutputErrno{EISCONN, sys::Call::Write, "I/O error 106."}));
+// clang-format on
 
 } // namespace

@@ -77,22 +77,24 @@ void PrintTo(const UsageCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class UsageErrors : public PairFolder, public ::testing::WithParamInterface<UsageCase>
-{
-};
+class UsageErrors
+    : public PairFolder
+    , public ::testing::WithParamInterface<UsageCase>
+{ };
 
 TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
 {
     const UsageCase &c = GetParam();
     const ToolResult result = run(c.arguments);
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.standardError.toStdString(),
-              QString("nettarin-pair: " + c.why
-                      + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]\n")
-                  .toStdString());
+    EXPECT_EQ(
+        result.standardError.toStdString(),
+        QString("nettarin-pair: " + c.why + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]\n")
+            .toStdString());
     EXPECT_EQ(result.standardOutput.toStdString(), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pair, UsageErrors,
     ::testing::Values(UsageCase{"NoArguments", {}, "no dish (--food DISH.aaa)"},
@@ -114,11 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"UsageBeforeCards", {"--food", "@nessuno.aaa", "@nessuno.vvv", "--bad"},
                                 "unknown argument '--bad'"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(PairFolder, HelpPrintsUsageAndExitsZero)
 {
-    for (const QStringList &args : {QStringList{"--help"}, QStringList{"-h"},
-                                    QStringList{"--food", "@nessuno.aaa", "--help", "--bad"}}) {
+    for (const QStringList &args :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--food", "@nessuno.aaa", "--help", "--bad"}}) {
         const ToolResult result = run(args);
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.standardError.toStdString(), "");
@@ -141,9 +144,10 @@ void PrintTo(const CardCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class BadCards : public PairFolder, public ::testing::WithParamInterface<CardCase>
-{
-};
+class BadCards
+    : public PairFolder
+    , public ::testing::WithParamInterface<CardCase>
+{ };
 
 TEST_P(BadCards, FirstBadCardInCommandLineOrder)
 {
@@ -155,6 +159,7 @@ TEST_P(BadCards, FirstBadCardInCommandLineOrder)
     EXPECT_EQ(result.standardOutput.toStdString(), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pair, BadCards,
     ::testing::Values(
@@ -170,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"WineInAMissingFolder", {"--food", "@brasato.aaa", "@manca/rosso.vvv"}, "manca/rosso.vvv",
                  "Invalid filename."}),
     [](const ::testing::TestParamInfo<CardCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- the worked example
 
@@ -179,20 +185,23 @@ TEST_F(PairFolder, WorkedExampleAsText)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(),
-              QString("Vino: " + path("rosso.vvv") + "\n"
-               "Cibo: " + path("brasato.aaa") + "\n"
-               "Livello: Poco armonico\n"
-               "Punteggio: 75/100\n"
-               "\n"
-               "Sensazione     Cibo  Vino  Giudizio\n"
-               "Freschezza        4     7  Prevale il vino\n"
-               "Struttura        10     8  Prevale il cibo\n"
-               "Morbidezza        5     6  Equilibrio\n"
-               "Dolcezza          1     2  Equilibrio\n"
-               "Aromaticità       6     6  Equilibrio\n"
-               "Persistenza       0     9  Prevale il vino\n"
-               "\n"
-               "Avvertenze: nessuna\n")
+              QString("Vino: " + path("rosso.vvv")
+                      + "\n"
+                        "Cibo: "
+                      + path("brasato.aaa")
+                      + "\n"
+                        "Livello: Poco armonico\n"
+                        "Punteggio: 75/100\n"
+                        "\n"
+                        "Sensazione     Cibo  Vino  Giudizio\n"
+                        "Freschezza        4     7  Prevale il vino\n"
+                        "Struttura        10     8  Prevale il cibo\n"
+                        "Morbidezza        5     6  Equilibrio\n"
+                        "Dolcezza          1     2  Equilibrio\n"
+                        "Aromaticità       6     6  Equilibrio\n"
+                        "Persistenza       0     9  Prevale il vino\n"
+                        "\n"
+                        "Avvertenze: nessuna\n")
                   .toStdString());
 }
 
@@ -243,8 +252,8 @@ QStringList textOrder(const QString &text)
 
 QStringList jsonOrder(const QString &json)
 {
-    static const QRegularExpression wine(
-        QStringLiteral("\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+)"));
+    static const QRegularExpression wine(QStringLiteral(
+        "\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+)"));
     QStringList order;
     for (const QRegularExpressionMatch &m : wine.globalMatch(json))
         order.append(m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4));
@@ -253,8 +262,8 @@ QStringList jsonOrder(const QString &json)
 
 TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
 {
-    const QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@gemello.vvv",
-                           "@armonico.vvv", "@rosso.vvv"};
+    const QStringList args{"--food",       "@brasato.aaa",  "@rosso.vvv", "@bianco.vvv",
+                           "@gemello.vvv", "@armonico.vvv", "@rosso.vvv"};
     const ToolResult text = run(args, u',');
     EXPECT_EQ(text.exitStatus, 0);
     EXPECT_EQ(textOrder(text.standardOutput).join(" | ").toStdString(),
@@ -270,7 +279,8 @@ TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
 TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
 {
     QDir::setCurrent(m_dir.path());
-    const ToolResult result = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv", "--json"}, Dot);
+    const ToolResult result = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv", "--json"},
+                                          Dot);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardError.toStdString(), "nettarin-pair: --json: File not found.\n");
 

@@ -52,7 +52,7 @@ QImage chartAt(qreal scale)
     chart::ChartCanvas canvas(scale);
     chart::drawInitialFrame(canvas);
     chart::drawPairingChart(canvas, rendertest::wine(rendertest::ExampleWineScores, clMaroon),
-                     rendertest::food(rendertest::ExampleFoodScores, clNavy), QLatin1Char(','));
+                            rendertest::food(rendertest::ExampleFoodScores, clNavy), QLatin1Char(','));
     return canvas.image();
 }
 
@@ -89,8 +89,7 @@ QImage colourChannels(const QImage &source)
 }
 
 class PngEncoding : public ::testing::TestWithParam<PngCase>
-{
-};
+{ };
 
 TEST_P(PngEncoding, DecodesToTheSamePixelsAsTheToolkitsWriter)
 {
@@ -114,11 +113,13 @@ TEST_P(PngEncoding, DecodesToTheSamePixelsAsTheToolkitsWriter)
     EXPECT_EQ(decoded.dotsPerMeterY(), source.dotsPerMeterY());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renderer, PngEncoding,
                          ::testing::Values(PngCase{"OnePixel", onePixel}, PngCase{"AllByteValues", allValues},
                                            PngCase{"Chart", chartAtOne}, PngCase{"ChartAtScaleTwo", chartAtTwo},
                                            PngCase{"AlphaDropped", withAlpha}),
                          [](const ::testing::TestParamInfo<PngCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(PngEncoding, NoImageGivesNoFile)
 {

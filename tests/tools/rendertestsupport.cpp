@@ -170,7 +170,8 @@ QSize declaredSize(const QByteArray &bytes, OutputFormat format)
         QXmlStreamReader xml(bytes);
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("svg")) {
-                const QStringList box = xml.attributes().value(QLatin1String("viewBox")).toString().split(QLatin1Char(' '));
+                const QStringList box =
+                    xml.attributes().value(QLatin1String("viewBox")).toString().split(QLatin1Char(' '));
                 if (box.size() == 4)
                     return QSize(box[2].toInt(), box[3].toInt());
             }

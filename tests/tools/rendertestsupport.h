@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/chartrender.h"
 #include "model/profile.h"
+#include "tools/chartrender.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 // --scale N: the PNG is drawn at N device pixels per chart pixel, every
 // coordinate scaled, not the 660-pixel picture enlarged.
 
-#include "tools/chartrender.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tools/chartrender.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ protected:
         static std::map<int, QImage> drawn;
         QImage &image = drawn[scale];
         if (image.isNull()) {
-            const ChartContent chart = content({wine(ExampleWineScores, clMaroon)},
-                                               food(ExampleFoodScores, clBlue), {"rosso.vvv"}, "brasato.aaa");
+            const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
+                                               {"rosso.vvv"}, "brasato.aaa");
             QString error;
             image = rasterize(encodeChart(chart, OutputFormat::Png, scale, false), OutputFormat::Png, &error);
         }
@@ -54,8 +54,7 @@ TEST_P(ScaledPng, HasTheVertexMarkersAtNTimesTheWorkedExamplesPixels)
         for (const QPoint &vertex : vertices) {
             for (const QPoint &offset : around) {
                 EXPECT_EQ(colourAt(image, devicePixel(vertex, n, offset)).toStdString(), colour)
-                    << "vertex " << vertex.x() << "," << vertex.y() << " offset " << offset.x() << ","
-                    << offset.y();
+                    << "vertex " << vertex.x() << "," << vertex.y() << " offset " << offset.x() << "," << offset.y();
             }
         }
     };
@@ -88,10 +87,12 @@ TEST_P(ScaledPng, IsDrawnAtItsDensityNotEnlarged)
     EXPECT_LE(black, 2 * n);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPng, ::testing::Values(2, 3, 8),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "Scale" + std::to_string(info.param);
-                         });
+    // clang-format on
+});
 
 TEST(ScaledPngWithLegend, GrowsByTheStripAtTheSameScale)
 {

@@ -43,8 +43,8 @@ QString focusName()
 void turnWheel(QWidget *widget, int notches)
 {
     const QPointF at = QRectF(widget->rect()).center();
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     // Straight to notify, as sendEvent would mark it as not spontaneous.
     QSpontaneKeyEvent::setSpontaneous(&event);
     QCoreApplication::instance()->notify(widget, &event);
