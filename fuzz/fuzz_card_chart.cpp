@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QSet>
 
+#include <cstdlib>
+
 using namespace nettarin;
 
 namespace {
@@ -74,9 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     chart::drawPairingChart(*canvas, wine, food, separator);
 
     // The food polygon is drawn last: each of its vertices shows its ring in
-    // the food colour, wherever the fields put it.
+    // the food colour, wherever the fields put it. A food line leaving the
+    // vertex may graze the ring with its antialiased edge; blending a colour
+    // over itself rounds twice and can move a channel by a level or two, so
+    // that much is allowed (a missing ring or a wrong colour is far off).
     const QImage &image = canvas->image();
     const QRgb foodColour = chart::resolveColor(food.color).rgb();
+    const auto sameColour = [](QRgb shown, QRgb expected) {
+        constexpr int Rounding = 2;
+        return std::abs(qRed(shown) - qRed(expected)) <= Rounding
+            && std::abs(qGreen(shown) - qGreen(expected)) <= Rounding
+            && std::abs(qBlue(shown) - qBlue(expected)) <= Rounding;
+    };
     if (qBound(0, foodValues[0], 10) == 0)
         return 0;
     for (std::size_t v = 0; v < foodValues.size(); ++v) {
@@ -84,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         const QPoint centre = chart::vertexPixel(chart::FoodVertexBases[v], foodValues[v]);
         const QPoint onRing = centre + QPoint(4, 0);
-        NETTARIN_FUZZ_CHECK(image.pixel(onRing) == foodColour,
+        NETTARIN_FUZZ_CHECK(sameColour(image.pixel(onRing), foodColour),
                             "vertex" << v + 1 << "value" << foodValues[v] << "at" << centre << "shows"
                                      << QString::number(image.pixel(onRing), 16) << "not"
                                      << QString::number(foodColour, 16));

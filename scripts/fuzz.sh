@@ -35,10 +35,13 @@ for target in "${targets[@]}"; do
   log=$out/logs/$target.log
   echo "== $target: ${seconds}s"
   # The corpus grows across runs in this build folder; the seeds are written
-  # by the build. -timeout: one input taking 10 s is a hang.
+  # by the build; fuzz/regressions keeps the inputs of past findings, read
+  # first like every seed. -timeout: one input taking 10 s is a hang.
+  inputs=("$corpus" "$out/seeds/$target")
+  [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
   "$out/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
-    "$corpus" "$out/seeds/$target" >"$log" 2>&1
+    "${inputs[@]}" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
