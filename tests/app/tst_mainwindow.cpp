@@ -247,13 +247,13 @@ void TestMainWindow::captionsEndBesideTheirFields()
                  QString::fromUtf8(i < 9 ? nettarin::WineCharacteristics[std::size_t(i)].caption
                                          : nettarin::FoodCharacteristics[std::size_t(i - 9)].caption));
         QCOMPARE(label->y(), field(fields[i])->y() + 4);
-        // In Arial, or Liberation Sans which has Arial's widths, the captions
-        // end from 1 to 17 pixels short of the field. A build of either face
-        // that hints some letters a pixel wider or narrower shifts the end of
-        // a caption of a dozen letters by a few pixels, hence the leeway of 3.
-        constexpr int HintingLeeway = 3;
-        QCOMPARE_LE(label->geometry().right(), 127 + HintingLeeway);
-        QCOMPARE_GE(label->geometry().right(), 110 - HintingLeeway);
+        // In Liberation Sans, which has Arial's widths, the captions end at
+        // 118 to 121. Another build of Arial or of its stand-in hints some
+        // letters a pixel wider or narrower, which moves the end of a caption
+        // of a dozen letters by a few pixels: the bounds leave that room and
+        // still tell a caption that runs into the field, or one misplaced.
+        QCOMPARE_LE(label->geometry().right(), 127);
+        QCOMPARE_GE(label->geometry().right(), 110);
     }
 }
 
