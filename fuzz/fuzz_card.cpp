@@ -52,6 +52,37 @@ Reading readFromFile(ProfileKind kind)
     }
 }
 
+// A card's lines as bytes: the text ends at the first Ctrl+Z (or the end
+// of the bytes), each line ends at a CR, one LF right after a CR belongs to
+// the line end, and lines past the text are empty.
+QList<QByteArray> cardLines(const QByteArray &bytes, int count)
+{
+    const qsizetype stop = bytes.contains('\x1A') ? bytes.indexOf('\x1A') : bytes.size();
+    const QByteArray text = bytes.left(stop);
+    QList<QByteArray> lines;
+    QByteArray current;
+    bool afterCr = false;
+    for (const char byte : text) {
+        if (afterCr && byte == '\n') {
+            afterCr = false;
+            continue;
+        }
+        afterCr = false;
+        if (byte == '\r') {
+            lines.append(current);
+            current.clear();
+            afterCr = true;
+        } else {
+            current.append(byte);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    while (lines.size() < count)
+        lines.append(QByteArray());
+    return lines.mid(0, count);
+}
+
 QString describe(const Reading &reading)
 {
     if (!reading.profile)
@@ -68,8 +99,10 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
     // end-of-text mark left inside.
     const QStringList lines = card::splitLines(bytes, fields + 1);
     NETTARIN_FUZZ_CHECK(lines.size() == fields + 1, lines.size());
-    for (const QString &line : lines)
-        NETTARIN_FUZZ_CHECK(!line.contains(QChar(u'\r')) && !line.contains(QChar(u'\x1A')), line.left(80));
+    const QList<QByteArray> expectedLines = cardLines(bytes, fields + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        NETTARIN_FUZZ_CHECK(lines[i] == card::decode(expectedLines[i]),
+                            "line" << i << lines[i].left(80) << "not" << expectedLines[i].left(80));
 
     const Reading fromMemory = readFromMemory(bytes, kind);
     if (fromMemory.profile) {

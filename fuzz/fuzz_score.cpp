@@ -132,12 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NETTARIN_FUZZ_CHECK(value == number.value_or(0), describe(text));
     NETTARIN_FUZZ_CHECK(std::isfinite(value), describe(text));
 
-    // The plotting integer is the value truncated toward zero, held at the
-    // ends of the 32-bit range.
+    // The plotting integer is the whole number next to the value on the side
+    // of zero (the value itself when whole), held at the ends of the 32-bit
+    // range: a value beyond an end plots at that end.
     const qint32 plotted = score::integerValue(text, separator);
-    const long double truncated = std::trunc(value);
-    const qint32 expectedPlot = truncated >= INT_MAX ? INT_MAX : truncated <= INT_MIN ? INT_MIN : qint32(truncated);
-    NETTARIN_FUZZ_CHECK(plotted == expectedPlot, describe(text) << "plots" << plotted << "not" << expectedPlot);
+    const long double p = plotted;
+    if (value >= INT_MAX)
+        NETTARIN_FUZZ_CHECK(plotted == INT_MAX, describe(text) << "plots" << plotted);
+    else if (value <= INT_MIN)
+        NETTARIN_FUZZ_CHECK(plotted == INT_MIN, describe(text) << "plots" << plotted);
+    else if (value >= 0)
+        NETTARIN_FUZZ_CHECK(p <= value && value < p + 1, describe(text) << "plots" << plotted);
+    else
+        NETTARIN_FUZZ_CHECK(p - 1 < value && value <= p, describe(text) << "plots" << plotted);
 
     // Stepping writes only the whole numbers 0 to 10, and says whether the
     // text changed.

@@ -10,17 +10,16 @@
 #include "model/card.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 using nettarin::Profile;
@@ -29,21 +28,10 @@ using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
+using nettarin::testing::readAll;
+using nettarin::testing::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<unreadable>");
-    return f.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray lines(std::initializer_list<const char *> texts)
 {

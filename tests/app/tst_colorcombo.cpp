@@ -262,17 +262,22 @@ void TestColorCombo::closedBoxShowsTheColour()
 void TestColorCombo::entryHeightFollowsTheFont_data()
 {
     QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<bool>("atLeastNine");
+    QTest::addColumn<int>("height");
 
-    QTest::newRow("the window's bold 12-pixel font") << 12 << false;
-    QTest::newRow("a tiny font still gets 9 pixels") << 3 << true;
+    // Arial's line is its ascent (0.905 em) plus its descent (0.212 em), each
+    // rounded to whole pixels; Liberation Sans, which stands in for Arial
+    // where it is missing, has the same metrics. An entry is one pixel taller
+    // than the line, and never under 9 pixels.
+    QTest::newRow("the window's bold 12-pixel font: 11 + 3 + 1") << 12 << 15;
+    QTest::newRow("a 20-pixel font: 18 + 4 + 1") << 20 << 23;
+    QTest::newRow("a tiny font still gets 9 pixels") << 3 << 9;
 }
 // clang-format on
 
 void TestColorCombo::entryHeightFollowsTheFont()
 {
     QFETCH(int, pixelSize);
-    QFETCH(bool, atLeastNine);
+    QFETCH(int, height);
 
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
@@ -282,8 +287,7 @@ void TestColorCombo::entryHeightFollowsTheFont()
     QStyleOptionViewItem option;
     option.font = font;
     option.rect = QRect(0, 0, 169, 40);
-    const int height = combo.itemDelegate()->sizeHint(option, combo.model()->index(0, 0)).height();
-    QCOMPARE(height, atLeastNine ? 9 : QFontMetrics(font).height() + 1);
+    QCOMPARE(combo.itemDelegate()->sizeHint(option, combo.model()->index(0, 0)).height(), height);
 }
 
 QTEST_MAIN(TestColorCombo)

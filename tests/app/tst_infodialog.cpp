@@ -5,13 +5,13 @@
 #include "app/widgets/glyphbutton.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/screenplacement.h"
+#include "tests/app/support/textink.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -24,6 +24,9 @@
 using nettarin::app::AutoSizeLabel;
 using nettarin::app::GlyphButton;
 using nettarin::app::InfoDialog;
+
+using nettarin::testing::boundingBoxOf;
+using nettarin::testing::expectedInk;
 
 namespace {
 
@@ -72,30 +75,16 @@ struct MainWindowStandIn {
     }
 };
 
-QRect boundingBoxOf(const QImage &image, const QRect &area, const std::function<bool(QColor)> &matches)
+// The size a plain Qt label takes for a single line of text in the font,
+// with no margin or indent: the size a self-sizing label must end at.
+QSize naturalSize(const QFont &font, const QString &text)
 {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (matches(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// Where the ink of `text` lands when drawn with `font` and `flags` into
-// `area` of a face-coloured image of `size`: what a label or a button
-// showing that text at that place must look like.
-QRect expectedInk(const QSize &size, const QRect &area, const QFont &font, int flags, const QString &text,
-                  const std::function<bool(QColor)> &matches)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(QColor(212, 208, 200));
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(area, flags, text);
-    painter.end();
-    return boundingBoxOf(image, image.rect(), matches);
+    QLabel plain(text);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(font);
+    plain.setMargin(0);
+    plain.setIndent(0);
+    return plain.sizeHint();
 }
 
 bool isInk(QColor c)
@@ -349,9 +338,8 @@ void TestInfoDialog::productNameKeepsRightEdge()
     QVERIFY(productName);
     productName->setCaption(text);
 
-    const QFontMetrics metrics(productName->font());
     QCOMPARE(productName->x() + productName->width(), 345);
-    QCOMPARE(productName->size(), metrics.size(0, text));
+    QCOMPARE(productName->size(), naturalSize(productName->font(), text));
     QCOMPARE(productName->y(), 8);
 
     // Nothing of the text is cut off: it looks exactly like the text drawn
@@ -391,10 +379,9 @@ void TestInfoDialog::contactLinesKeepLeftEdge()
     QVERIFY(line);
     line->setCaption(text);
 
-    const QFontMetrics metrics(line->font());
     QCOMPARE(line->x(), 4);
     QCOMPARE(line->y(), top);
-    QCOMPARE(line->size(), metrics.size(0, text));
+    QCOMPARE(line->size(), naturalSize(line->font(), text));
 
     // The text starts at the left edge, whatever its alignment inside: it
     // looks exactly like the text drawn from the label's left edge.

@@ -5,6 +5,8 @@
 #include "app/widgets/linklabel.h"
 #include "tests/app/support/windowtesting.h"
 
+#include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +44,8 @@ private slots:
 
     void clickNeedsPressAndReleaseOverTheLabel_data();
     void clickNeedsPressAndReleaseOverTheLabel();
+    void clickAndTabLeaveTheFocusAlone();
+    void showsTheWindowBehindItsText();
 
     void failedOpenLeavesTheLabelGreyAndInert();
     void successfulOpenKeepsTheLink();
@@ -97,15 +101,71 @@ void TestLinkLabel::clickNeedsPressAndReleaseOverTheLabel()
     QTest::mouseRelease(label, Qt::LeftButton, {}, releaseOutside ? outside : inside);
 
     QCOMPARE(clicked.count(), clicks);
-    QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(label->autoFillBackground(), false);
+}
+
+void TestLinkLabel::clickAndTabLeaveTheFocusAlone()
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *first = new QLineEdit(&window);
+    first->setObjectName(QStringLiteral("first"));
+    first->setGeometry(10, 10, 100, 20);
+    auto *label = new LinkLabel(QStringLiteral("informazioni"), LinkLabel::JumpMode::Custom, &window);
+    label->move(10, 40);
+    label->adjustSize();
+    auto *second = new QLineEdit(&window);
+    second->setObjectName(QStringLiteral("second"));
+    second->setGeometry(10, 70, 100, 20);
+    QVERIFY(nettarin::testing::showActive(&window));
+    first->setFocus();
+    QCOMPARE(nettarin::testing::focusName(), QStringLiteral("first"));
+
+    QSignalSpy clicked(label, &LinkLabel::clicked);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(nettarin::testing::focusName(), QStringLiteral("first"));
+    // Tab passes over the label, which lies between the two fields.
+    nettarin::testing::pressKey(Qt::Key_Tab);
+    QCOMPARE(nettarin::testing::focusName(), QStringLiteral("second"));
+}
+
+void TestLinkLabel::showsTheWindowBehindItsText()
+{
+    // The label paints only its text: around the letters the window's own
+    // background shows, not the label's.
+    QWidget window;
+    window.resize(300, 100);
+    QPalette yellow = window.palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 0));
+    window.setPalette(yellow);
+    window.setAutoFillBackground(true);
+    auto *label = new LinkLabel(QStringLiteral("informazioni"), LinkLabel::JumpMode::Custom, &window);
+    QPalette blue = label->palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 255));
+    label->setPalette(blue);
+    label->move(20, 20);
+    label->adjustSize();
+
+    const QImage picture = window.grab().toImage();
+    const QRect area(label->pos(), label->size());
+    int yellowPixels = 0;
+    int bluePixels = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            yellowPixels += c == QColor(255, 255, 0) ? 1 : 0;
+            bluePixels += c == QColor(0, 0, 255) ? 1 : 0;
+        }
+    }
+    QCOMPARE(bluePixels, 0);
+    QCOMPARE_GT(yellowPixels, area.width() * area.height() / 2);
 }
 
 void TestLinkLabel::failedOpenLeavesTheLabelGreyAndInert()
 {
     WebLabel web(false);
     web.window.show();
+    QCOMPARE(web.label->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(web.label, Qt::LeftButton);
     QCOMPARE(web.opened, QList<QUrl>({QUrl("http://www.example.com")}));
     QCOMPARE(web.label->isEnabled(), false);

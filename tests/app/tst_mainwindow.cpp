@@ -14,13 +14,16 @@
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 #include "tests/app/support/scripteddialogs.h"
+#include "tests/app/support/textink.h"
 #include "tests/app/support/windowtesting.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +37,9 @@ using nettarin::app::ColorCombo;
 using nettarin::app::LinkLabel;
 using nettarin::app::MainWindow;
 using nettarin::app::ScoreField;
+using nettarin::testing::boundingBoxOf;
+using nettarin::testing::countOf;
+using nettarin::testing::drawnText;
 using nettarin::testing::focusName;
 using nettarin::testing::pressKey;
 
@@ -65,12 +71,13 @@ private slots:
     void redrawsTwiceBeforeTheFirstPaint();
     void firstActivationEntersV1();
     void windowIsFixedAndTitled();
+    void cardDialogsStartInTheWorkingFolder();
 
     void layout_data();
     void layout();
     void captionsEndBesideTheirFields();
-    void fonts_data();
-    void fonts();
+    void textsShowInTheirFonts_data();
+    void textsShowInTheirFonts();
 
     void clearing_data();
     void clearing();
@@ -130,12 +137,32 @@ void TestMainWindow::startsWithZeroScoresPurpleAndOlive()
     QCOMPARE(texts(m_form->foodPanel()->profile()), zeros(11));
     QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clPurple);
     QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::clOlive);
-    QCOMPARE(m_form->startFolder(), QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator());
     QVERIFY(m_form->infoDialog());
     QCOMPARE(m_form->infoDialog()->isVisible(), false);
     // Building the window and drawing the frame redraws nothing.
     QCOMPARE(m_form->redrawCount(), 0);
     QCOMPARE(m_form->chartView()->hasCanvas(), true);
+}
+
+void TestMainWindow::cardDialogsStartInTheWorkingFolder()
+{
+    // The window started from a known folder offers that folder, with a
+    // trailing slash, in the first open and save dialogs.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString expected = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/");
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    ScriptedDialogs dialogs;
+    MainWindow window(dialogs);
+    QVERIFY(QDir::setCurrent(here));
+
+    window.winePanel()->loadButton()->click();
+    window.foodPanel()->saveButton()->click();
+    QCOMPARE(dialogs.openRequests.size(), 1);
+    QCOMPARE(dialogs.openRequests.front().initialFolder, expected);
+    QCOMPARE(dialogs.saveRequests.size(), 1);
+    QCOMPARE(dialogs.saveRequests.front().initialFolder, expected);
 }
 
 void TestMainWindow::redrawsTwiceBeforeTheFirstPaint()
@@ -220,43 +247,59 @@ void TestMainWindow::captionsEndBesideTheirFields()
                  QString::fromUtf8(i < 9 ? nettarin::WineCharacteristics[std::size_t(i)].caption
                                          : nettarin::FoodCharacteristics[std::size_t(i - 9)].caption));
         QCOMPARE(label->y(), field(fields[i])->y() + 4);
+        // In Liberation Sans, which has Arial's widths, the captions end at
+        // 118 to 121. Another build of Arial or of its stand-in hints some
+        // letters a pixel wider or narrower, which moves the end of a caption
+        // of a dozen letters by a few pixels: the bounds leave that room and
+        // still tell a caption that runs into the field, or one misplaced.
         QCOMPARE_LE(label->geometry().right(), 127);
         QCOMPARE_GE(label->geometry().right(), 110);
     }
 }
 
 // clang-format off
-void TestMainWindow::fonts_data()
+void TestMainWindow::textsShowInTheirFonts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("underline");
 
-    QTest::newRow("window") << "Form1" << 11 << false << false;
-    QTest::newRow("group box") << "GroupBox1" << 12 << true << false;
-    QTest::newRow("score field") << "A7" << 11 << true << false;
-    QTest::newRow("caption") << "Label22" << 12 << true << false;
-    QTest::newRow("clear button takes the group's font") << "BitBtn2" << 12 << true << false;
-    QTest::newRow("colour combo takes the group's font") << "ColorComboBox1" << 12 << true << false;
-    QTest::newRow("web link") << "LMDSimpleLabel1" << 12 << true << true;
+    QTest::newRow("wine caption") << "Label4" << 12 << true << false;
+    QTest::newRow("food caption") << "Label22" << 12 << true << false;
+    QTest::newRow("web link, underlined") << "LMDSimpleLabel1" << 12 << true << true;
     QTest::newRow("information link") << "LMDSimpleLabel2" << 11 << true << false;
+    QTest::newRow("evaluation link") << "LinkValutazione" << 11 << true << false;
 }
 // clang-format on
 
-void TestMainWindow::fonts()
+void TestMainWindow::textsShowInTheirFonts()
 {
+    // The label's ink covers exactly what its text covers when drawn in Arial
+    // at the size, weight and underline the window is designed with: a label
+    // in another size or weight, or without its underline, inks another box
+    // or another number of pixels.
     QFETCH(QString, name);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     QFETCH(bool, underline);
-    QWidget *widget = name == u"Form1" ? m_form.get() : control(name);
-    QVERIFY2(widget, qPrintable(name));
-    const QFont font = widget->font();
-    QCOMPARE(font.family(), QStringLiteral("Arial"));
-    QCOMPARE(font.pixelSize(), pixelSize);
-    QCOMPARE(font.bold(), bold);
-    QCOMPARE(font.underline(), underline);
+    auto *label = m_form->findChild<QLabel *>(name);
+    QVERIFY2(label, qPrintable(name));
+    QFont designed(QStringLiteral("Arial"));
+    designed.setPixelSize(pixelSize);
+    designed.setBold(bold);
+    designed.setUnderline(underline);
+
+    const QColor face = label->palette().color(QPalette::Window);
+    const QColor pen = label->palette().color(QPalette::WindowText);
+    const auto isInk = [face](QColor c) { return c != face; };
+    const QImage picture = label->grab().toImage();
+    const QImage expected = drawnText(label->size(), label->rect(), designed, int(label->alignment()), label->text(),
+                                      pen, face);
+    QCOMPARE_GT(countOf(picture, isInk), 0);
+    QCOMPARE(boundingBoxOf(picture, picture.rect(), isInk), boundingBoxOf(expected, expected.rect(), isInk));
+    // An underline inside the box of the letters still adds its ink.
+    QCOMPARE(countOf(picture, isInk), countOf(expected, isInk));
 }
 
 // clang-format off

@@ -9,12 +9,26 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using nettarin::app::DiagonalSpinButton;
 using nettarin::app::ScoreField;
 
 namespace {
+
+// Runs the event loop until a timer started now for `ms` milliseconds has
+// fired. Timers fire in the order they fall due, so by then every timer due
+// earlier, such as the spin button's repetition had it kept running, has
+// fired too, however slow the machine. False when even that one never fires.
+bool runTimersDueWithin(int ms)
+{
+    QTimer sentinel;
+    sentinel.setSingleShot(true);
+    QSignalSpy fired(&sentinel, &QTimer::timeout);
+    sentinel.start(ms);
+    return fired.wait(ms + 30000);
+}
 
 // Three fields in a row in one window, so the focus can come and go.
 struct Host {
@@ -333,7 +347,7 @@ void TestScoreField::spinButtonRepeatsWhileHeld()
     QTest::mouseRelease(button, Qt::LeftButton, {}, upperLeftHalf(button));
 
     const QString released = field->text();
-    QTest::qWait(3 * DiagonalSpinButton::RepeatIntervalMs + 100);
+    QVERIFY(runTimersDueWithin(3 * DiagonalSpinButton::RepeatIntervalMs));
     QCOMPARE(field->text(), released);
 }
 
@@ -349,10 +363,14 @@ void TestScoreField::spinButtonStopsOverTheOtherHalf()
     QCOMPARE(field->text(), QStringLiteral("6"));
     QTest::mouseMove(button, lowerRightHalf(button));
     QCOMPARE(button->heldDirection(), +1);
-    QTest::qWait(DiagonalSpinButton::FirstRepeatDelayMs + 3 * DiagonalSpinButton::RepeatIntervalMs);
+    QVERIFY(runTimersDueWithin(DiagonalSpinButton::FirstRepeatDelayMs + 3 * DiagonalSpinButton::RepeatIntervalMs));
     // Neither another step up nor a step down while over the other half.
     QCOMPARE(field->text(), QStringLiteral("6"));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, lowerRightHalf(button));
+    // The repetition was running all along: back over the held half, it
+    // steps up again.
+    QTest::mouseMove(button, upperLeftHalf(button));
+    QTRY_COMPARE(field->text(), QStringLiteral("7"));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, upperLeftHalf(button));
     QCOMPARE(button->heldDirection(), 0);
 }
 

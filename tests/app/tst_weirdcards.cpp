@@ -10,10 +10,9 @@
 #include "app/windows/profilepanel.h"
 #include "model/card.h"
 #include "tests/app/support/scripteddialogs.h"
+#include "tests/support/testfiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,29 +26,14 @@ using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
+using nettarin::testing::bytes;
+using nettarin::testing::diskState;
+using nettarin::testing::FourGigabytes;
+using nettarin::testing::withNul;
+using nettarin::testing::writeFile;
+using nettarin::testing::writeSparseFile;
+
 namespace {
-
-constexpr qint64 FourGigabytes = qint64(4) << 30;
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size()
-        && file.resize(size);
-}
-
-// The bytes of a literal, NUL bytes inside it included.
-template<std::size_t N>
-QByteArray bytes(const char (&literal)[N])
-{
-    return QByteArray(literal, qsizetype(N - 1));
-}
 
 QByteArray lines(const QStringList &texts)
 {
@@ -61,41 +45,6 @@ QByteArray lines(const QStringList &texts)
 
 const QStringList CardScores{"8", "6", "0", "5", "7", "6", "2", "7", "8"};
 const QStringList WindowScores{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-
-QString withNul(const char *before, const char *after = "")
-{
-    return QString::fromLatin1(before) + QChar(u'\0') + QString::fromLatin1(after);
-}
-
-// Everything under a folder: kind, size and (when small) a digest of each
-// entry.
-QStringList diskState(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        struct stat st { };
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        QString entry = QDir(root).relativeFilePath(path);
-        if (S_ISDIR(st.st_mode)) {
-            entry += QStringLiteral(" folder");
-        } else if (S_ISFIFO(st.st_mode)) {
-            entry += QStringLiteral(" pipe");
-        } else {
-            entry += QStringLiteral(" %1 bytes").arg(info.size());
-            QFile file(path);
-            if (info.size() <= 16 * nettarin::card::MaxCardContent && file.open(QIODevice::ReadOnly))
-                entry += QLatin1Char(' ')
-                    + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
-        }
-        state.append(entry);
-    }
-    state.sort();
-    return state;
-}
 
 // Makes the weird card in a folder and returns the path the dialog gives.
 using Maker = std::function<QString(const QDir &)>;
@@ -273,9 +222,9 @@ void TestWeirdCards::loadFromTheWindow()
         QCOMPARE(diskState(m_dir.path()), diskBefore);
     // The window is still there and still takes input.
     QCOMPARE(m_form->isVisible(), true);
-    const QString third = m_form->wineField(3)->text();
+    m_form->wineField(3)->setText(QStringLiteral("4"));
     QTest::keyClick(m_form->wineField(3), Qt::Key_Up);
-    QCOMPARE(m_form->wineField(3)->text(), nettarin::score::step(third, +1, m_form->decimalSeparator()).text);
+    QCOMPARE(m_form->wineField(3)->text(), QStringLiteral("5"));
 }
 
 // A card whose scores hold NUL bytes is saved back byte for byte.

@@ -279,10 +279,12 @@ def save_wine_card(env, window, origin, workdir):
     def dialog_up():
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=env,
                                capture_output=True, text=True, timeout=30).stdout.split()
-        return len([w for w in found if w != window]) > 0
+        return [w for w in found if w != window]
 
-    wait_for("the save dialog", dialog_up)
-    time.sleep(0.5)
+    dialogs = wait_for("the save dialog", dialog_up)
+    # Typing starts once the dialog holds the keyboard focus.
+    wait_for("the save dialog to take the keyboard focus",
+             lambda: run(["xdotool", "getwindowfocus"], env).stdout.strip() in dialogs)
     # The name box has the focus; the dialog adds the default extension.
     run(["xdotool", "type", "--delay", "20", os.path.join(workdir, "e2e-wine")], env)
     run(["xdotool", "key", "Return"], env)

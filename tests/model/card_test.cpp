@@ -1,6 +1,7 @@
 #include "model/card.h"
 #include "model/errors.h"
 #include "model/systemcalls.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,32 +15,11 @@
 
 using namespace nettarin;
 
+using nettarin::testing::errorOf;
+using nettarin::testing::readAll;
+using nettarin::testing::writeFile;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const NettarinError &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 Profile wineWith(const QStringList &texts, TColor color)
 {
@@ -250,7 +230,7 @@ TEST_F(CardFiles, SavedCardLoadsBackUnchanged)
 
 TEST_F(CardFiles, SavingOverALongerCardLeavesNoTrailingBytes)
 {
-    writeFile(path("w.vvv"), QByteArray(500, 'x'));
+    ASSERT_TRUE(writeFile(path("w.vvv"), QByteArray(500, 'x')));
     card::save(path("w.vvv"), WineProfile());
     EXPECT_EQ(readAll(path("w.vvv")), card::toBytes(WineProfile()));
 }
@@ -258,7 +238,7 @@ TEST_F(CardFiles, SavingOverALongerCardLeavesNoTrailingBytes)
 TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
 {
     const QByteArray old = card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal));
-    writeFile(path("w.vvv"), old);
+    ASSERT_TRUE(writeFile(path("w.vvv"), old));
     for (qint64 failAfter : {0, 1, 20, 36}) {
         const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, failAfter});
         EXPECT_EQ(errorOf([&] { card::save(path("w.vvv"), WineProfile()); }), QStringLiteral("Disk full"));
@@ -276,7 +256,7 @@ TEST_F(CardFiles, AFailedSaveOfANewCardLeavesNothing)
 
 TEST_F(CardFiles, SaveKeepsTheCardsPermissionsAndLinks)
 {
-    writeFile(path("target.vvv"), "old");
+    ASSERT_TRUE(writeFile(path("target.vvv"), "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("target.vvv")).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(path("target.vvv"), path("link.vvv")));
     card::save(path("link.vvv"), WineProfile());
@@ -290,7 +270,7 @@ TEST_F(CardFiles, SaveKeepsTheCardsPermissionsAndLinks)
 TEST_F(CardFiles, FileErrorsSayWhatWentWrong)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.vvv")));
-    writeFile(path("plain"), "x");
+    ASSERT_TRUE(writeFile(path("plain"), "x"));
     EXPECT_EQ(errorOf([&] { card::load(path("missing.vvv"), ProfileKind::Wine); }), QStringLiteral("File not found"));
     EXPECT_EQ(errorOf([&] { card::load(path("nowhere/w.vvv"), ProfileKind::Wine); }),
               QStringLiteral("Invalid filename"));
@@ -314,17 +294,17 @@ TEST_F(CardFiles, ADeviceIsNoPlaceForACard)
 
 TEST_F(CardFiles, AHugeLineIsRefusedAndAHugeTailIsNotRead)
 {
-    writeFile(path("huge.vvv"), QByteArray(card::MaxCardContent + 10, '7'));
+    ASSERT_TRUE(writeFile(path("huge.vvv"), QByteArray(card::MaxCardContent + 10, '7')));
     EXPECT_EQ(errorOf([&] { card::load(path("huge.vvv"), ProfileKind::Wine); }), QStringLiteral("File too large"));
 
     QByteArray card10 = card::toBytes(WineProfile());
-    writeFile(path("tail.vvv"), card10 + QByteArray(4 * card::MaxCardContent, 'z'));
+    ASSERT_TRUE(writeFile(path("tail.vvv"), card10 + QByteArray(4 * card::MaxCardContent, 'z')));
     EXPECT_EQ(card::load(path("tail.vvv"), ProfileKind::Wine), Profile(WineProfile()));
 }
 
 TEST_F(CardFiles, FileExistsMeansAFileNotAFolder)
 {
-    writeFile(path("a.vvv"), "x");
+    ASSERT_TRUE(writeFile(path("a.vvv"), "x"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("b.vvv")));
     EXPECT_EQ(card::fileExists(path("a.vvv")), true);
     EXPECT_EQ(card::fileExists(path("b.vvv")), false);

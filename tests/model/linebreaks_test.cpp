@@ -2,8 +2,8 @@
 // lines, and the card writer's refusal of a text that would break its lines.
 
 #include "model/card.h"
-#include "model/errors.h"
 #include "model/linebreaks.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace nettarin;
 
+using nettarin::testing::errorOf;
+using nettarin::testing::readAll;
+
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const NettarinError &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
 
 struct BreakCase {
     const char *name;

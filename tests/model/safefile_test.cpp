@@ -3,10 +3,10 @@
 // every errno through load and save, and file names that are not text.
 
 #include "model/card.h"
-#include "model/errors.h"
 #include "model/localtext.h"
 #include "model/safefile.h"
 #include "model/systemcalls.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,17 +20,9 @@
 
 using namespace nettarin;
 
-namespace {
+using nettarin::testing::errorOf;
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const NettarinError &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
+namespace {
 
 struct LinkRuleCase {
     const char *name;

@@ -5,10 +5,9 @@
 #include "model/card.h"
 #include "model/colornames.h"
 #include "model/errors.h"
+#include "tests/support/testfiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,35 +23,14 @@
 
 using namespace nettarin;
 
+using nettarin::testing::bytes;
+using nettarin::testing::diskState;
+using nettarin::testing::FourGigabytes;
+using nettarin::testing::withNul;
+using nettarin::testing::writeFile;
+using nettarin::testing::writeSparseFile;
+
 namespace {
-
-constexpr qint64 FourGigabytes = qint64(4) << 30;
-
-// The bytes of a literal, NUL bytes inside it included.
-template<std::size_t N>
-QByteArray bytes(const char (&literal)[N])
-{
-    return QByteArray(literal, qsizetype(N - 1));
-}
-
-QString withNul(const char *before, const char *after = "")
-{
-    return QString::fromLatin1(before) + QChar(u'\0') + QString::fromLatin1(after);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// A file of the given size that takes no room on disk: all NUL bytes.
-bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(head) == head.size()
-        && file.resize(size);
-}
 
 QStringList scores(std::initializer_list<const char *> texts)
 {
@@ -120,39 +98,6 @@ Outcome loadWithin(const QString &path, ProfileKind kind, std::chrono::seconds l
     return Outcome{std::nullopt, QStringLiteral("<load did not return within the limit>"), true};
 }
 
-// Everything under a folder: each entry's kind, size and, for files small
-// enough to read, the digest of the content.
-QStringList diskState(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        QString entry = QDir(root).relativeFilePath(path);
-        struct stat st { };
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        if (S_ISDIR(st.st_mode)) {
-            entry += QStringLiteral(" folder");
-        } else if (S_ISFIFO(st.st_mode)) {
-            entry += QStringLiteral(" pipe");
-        } else {
-            entry += QStringLiteral(" %1 bytes").arg(info.size());
-            if (info.size() <= 16 * card::MaxCardContent) {
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    entry += QLatin1Char(' ')
-                        + QString::fromLatin1(
-                                 QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
-            }
-        }
-        state.append(entry);
-    }
-    state.sort();
-    return state;
-}
-
 // One file that is not a card: how it is made in an empty folder (returning
 // the path the dialog would give), how it is loaded, and what that gives.
 struct WeirdCard {
@@ -208,7 +153,7 @@ const WeirdCard WeirdCards[] = {
          return dir.filePath(QStringLiteral("folder.vvv"));
      },
      ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
-    {"FileGoneBeforeTheRead",
+    {"RemovedFile",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("gone.aaa"));
          writeFile(path, card::toBytes(FoodProfile()));
@@ -216,7 +161,7 @@ const WeirdCard WeirdCards[] = {
          return path;
      },
      ProfileKind::Food, QStringLiteral("File not found"), std::nullopt},
-    {"FileTurnedIntoAFolderBeforeTheRead",
+    {"FileReplacedByAFolderOfItsName",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("swapped.vvv"));
          writeFile(path, card::toBytes(SomeWine));
@@ -225,7 +170,7 @@ const WeirdCard WeirdCards[] = {
          return path;
      },
      ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
-    {"FolderGoneBeforeTheRead",
+    {"FileInARemovedFolder",
      [](const QDir &dir) {
          dir.mkdir(QStringLiteral("cards"));
          const QString path = dir.filePath(QStringLiteral("cards/w.vvv"));

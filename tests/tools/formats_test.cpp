@@ -3,8 +3,10 @@
 
 #include "chart/chartlegend.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tests/tools/svgshapes.h"
 #include "tools/chartrender.h"
 
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -30,6 +32,7 @@ struct SizeCase {
     OutputFormat format;
     bool legend;
     int legendEntries; // cards named in the legend
+    bool longNames;    // names too wide for two to share a row
     int expectedHeight;
 };
 
@@ -48,7 +51,8 @@ TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
     QStringList names;
     for (int i = 0; i < c.legendEntries; ++i) {
         wines.append(wine(ExampleWineScores, clMaroon));
-        names.append(QStringLiteral("wine-%1.vvv").arg(i));
+        names.append(c.longNames ? QString(40, QLatin1Char('M')) + QStringLiteral("-%1.vvv").arg(i)
+                                 : QStringLiteral("wine-%1.vvv").arg(i));
     }
     if (wines.isEmpty())
         wines.append(wine(ExampleWineScores, clMaroon));
@@ -59,19 +63,22 @@ TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
     EXPECT_EQ(declaredSize(bytes, c.format), QSize(660, c.expectedHeight));
 }
 
-// One row of names is 36 pixels; the names of eight wines take two rows.
+// One row of names is 36 pixels, a second one 20 more. Two short names share
+// a row in any face; a name of 40 capital Ms is wider than a third of the
+// strip in any sans face at the legend's 11 pixels, so two such names never
+// do, while each still fits whole.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Formats, DeclaredSize,
-    ::testing::Values(SizeCase{"PngChartOnly", OutputFormat::Png, false, 2, 660},
-                      SizeCase{"SvgChartOnly", OutputFormat::Svg, false, 2, 660},
-                      SizeCase{"PdfChartOnly", OutputFormat::Pdf, false, 2, 660},
-                      SizeCase{"PngWithOneRowLegend", OutputFormat::Png, true, 2, 696},
-                      SizeCase{"SvgWithOneRowLegend", OutputFormat::Svg, true, 2, 696},
-                      SizeCase{"PdfWithOneRowLegend", OutputFormat::Pdf, true, 2, 696},
-                      SizeCase{"PngWithTwoRowLegend", OutputFormat::Png, true, 8, 716},
-                      SizeCase{"PdfWithTwoRowLegend", OutputFormat::Pdf, true, 8, 716},
-                      SizeCase{"LegendWithNoCardsAddsNoStrip", OutputFormat::Png, true, 0, 660}),
+    ::testing::Values(SizeCase{"PngChartOnly", OutputFormat::Png, false, 2, false, 660},
+                      SizeCase{"SvgChartOnly", OutputFormat::Svg, false, 2, false, 660},
+                      SizeCase{"PdfChartOnly", OutputFormat::Pdf, false, 2, false, 660},
+                      SizeCase{"PngWithOneRowLegend", OutputFormat::Png, true, 2, false, 696},
+                      SizeCase{"SvgWithOneRowLegend", OutputFormat::Svg, true, 2, false, 696},
+                      SizeCase{"PdfWithOneRowLegend", OutputFormat::Pdf, true, 2, false, 696},
+                      SizeCase{"PngWithTwoRowLegend", OutputFormat::Png, true, 2, true, 716},
+                      SizeCase{"PdfWithTwoRowLegend", OutputFormat::Pdf, true, 2, true, 716},
+                      SizeCase{"LegendWithNoCardsAddsNoStrip", OutputFormat::Png, true, 0, false, 660}),
     [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -97,71 +104,6 @@ TEST(PdfFile, IsOnePdfPageOfTheChartsSize)
     // 660 pixels at 96 per inch are 495 points.
     EXPECT_EQ(declaredSize(bytes, OutputFormat::Pdf), QSize(660, 660));
     EXPECT_EQ(bytes.count("/MediaBox [0 0 495.000000 495.000000]"), 1);
-}
-
-// The SVG's drawing elements, in document (that is, drawing) order.
-struct SvgShape {
-    QString element; // "polyline", "path", "circle", "text", ...
-    QString stroke;  // of the shape or its group
-    QString fill;
-    QList<QPointF> points; // polyline points, or a circle's centre
-    QString text;
-};
-
-QList<QPointF> parsePoints(const QString &points)
-{
-    QList<QPointF> result;
-    for (const QString &pair : points.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList xy = pair.split(QLatin1Char(','));
-        if (xy.size() == 2)
-            result.append(QPointF(xy[0].toDouble(), xy[1].toDouble()));
-    }
-    return result;
-}
-
-// Parses the SVG; *error gets the parser's complaint if it is not
-// well-formed XML.
-QList<SvgShape> svgShapes(const QByteArray &svg, QString *error)
-{
-    QList<SvgShape> shapes;
-    QXmlStreamReader xml(svg);
-    QList<QString> strokes{QString()};
-    QList<QString> fills{QString()};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString stroke = a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
-                                                                           : strokes.last();
-            const QString fill = a.hasAttribute(QLatin1String("fill")) ? a.value(QLatin1String("fill")).toString()
-                                                                       : fills.last();
-            strokes.append(stroke);
-            fills.append(fill);
-            const QString name = xml.name().toString();
-            SvgShape shape{name, stroke, fill, {}, {}};
-            if (name == QLatin1String("polyline")) {
-                shape.points = parsePoints(a.value(QLatin1String("points")).toString());
-            } else if (name == QLatin1String("circle")) {
-                shape.points = {
-                    QPointF(a.value(QLatin1String("cx")).toDouble(), a.value(QLatin1String("cy")).toDouble())};
-            } else if (name == QLatin1String("text")) {
-                shape.points = {
-                    QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble())};
-                shape.text = xml.readElementText();
-                strokes.removeLast();
-                fills.removeLast();
-            } else if (name != QLatin1String("path") && name != QLatin1String("rect")) {
-                continue;
-            }
-            shapes.append(shape);
-        } else if (xml.isEndElement()) {
-            strokes.removeLast();
-            fills.removeLast();
-        }
-    }
-    if (xml.hasError())
-        *error = xml.errorString();
-    return shapes;
 }
 
 QList<QPointF> centres(const QList<QPoint> &pixels)
@@ -302,9 +244,20 @@ TEST(SvgFile, NamesAFontWithTheDrawnWidthsBeforeAnyFallback)
     const QString svg = QString::fromUtf8(encodeChart(workedExample(), OutputFormat::Svg, 1, false));
     EXPECT_EQ(svg.count(QLatin1String("font-family=\"MS Sans Serif\"")), 0);
     EXPECT_EQ(svg.count(QLatin1String("font-family=\"Arial\"")), 0);
-    // Every caption and numeral has its family list, ending in a generic face.
-    EXPECT_EQ(svg.count(QRegularExpression(QStringLiteral("<text [^>]*font-family=\"'[^\"]+', 'Arial', sans-serif\""))),
-              47);
+    // Every caption and numeral has its family list: the face it is drawn in
+    // here (left out when that is Arial itself), Arial, a generic face.
+    static const QRegularExpression family(
+        QStringLiteral("<text [^>]*font-family=\"(?:'([^\"']+)', )?'Arial', sans-serif\""));
+    int texts = 0;
+    QStringList unknownFaces;
+    for (const QRegularExpressionMatch &match : family.globalMatch(svg)) {
+        ++texts;
+        const QString drawnIn = match.captured(1);
+        if (!drawnIn.isEmpty() && !QFontDatabase::hasFamily(drawnIn))
+            unknownFaces.append(drawnIn);
+    }
+    EXPECT_EQ(texts, 47);
+    EXPECT_EQ(unknownFaces.join(", ").toStdString(), "");
 }
 
 // --- The same chart in every format ----------------------------------------

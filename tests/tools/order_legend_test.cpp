@@ -4,15 +4,18 @@
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tests/tools/svgshapes.h"
 #include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
 
 using namespace nettarin;
 using namespace nettarin::tools;
@@ -76,25 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
 // order, with repeats of the same colour in a row taken once.
 QStringList strokeRuns(const QByteArray &svg)
 {
+    QString error;
     QStringList runs;
-    QXmlStreamReader xml(svg);
-    QStringList strokes{QString()};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString stroke = a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
-                                                                           : strokes.last();
-            strokes.append(stroke);
-            const bool shape = xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("circle")
-                || xml.name() == QLatin1String("path");
-            if (shape && stroke != QLatin1String("#000000") && (runs.isEmpty() || runs.last() != stroke))
-                runs.append(stroke);
-        } else if (xml.isEndElement()) {
-            strokes.removeLast();
-        }
+    for (const SvgShape &shape : svgShapes(svg, &error)) {
+        const bool line = shape.element == QLatin1String("polyline") || shape.element == QLatin1String("circle")
+            || shape.element == QLatin1String("path");
+        if (line && shape.stroke != QLatin1String("#000000") && (runs.isEmpty() || runs.last() != shape.stroke))
+            runs.append(shape.stroke);
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(error.toStdString(), "");
     return runs;
 }
 
@@ -158,19 +151,13 @@ class LegendNames : public ::testing::TestWithParam<LegendCase>
 // The texts drawn below the chart in the SVG, with their fill colours.
 QList<std::pair<QString, QString>> textsBelowChart(const QByteArray &svg)
 {
+    QString error;
     QList<std::pair<QString, QString>> texts;
-    QXmlStreamReader xml(svg);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("text")) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const double y = a.value(QLatin1String("y")).toDouble();
-            const QString fill = a.value(QLatin1String("fill")).toString();
-            const QString text = xml.readElementText();
-            if (y > 660)
-                texts.append({text, fill});
-        }
+    for (const SvgShape &shape : svgShapes(svg, &error)) {
+        if (shape.element == QLatin1String("text") && shape.points.constFirst().y() > 660)
+            texts.append({shape.text, shape.fill});
     }
+    EXPECT_EQ(error.toStdString(), "");
     return texts;
 }
 
@@ -221,22 +208,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LegendCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// The runs of one colour along row y, left to right, at least `minimum`
+// pixels long: each run's colour and first and last x.
+struct ColourRun {
+    std::string colour;
+    int first;
+    int last;
+};
+
+QList<ColourRun> longRuns(const QImage &image, int y, int minimum)
+{
+    QList<ColourRun> runs;
+    int x = 0;
+    while (x < image.width()) {
+        const QString colour = colourAt(image, QPoint(x, y));
+        int end = x + 1;
+        while (end < image.width() && colourAt(image, QPoint(end, y)) == colour)
+            ++end;
+        if (colour != QLatin1String("#ffffff") && end - x >= minimum)
+            runs.append({colour.toStdString(), x, end - 1});
+        x = end;
+    }
+    return runs;
+}
+
+// The strip starts at the chart's bottom edge, 660; its first row's middle
+// lies 8 + 10 pixels lower. A sample is a line 4 pixels wide from x to
+// x + 20, whose ends reach a pixel beyond both points, with a ring of radius
+// 4 at its middle; the first starts 10 pixels from the left edge.
+constexpr int FirstRowMiddle = 660 + 18;
+
 TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
 {
-    const QList<chart::LegendEntry> entries{{"rosso.vvv", clMaroon}, {"bianco.vvv", clGreen}, {"pesce.aaa", clNavy}};
     const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
                                        food(ExampleFoodScores, clNavy), {"rosso.vvv", "bianco.vvv"}, "pesce.aaa");
     const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true), "PNG");
-    const chart::LegendLayout layout = chart::layoutLegend(entries);
-    ASSERT_EQ(layout.items.size(), 3);
-    for (qsizetype i = 0; i < layout.items.size(); ++i) {
-        const QPoint start = layout.items[i].sampleStart + QPoint(0, 660);
-        const std::string colour = colourName(entries[i].color).toStdString();
-        EXPECT_EQ(colourAt(image, start + QPoint(1, 0)).toStdString(), colour) << i;
-        EXPECT_EQ(colourAt(image, start + QPoint(chart::LegendSampleLength / 2, -4)).toStdString(), colour) << i;
-        EXPECT_EQ(colourAt(image, start + QPoint(chart::LegendSampleLength - 1, 0)).toStdString(), colour) << i;
-        // Below the sample line, the strip is white.
-        EXPECT_EQ(colourAt(image, start + QPoint(1, 5)).toStdString(), "#ffffff") << i;
+
+    // Along the row's middle only the sample lines are long runs of a colour
+    // (a name's letters are much narrower), in the cards' order.
+    const QList<ColourRun> runs = longRuns(image, FirstRowMiddle, 16);
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].first, 9);
+    EXPECT_EQ(runs[0].last, 31);
+    const std::array<std::string, 3> colours{"#800000", "#008000", "#000080"};
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].colour, colours[std::size_t(i)]) << i;
+        EXPECT_EQ(runs[i].last - runs[i].first, 22) << i;
+        const int middle = (runs[i].first + runs[i].last + 1) / 2;
+        // The ring's top, and the white strip below the sample line.
+        EXPECT_EQ(colourAt(image, QPoint(middle, FirstRowMiddle - 4)).toStdString(), colours[std::size_t(i)]) << i;
+        EXPECT_EQ(colourAt(image, QPoint(runs[i].first + 3, FirstRowMiddle + 5)).toStdString(), "#ffffff") << i;
     }
 }
 
@@ -247,18 +268,26 @@ TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
     ASSERT_EQ(layout.items.size(), 2);
     EXPECT_EQ(layout.items[0].text.toStdString(), "rosso.vvv");
     // The long name does not fit beside the first: it starts a second row,
-    // begins and ends as the name does, and fits the strip.
+    // begins and ends as the name does.
     EXPECT_EQ(layout.items[1].sampleStart.x(), layout.items[0].sampleStart.x());
     EXPECT_GT(layout.items[1].sampleStart.y(), layout.items[0].sampleStart.y());
     EXPECT_EQ(layout.items[1].text.left(4).toStdString(), "aaaa");
     EXPECT_EQ(layout.items[1].text.right(8).toStdString(), "fine.vvv");
     EXPECT_LT(layout.items[1].text.size(), longName.size());
-    const QFont font = [] {
-        QFont f = chart::ChartCanvas::initialFont();
-        f.setBold(true);
-        return f;
-    }();
-    EXPECT_LE(layout.items[1].textOrigin.x() + QFontMetrics(font).horizontalAdvance(layout.items[1].text), 650);
+
+    // Drawn, the shortened name ends inside the strip's 10-pixel right margin.
+    const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
+                                       food(QStringList(11, "0"), clNavy), {"rosso.vvv", longName});
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true), "PNG");
+    ASSERT_GT(image.height(), 660);
+    int rightmostInk = -1;
+    for (int y = 660; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (colourAt(image, QPoint(x, y)) != QLatin1String("#ffffff"))
+                rightmostInk = std::max(rightmostInk, x);
+    // Shortening leaves less than a few letters' room unused.
+    EXPECT_GT(rightmostInk, 600);
+    EXPECT_LT(rightmostInk, 650);
 }
 
 } // namespace

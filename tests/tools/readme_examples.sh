@@ -4,7 +4,8 @@
 # they name with -o is there and is what its extension says.
 #
 # usage: readme_examples.sh README.md SOURCE_DIR BUILD_DIR
-# Exit status 77 (skipped) when the README has no such section.
+# A README without the section fails: a renamed heading must not silently
+# turn the check off.
 set -eu
 
 readme=$1
@@ -13,8 +14,8 @@ build_dir=$3
 section='## Charts from the command line'
 
 if [ ! -f "$readme" ] || ! grep -qx "$section" "$readme"; then
-    echo "$readme has no '$section' section: nothing to run"
-    exit 77
+    echo "FAILED: $readme has no '$section' section"
+    exit 1
 fi
 
 work=$(mktemp -d)
