@@ -2,7 +2,6 @@
 // same surface and a memcpy of its 660 x 660 x 4 bytes. After the benchmarks
 // the redraw's ratio to each floor is printed, timed side by side.
 #include "chart/chartcanvas.h"
-#include "chart/keptpixels.h"
 #include "chart/pairingchart.h"
 #include "model/card.h"
 
@@ -203,16 +202,6 @@ void printFloorRatios()
                 "  plain fill            %8.1f us\n"
                 "  full redraw           %8.1f us = %.2fx the memcpy, %.2fx the fill\n",
                 Rounds, t[0], t[1], t[2], t[2] / t[0], t[2] / t[1]);
-
-    // The kept frame's memory beside the surface's.
-    chart::ChartCanvas frameCanvas;
-    chart::drawFrame(frameCanvas);
-    chart::KeptPixels keptFrame;
-    keptFrame.keep(frameCanvas.image());
-    std::printf("  kept frame            %8.1f KiB = %.2fx the surface's %.1f KiB\n",
-                double(keptFrame.storedBytes()) / 1024.0,
-                double(keptFrame.storedBytes()) / double(frameCanvas.image().sizeInBytes()),
-                double(frameCanvas.image().sizeInBytes()) / 1024.0);
 
     // A redraw on a new canvas each time: the frame is drawn, not reused.
     std::vector<double> slowest;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nettarin::chart {
 
@@ -43,6 +44,16 @@ QImage surfaceImage(QSize size, QImage::Format format, qreal devicePixelRatio)
     return image;
 }
 
+// Copies the pixels of one image into another of the same size and format,
+// in the buffer the target already has unless it is shared or of another
+// shape.
+void copyPixels(const QImage &from, QImage &to)
+{
+    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine())
+        to = surfaceImage(from.size(), from.format(), from.devicePixelRatio());
+    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+}
+
 } // namespace
 
 QFont ChartCanvas::initialFont()
@@ -61,6 +72,8 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
     , m_font(initialFont())
 {
     m_image.fill(Qt::white);
+    // The kept frame's buffer is made at the first save, in memory as quick
+    // to touch as the surface's, and reused for the canvas's life.
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device)
@@ -374,16 +387,17 @@ void ChartCanvas::saveSnapshot(const QString &key)
     if (!isRaster())
         return;
     finish();
-    m_snapshot.keep(m_image);
+    copyPixels(m_image, m_snapshot);
     m_snapshotKey = key;
 }
 
 bool ChartCanvas::restoreSnapshot(const QString &key)
 {
-    if (!isRaster() || m_snapshot.isEmpty() || key != m_snapshotKey)
+    if (!isRaster() || m_snapshot.isNull() || key != m_snapshotKey)
         return false;
     finish();
-    return m_snapshot.restore(m_image);
+    copyPixels(m_snapshot, m_image);
+    return true;
 }
 
 } // namespace nettarin::chart

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chart/keptpixels.h"
 #include "model/tcolor.h"
 
 #include <QFont>
@@ -81,8 +80,8 @@ public:
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
     // back later. Used to repaint an unchanging background quickly. The copy
-    // keeps only the pixels that are not white, so it takes a fraction of
-    // the surface's memory.
+    // lives in one buffer, made at the first save and reused for the
+    // canvas's life.
     // The key names what the pixels depend on; a restore with another key
     // does nothing and returns false.
     void saveSnapshot(const QString &key);
@@ -110,7 +109,7 @@ private:
     QPaintDevice *m_device = nullptr;
     qreal m_devicePixelRatio = 1.0;
     QImage m_image;
-    KeptPixels m_snapshot;
+    QImage m_snapshot;
     QString m_snapshotKey;
     // Small ellipses (the vertex markers) drawn once per pen and size and
     // then copied: all of them sit on pixel centres, so they are alike.
