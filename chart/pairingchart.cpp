@@ -204,6 +204,16 @@ void drawCircle(ChartCanvas &canvas, QPoint centre, int radius)
     canvas.ellipse(centre.x() - radius, centre.y() - radius, centre.x() + radius, centre.y() + radius);
 }
 
+namespace {
+
+// What the frame's pixels depend on: the caption font and its colour.
+QString frameKey(const ChartCanvas &canvas)
+{
+    return canvas.font().key() + QLatin1Char('/') + QString::number(canvas.fontColor());
+}
+
+} // namespace
+
 void drawInitialFrame(ChartCanvas &canvas)
 {
     canvas.fillRect(0, 0, ChartSize, ChartSize);
@@ -216,13 +226,18 @@ void drawInitialFrame(ChartCanvas &canvas)
     canvas.setFontBold(false);
     canvas.setFontColor(clBlack);
     drawAxes(canvas);
+    // These are the pixels drawFrame() draws with the state left here (the
+    // captions' window-text colour is black, and the captions and the axes
+    // do not meet), so the first redraw puts them back instead of drawing
+    // the frame a second time.
+    canvas.saveSnapshot(frameKey(canvas));
 }
 
 void drawFrame(ChartCanvas &canvas)
 {
     // The frame depends on nothing but the caption font and its colour, so
     // its pixels are kept and put back on later redraws.
-    const QString key = canvas.font().key() + QLatin1Char('/') + QString::number(canvas.fontColor());
+    const QString key = frameKey(canvas);
     const bool restored = canvas.restoreSnapshot(key);
 
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Solid);

@@ -1,12 +1,16 @@
 // The yardstick: a bare Qt Widgets program that shows one empty window and
-// reports when it is first painted.
+// reports when it is first painted. With --memory FILE it writes its memory
+// map (/proc/self/smaps) to FILE as it ends, when its resident memory is at
+// its peak.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -40,10 +44,21 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    QApplication application(argc, argv);
+    const char *memoryMapFile = argc > 2 && std::strcmp(argv[1], "--memory") == 0 ? argv[2] : nullptr;
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
     EmptyWindow window(sinceMain);
     window.resize(870, 660);
     window.show();
     QApplication::exec();
+    if (memoryMapFile) {
+        QFile map(QStringLiteral("/proc/self/smaps"));
+        QFile copy(QString::fromLocal8Bit(memoryMapFile));
+        if (!map.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+            return 1;
+        // A proc file tells no size: it is read to its end.
+        const QByteArray contents = map.readAll();
+        return copy.write(contents) == contents.size() ? 0 : 1;
+    }
     return 0;
 }

@@ -10,6 +10,14 @@ the ratio of the medians. Then comes the program's start-up timeline (the
 median end of each step, from its own clock), the cost of each piece of the
 window built on its own in a fresh process, and the key-to-chart time
 measured in one run of the program's probe.
+
+The comparison is kept fair: both programs run under the same Xvfb with the
+same platform plugin (xcb), their windows have the same size (870 x 660),
+the time of each runs to its own first paint, and the memory of each is its
+peak over its whole life. The program builds its information dialog right
+after its first paint, before it ends, so the dialog counts in its memory;
+the bare window shows no text, so the text libraries and fonts count against
+the program.
 """
 
 import argparse
@@ -18,6 +26,7 @@ import select
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -56,6 +65,46 @@ def steps_of(output):
         if line.startswith("steps-ms"):
             return {name: float(ms) for name, ms in (word.split("=") for word in line.split()[1:])}
     return {}
+
+
+def memory_kind(name, program):
+    """The kind of memory a mapping of /proc/PID/smaps holds, by its name."""
+    base = name.rsplit("/", 1)[-1]
+    if name == os.path.realpath(program):
+        return "the program's own file"
+    if name in ("", "[heap]"):
+        return "heap and anonymous memory (surfaces, widgets)"
+    if name.startswith("[stack"):
+        return "stacks"
+    if base.startswith("libQt6"):
+        return "Qt libraries"
+    if base.startswith(("libharfbuzz", "libfreetype", "libfontconfig", "libexpat", "libpng", "libbrotli")):
+        return "text libraries (shaping, glyphs, font lookup)"
+    if base.endswith((".ttf", ".otf", ".pfb", ".pfa", ".ttc")) or "fontconfig" in name:
+        return "font files and font cache"
+    if name.startswith(("/memfd:", "/SYSV")):
+        return "window contents shared with the X server"
+    if ".so" in base:
+        return "other libraries"
+    return "locale data and other mappings"
+
+
+def memory_by_kind(program, env, args=()):
+    """Resident memory (MiB) by kind, as the program ends."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "smaps")
+        one_run(program, env, [*args, "--memory", path])
+        kinds = {}
+        name = ""
+        with open(path) as smaps:
+            for line in smaps:
+                fields = line.split()
+                if "-" in fields[0] and not fields[0].endswith(":"):
+                    name = fields[5] if len(fields) > 5 else ""
+                elif fields[0] == "Rss:":
+                    kind = memory_kind(name, program)
+                    kinds[kind] = kinds.get(kind, 0.0) + int(fields[1]) / 1024.0
+        return kinds
 
 
 PARTS = ("fonts", "pictures", "chart", "information", "window")
@@ -101,6 +150,15 @@ def main():
         rss_ratio = statistics.median(r[2] for r in ours) / statistics.median(r[2] for r in bare_runs)
         print(f"start-up ratio Nettarin / bare window: {ratio:.2f} (medians), {fastest_ratio:.2f} (fastest runs)")
         print(f"peak memory ratio Nettarin / bare window: {rss_ratio:.2f} (medians)")
+
+        # Where the memory goes, as each program ends (its peak).
+        bare_kinds, our_kinds = memory_by_kind(bare, env), memory_by_kind(probe, env)
+        print("resident memory by kind as each program ends (MiB): bare window, Nettarin, difference")
+        for kind in sorted(set(bare_kinds) | set(our_kinds), key=lambda k: bare_kinds.get(k, 0) - our_kinds.get(k, 0)):
+            b, o = bare_kinds.get(kind, 0.0), our_kinds.get(kind, 0.0)
+            print(f"  {kind:48s} {b:6.2f} {o:6.2f} {o - b:+6.2f}")
+        print(f"  {'total':48s} {sum(bare_kinds.values()):6.2f} {sum(our_kinds.values()):6.2f} "
+              f"{sum(our_kinds.values()) - sum(bare_kinds.values()):+6.2f}")
 
         # The timeline: process start (spawn to main) from the wall clock,
         # then each step's median end on the program's own clock.

@@ -3,7 +3,9 @@
 // (milliseconds since main). With --keys it then presses Up and Down in V1
 // and reports the time from each key press to the repainted chart. With
 // --part NAME it times one piece of the window's construction on its own,
-// right after the toolkit and its fonts are up, and exits.
+// right after the toolkit and its fonts are up, and exits. With --memory
+// FILE it writes its memory map (/proc/self/smaps) to FILE as it ends, when
+// its resident memory is at its peak.
 
 #include "app/dialogs/qtuserdialogs.h"
 #include "app/look/pictures.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -81,6 +84,19 @@ int timePart(const char *name)
     return 0;
 }
 
+// Writes the process's memory map, mapping by mapping with its resident
+// size, to the file.
+int copyMemoryMap(const char *path)
+{
+    QFile map(QStringLiteral("/proc/self/smaps"));
+    QFile copy(QString::fromLocal8Bit(path));
+    if (!map.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return 1;
+    // A proc file tells no size: it is read to its end.
+    const QByteArray contents = map.readAll();
+    return copy.write(contents) == contents.size() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,6 +104,7 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceMain;
     sinceMain.start();
     const bool measureKeys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
+    const char *memoryMapFile = argc > 2 && std::strcmp(argv[1], "--memory") == 0 ? argv[2] : nullptr;
     constexpr int KeyPresses = 200;
 
     std::vector<std::pair<const char *, double>> steps;
@@ -157,5 +174,7 @@ int main(int argc, char *argv[])
     // information dialog) runs before the quit queued at the first paint.
     if (firstPaintSeen && !measureKeys)
         std::printf("after-first-paint-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6 - steps.back().second);
+    if (memoryMapFile)
+        return copyMemoryMap(memoryMapFile);
     return 0;
 }

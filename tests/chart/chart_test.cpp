@@ -271,6 +271,36 @@ TEST(Redraw, RepaintsEverythingAndMatchesAFreshDrawing)
     EXPECT_EQ(once.image(), twice.image());
 }
 
+// The frame drawn when the canvas is made is kept, and the first redraw
+// puts it back: the chart must be the one drawn with a frame of its own.
+class FirstRedraw : public ::testing::TestWithParam<qreal>
+{ };
+
+TEST_P(FirstRedraw, ReusesTheInitialFrameWithTheSamePixels)
+{
+    const qreal dpr = GetParam();
+    ChartCanvas reused(dpr);
+    drawInitialFrame(reused);
+    drawPairingChart(reused, ExampleWine, ExampleFood, Comma);
+    ChartCanvas ownFrame(dpr);
+    drawPairingChart(ownFrame, ExampleWine, ExampleFood, Comma);
+    EXPECT_EQ(reused.image(), ownFrame.image());
+
+    // With the caption colour changed after the initial frame, the kept
+    // frame no longer applies and the frame is drawn again.
+    ChartCanvas recoloured(dpr);
+    drawInitialFrame(recoloured);
+    recoloured.setFontColor(clRed);
+    drawPairingChart(recoloured, ExampleWine, ExampleFood, Comma);
+    ChartCanvas recolouredOwnFrame(dpr);
+    recolouredOwnFrame.setFontColor(clRed);
+    drawPairingChart(recolouredOwnFrame, ExampleWine, ExampleFood, Comma);
+    EXPECT_EQ(recoloured.image(), recolouredOwnFrame.image());
+    EXPECT_GT(countPixels(recoloured.image(), rgbOf(clRed)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, FirstRedraw, ::testing::Values(1.0, 2.0));
+
 TEST(Redraw, LeavesTheSurfaceStateAsThePlotLeftIt)
 {
     ChartCanvas canvas;
