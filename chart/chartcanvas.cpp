@@ -76,8 +76,9 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
     // to touch as the surface's, and reused for the canvas's life.
 }
 
-ChartCanvas::ChartCanvas(QPaintDevice *device)
+ChartCanvas::ChartCanvas(QPaintDevice *device, const QTransform &placement)
     : m_device(device)
+    , m_placement(placement)
     , m_font(initialFont())
 {
 }
@@ -85,6 +86,11 @@ ChartCanvas::ChartCanvas(QPaintDevice *device)
 ChartCanvas::~ChartCanvas()
 {
     finish();
+}
+
+bool ChartCanvas::begin()
+{
+    return painter().isActive();
 }
 
 const QImage &ChartCanvas::image()
@@ -96,7 +102,8 @@ const QImage &ChartCanvas::image()
 void ChartCanvas::finish()
 {
     if (m_painter) {
-        m_painter->end();
+        if (m_painter->isActive())
+            m_painter->end();
         m_painter.reset();
     }
 }
@@ -105,8 +112,12 @@ QPainter &ChartCanvas::painter()
 {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(m_device ? m_device : static_cast<QPaintDevice *>(&m_image));
-        m_painter->setRenderHint(QPainter::Antialiasing, true);
-        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        if (m_painter->isActive()) {
+            m_painter->setRenderHint(QPainter::Antialiasing, true);
+            m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+            if (m_device)
+                m_painter->setTransform(m_placement);
+        }
     }
     return *m_painter;
 }

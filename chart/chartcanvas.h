@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 
@@ -31,8 +32,9 @@ public:
     // A raster surface of 660 x 660 logical pixels at the given density.
     explicit ChartCanvas(qreal devicePixelRatio = 1.0);
     // Draws on another device (an SVG or PDF generator, a printer); the
-    // device must outlive the canvas and be 660 x 660 logical units.
-    explicit ChartCanvas(QPaintDevice *device);
+    // device must outlive the canvas. `placement` maps the chart's logical
+    // pixels onto the device (none: the device is 660 x 660 logical units).
+    explicit ChartCanvas(QPaintDevice *device, const QTransform &placement = QTransform());
     ~ChartCanvas();
     ChartCanvas(const ChartCanvas &) = delete;
     ChartCanvas &operator=(const ChartCanvas &) = delete;
@@ -42,6 +44,9 @@ public:
     const QImage &image();
     qreal devicePixelRatio() const { return m_devicePixelRatio; }
     bool isRaster() const { return m_device == nullptr; }
+    // Starts drawing (the first operation does it too); false when the
+    // device refuses a painter.
+    bool begin();
     // Ends any drawing in progress (needed before an external device is
     // finished).
     void finish();
@@ -107,6 +112,7 @@ private:
     const Stamp *textStamp(const QString &text);
 
     QPaintDevice *m_device = nullptr;
+    QTransform m_placement;
     qreal m_devicePixelRatio = 1.0;
     QImage m_image;
     QImage m_snapshot;

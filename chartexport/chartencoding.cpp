@@ -28,18 +28,6 @@ constexpr int PixelsPerInch = 96;
 constexpr qreal PointsPerPixel = 72.0 / PixelsPerInch;
 constexpr qreal InchesPerMetre = 1 / 0.0254;
 
-void drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool legend)
-{
-    // The window's surface comes out of its creation with the font colour
-    // black, which every redraw's captions rely on.
-    canvas.setFontColor(clBlack);
-    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
-                            content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
-    if (legend)
-        chart::drawLegend(canvas, content.legend, chart::ChartSize);
-    canvas.finish();
-}
-
 QByteArray encodePng(const ChartContent &content, int scale, bool legend)
 {
     QImage image = largeImage(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
@@ -123,6 +111,21 @@ QByteArray encodePdf(const ChartContent &content, bool legend)
 }
 
 } // namespace
+
+bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool legend)
+{
+    if (!canvas.begin())
+        return false;
+    // The window's surface comes out of its creation with the font colour
+    // black, which every redraw's captions rely on.
+    canvas.setFontColor(clBlack);
+    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
+                            content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
+    if (legend)
+        chart::drawLegend(canvas, content.legend, chart::ChartSize);
+    canvas.finish();
+    return true;
+}
 
 std::optional<OutputFormat> formatForFile(const QString &path)
 {

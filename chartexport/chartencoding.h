@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
 #include "model/profile.h"
 
@@ -30,6 +31,11 @@ struct ChartContent {
 
 // The drawing's size in chart pixels: 660 x 660, taller by the legend strip.
 QSize chartSizeFor(const ChartContent &content, bool legend);
+
+// Draws the chart (and the legend strip under it) on the canvas, as every
+// format does, and finishes the drawing; false when the canvas's device
+// refuses to be drawn on.
+bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool legend);
 
 // The chart encoded in the format, drawn through the window's chart code on
 // a PNG raster (at `scale` device pixels per chart pixel), an SVG generator

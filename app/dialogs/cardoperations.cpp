@@ -39,6 +39,7 @@ void CardOperations::loadFile(const ProfileControls &controls, const QString &pa
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
         controls.fields[i]->setText(loaded.texts.value(i));
     controls.combo->setColor(loaded.color);
+    (controls.kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile) = path;
 }
 
 void CardOperations::save(const ProfileControls &controls)
@@ -53,6 +54,17 @@ void CardOperations::save(const ProfileControls &controls)
     for (const ScoreField *field : controls.fields)
         profile.texts.append(field->text());
     card::save(path, profile);
+    (controls.kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile) = path;
+}
+
+QString CardOperations::cardFile(ProfileKind kind) const
+{
+    return kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile;
+}
+
+void CardOperations::forgetCardFile(ProfileKind kind)
+{
+    (kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile).clear();
 }
 
 } // namespace nettarin::app

@@ -36,9 +36,14 @@ public:
     void load(const ProfileControls &controls);
     // Loads the card at `path` the same way, without asking (a card named on
     // the command line or dropped on the window).
-    static void loadFile(const ProfileControls &controls, const QString &path);
+    void loadFile(const ProfileControls &controls, const QString &path);
     // Asks for a name and writes the card; asks before replacing a file.
     void save(const ProfileControls &controls);
+
+    // The card last loaded into a side or saved from it, as its path; empty
+    // when there is none or the side has been cleared since.
+    QString cardFile(ProfileKind kind) const;
+    void forgetCardFile(ProfileKind kind);
 
 private:
     void prepare(FileDialogSettings &dialog, ProfileKind kind) const;
@@ -49,6 +54,8 @@ private:
     // The open and the save dialog's settings, kept from one use to the next.
     FileDialogSettings m_openSettings;
     FileDialogSettings m_saveSettings;
+    QString m_wineCardFile;
+    QString m_foodCardFile;
 };
 
 } // namespace nettarin::app

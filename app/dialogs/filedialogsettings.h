@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace nettarin::app {
+
+// A further choice of file type in a dialog.
+struct FileFilter {
+    QString name;    // "Immagine SVG"
+    QString pattern; // "*.svg"
+    QString suffix;  // "svg", added to a name typed without one
+};
 
 // What a file dialog is set up with before it is shown, and the name it
 // gives back.
@@ -12,6 +20,8 @@ struct FileDialogSettings {
     QString filterName;    // "Scheda VINO"
     QString filterPattern; // "*.vvv"
     QString defaultSuffix; // "vvv"
+    // Filters offered after the one above, which is the one first chosen.
+    QList<FileFilter> otherFilters;
 };
 
 } // namespace nettarin::app

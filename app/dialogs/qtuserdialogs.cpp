@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 
@@ -23,8 +24,25 @@ bool executeFileDialog(QWidget *parent, FileDialogSettings &settings, QFileDialo
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(settings.initialFolder);
-    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern + QLatin1Char(')'));
-    dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (settings.otherFilters.isEmpty()) {
+        dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern + QLatin1Char(')'));
+        dialog.setDefaultSuffix(settings.defaultSuffix);
+    } else {
+        QList<FileFilter> filters{{settings.filterName, settings.filterPattern, settings.defaultSuffix}};
+        filters += settings.otherFilters;
+        QStringList names;
+        for (const FileFilter &filter : filters)
+            names.append(filter.name + QStringLiteral(" (") + filter.pattern + QLatin1Char(')'));
+        dialog.setNameFilters(names);
+        dialog.setDefaultSuffix(settings.defaultSuffix);
+        // A name typed without an extension takes the chosen filter's.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, names, filters](const QString &name) {
+                             const qsizetype index = names.indexOf(name);
+                             if (index >= 0)
+                                 dialog.setDefaultSuffix(filters[index].suffix);
+                         });
+    }
     dialog.selectFile(settings.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -63,6 +81,14 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
     centreOnScreen(box);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool QtUserDialogs::askPrint(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUserDialogs::showError(QWidget *parent, const QString &message)

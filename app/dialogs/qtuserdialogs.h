@@ -11,6 +11,7 @@ public:
     bool executeOpen(QWidget *parent, FileDialogSettings &settings) override;
     bool executeSave(QWidget *parent, FileDialogSettings &settings) override;
     bool confirmOverwrite(QWidget *parent) override;
+    bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
 };
 

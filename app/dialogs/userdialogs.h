@@ -2,12 +2,13 @@
 
 #include "app/dialogs/filedialogsettings.h"
 
+class QPrinter;
 class QWidget;
 
 namespace nettarin::app {
 
 // The modal questions the main window asks: file dialogs, the overwrite
-// question and the error box. The program uses the real dialogs; tests
+// question, the print dialog and the error box. The program uses the real dialogs; tests
 // answer them in their place.
 class UserDialogs
 {
@@ -21,6 +22,10 @@ public:
 
     // "File già memorizzato. Sovrascrivo?": true only for Yes.
     virtual bool confirmOverwrite(QWidget *parent) = 0;
+
+    // The print dialog, set up from and writing its choices into `printer`:
+    // true when the user asks to print.
+    virtual bool askPrint(QWidget *parent, QPrinter &printer) = 0;
 
     // The application's error box, with the message as given.
     virtual void showError(QWidget *parent, const QString &message) = 0;

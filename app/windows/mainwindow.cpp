@@ -12,18 +12,21 @@
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/chartactions.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/framecentring.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilepanel.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
+#include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/scorerules.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +69,12 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
+    // A cleared side no longer shows its card.
+    connect(m_winePanel->clearButton(), &QPushButton::clicked, this,
+            [this] { m_cards->forgetCardFile(ProfileKind::Wine); });
+    connect(m_foodPanel->clearButton(), &QPushButton::clicked, this,
+            [this] { m_cards->forgetCardFile(ProfileKind::Food); });
+    m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
     // The first paint does not need the information dialog: it is built
     // hidden just after it.
     connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
@@ -207,6 +216,25 @@ void MainWindow::updateEvaluation()
         nameOf(m_winePanel, QStringLiteral("vino")), nameOf(m_foodPanel, QStringLiteral("cibo")));
 }
 
+chartexport::ChartContent MainWindow::chartContent() const
+{
+    chartexport::ChartContent content;
+    content.wines = {m_winePanel->profile()};
+    content.food = m_foodPanel->profile();
+    const auto nameOf = [this](const ProfilePanel *panel, const QString &fallback) {
+        const QString card = m_cards->cardFile(panel->kind());
+        if (!card.isEmpty())
+            return displayedName(QFileInfo(card).fileName());
+        const ColorCombo *combo = panel->colorCombo();
+        return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
+    };
+    content.legend = {{nameOf(m_winePanel, QStringLiteral("vino")), content.wines.constFirst().color},
+                      {nameOf(m_foodPanel, QStringLiteral("cibo")), content.food.color}};
+    content.decimalSeparator = m_decimalSeparator;
+    content.idealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
+    return content;
+}
+
 void MainWindow::showInformation()
 {
     infoDialog()->showModal();
@@ -246,7 +274,7 @@ void MainWindow::openCards(const QStringList &paths)
             continue;
         }
         ProfilePanel *panel = *kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
-        runCardOperation([panel, &path] { CardOperations::loadFile(panel->controls(), path); });
+        runCardOperation([this, panel, &path] { m_cards->loadFile(panel->controls(), path); });
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartexport/chartencoding.h"
+
 #include <QChar>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,7 @@ class QLabel;
 namespace nettarin::app {
 
 class CardOperations;
+class ChartActions;
 class ChartView;
 class EvaluationWindow;
 class InfoDialog;
@@ -42,6 +45,12 @@ public:
     ProfilePanel *winePanel() const { return m_winePanel; }
     ProfilePanel *foodPanel() const { return m_foodPanel; }
     ChartView *chartView() const { return m_chartView; }
+    // Copy, save and print of the chart.
+    ChartActions *chartActions() const { return m_chartActions; }
+    // What the chart shows now, for a copy, a file or a page: the two
+    // profiles, and for the legend the names of the cards last loaded or
+    // saved (the colours' names for a side without one).
+    chartexport::ChartContent chartContent() const;
     // The one information dialog, built right after the first paint or on
     // the first call, whichever comes first.
     InfoDialog *infoDialog();
@@ -115,6 +124,7 @@ private:
     LinkLabel *m_evaluationLink = nullptr;
     EvaluationWindow *m_evaluationWindow = nullptr;
     std::unique_ptr<CardOperations> m_cards;
+    ChartActions *m_chartActions = nullptr;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;
 };

@@ -2,7 +2,7 @@
 """Start-up time to the first painted chart and peak memory of Nettarin,
 beside a bare Qt Widgets program with one empty window, under a private Xvfb.
 
-Usage: measure_startup.py BENCH_BUILD_DIR [--runs N]
+Usage: measure_startup.py BENCH_BUILD_DIR [--runs N] [--cards]
 Each program is started N times (at least 15), the two alternating; the wall
 time runs from the spawn to the first paint reported on its output, the
 memory is the peak resident set size of the process. Both are reported as
@@ -18,6 +18,10 @@ peak over its whole life. The program builds its information dialog right
 after its first paint, before it ends, so the dialog counts in its memory;
 the bare window shows no text, so the text libraries and fonts count against
 the program.
+
+With --cards, it compares instead the start-up with the two sample cards of
+docs/examples named on the command line (to the first paint showing them)
+and without cards, alternating, as the ratio of the medians.
 """
 
 import argparse
@@ -116,10 +120,35 @@ def part_time(probe, env, part):
     return float(out[2])
 
 
+def compare_cards(probe, env, runs):
+    """Start-up with a wine and a dish card as arguments against none."""
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "examples")
+    cards = [os.path.join(examples, "rosso.vvv"), os.path.join(examples, "brasato.aaa")]
+    with_cards = ["--cards", *cards]
+    one_run(probe, env)
+    one_run(probe, env, with_cards)
+    without, with_two = [], []
+    for _ in range(runs):
+        without.append(one_run(probe, env))
+        with_two.append(one_run(probe, env, with_cards))
+    for name, results in (("no cards", without), ("two cards", with_two)):
+        wall = statistics.median(r[0] for r in results)
+        inner = statistics.median(r[1] for r in results)
+        print(f"{name:10s} spawn to first paint: median {wall:6.1f} ms (from main: median {inner:6.1f} ms); "
+              f"{len(results)} runs")
+    ratio = statistics.median(r[0] for r in with_two) / statistics.median(r[0] for r in without)
+    print(f"start-up ratio two cards / no cards: {ratio:.3f} (medians)")
+    cards_step = [steps_of(r[3]).get("cards", 0.0) - steps_of(r[3]).get("shown", 0.0) for r in with_two]
+    print(f"from shown to the two cards opened: median {statistics.median(cards_step):.2f} ms")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--cards", action="store_true",
+                        help="compare the start-up with two cards as arguments and without")
     args = parser.parse_args()
     if args.runs < 15:
         parser.error("--runs must be at least 15")
@@ -131,6 +160,8 @@ def main():
     env["DISPLAY"] = display
     try:
         time.sleep(0.5)
+        if args.cards:
+            return compare_cards(probe, env, args.runs)
         results = {"bare Qt window": [], "Nettarin": []}
         for program in (bare, probe):  # warm the file cache once
             one_run(program, env)

@@ -2,6 +2,9 @@
 // first painted and, on a second line, when each step of the start-up ended
 // (milliseconds since main). With --keys it then presses Up and Down in V1
 // and reports the time from each key press to the repainted chart. With
+// --cards CARD... it opens the cards as the program does with cards named on
+// its command line, and the first paint reported is the first one showing
+// them. With
 // --part NAME it times one piece of the window's construction on its own,
 // right after the toolkit and its fonts are up, and exits. With --memory
 // FILE it writes its memory map (/proc/self/smaps) to FILE as it ends, when
@@ -105,6 +108,12 @@ int main(int argc, char *argv[])
     sinceMain.start();
     const bool measureKeys = argc > 1 && std::strcmp(argv[1], "--keys") == 0;
     const char *memoryMapFile = argc > 2 && std::strcmp(argv[1], "--memory") == 0 ? argv[2] : nullptr;
+    QStringList cards;
+    if (argc > 1 && std::strcmp(argv[1], "--cards") == 0) {
+        for (int i = 2; i < argc; ++i)
+            cards.append(QString::fromLocal8Bit(argv[i]));
+    }
+    bool cardsOpened = cards.isEmpty();
     constexpr int KeyPresses = 200;
 
     std::vector<std::pair<const char *, double>> steps;
@@ -137,6 +146,8 @@ int main(int argc, char *argv[])
         QApplication::sendEvent(window.wineField(1), &press);
     };
     QObject::connect(window.chartView(), &nettarin::app::ChartView::painted, &application, [&] {
+        if (!cardsOpened)
+            return;
         if (!firstPaintSeen) {
             firstPaintSeen = true;
             step("first-paint");
@@ -169,6 +180,13 @@ int main(int argc, char *argv[])
 
     window.show();
     step("shown");
+    if (!cards.isEmpty()) {
+        QTimer::singleShot(0, &window, [&] {
+            window.openCards(cards);
+            cardsOpened = true;
+            step("cards");
+        });
+    }
     QApplication::exec();
     // What the window does right after its first paint (it builds the
     // information dialog) runs before the quit queued at the first paint.

@@ -5,7 +5,8 @@ Starts a private Xvfb, runs the program in it, finds its window with xdotool,
 gives it the keyboard focus, types a wine and a dish with real key events and
 reads the screen with ImageMagick to check the chart's pixels; then presses
 Escape, which clears the wine and leaves the dish, and closes the window the
-way a window manager does, expecting exit code 0.
+way a window manager does, expecting exit code 0. Then starts it again with
+two cards as arguments and copies the chart with Ctrl+Shift+C.
 
 Usage: main_window_e2e.py PATH/TO/nettarin [--save-screenshot FILE.png]
 With --save-screenshot, the window with both profiles plotted is saved too.
@@ -537,13 +538,101 @@ def check_evaluation_window(env, window, origin, screen):
     run(["xdotool", "windowfocus", "--sync", window], env)
 
 
+# The worked example as the program writes its cards.
+WINE_CARD = b"".join(score.encode() + b"\r\n" for score in WINE_SCORES) + b"clPurple\r\n"
+FOOD_CARD = b"".join(score.encode() + b"\r\n" for score in FOOD_SCORES) + b"clOlive\r\n"
+
+
+def check_cards_from_command_line(program):
+    """Starts the program with a wine card and a dish card as arguments,
+    checks both polygons on screen, then presses Ctrl+Shift+C and reads the
+    clipboard's PNG with xclip: the chart at twice the density, 1320 x 1320,
+    with the vertices (doubled) in the profiles' colours."""
+    xvfb, display = start_xvfb()
+    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-cards-")
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
+    env["DISPLAY"] = display
+    env.setdefault("XDG_RUNTIME_DIR", workdir)
+    app = None
+    try:
+        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        for name, data in (("rosso.vvv", WINE_CARD), ("arrosto.aaa", FOOD_CARD)):
+            with open(os.path.join(workdir, name), "wb") as f:
+                f.write(data)
+        app = subprocess.Popen([program, "rosso.vvv", "arrosto.aaa"], env=env, cwd=workdir, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+
+        def find_window():
+            if app.poll() is not None:
+                raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                    "^" + TITLE.replace(".", r"\.") + "$"],
+                                   env=env, capture_output=True, text=True, timeout=30).stdout.split()
+            return found[0] if found else None
+
+        window = wait_for("the main window with two cards", find_window)
+        x, y, _, _ = client_area(env, window)
+        screen = Screen(env)
+
+        def both_plotted():
+            screen.grab()
+            return (all(near(screen.at(x + vx, y + vy), PURPLE) for vx, vy in WINE_VERTICES)
+                    and all(near(screen.at(x + vx, y + vy), OLIVE) for vx, vy in FOOD_VERTICES))
+
+        wait_for("the cards' wine in purple and dish in olive at their vertices", both_plotted)
+        print("ok: the cards named on the command line are plotted at every vertex")
+
+        run(["xdotool", "windowfocus", "--sync", window], env)
+        run(["xdotool", "key", "ctrl+shift+c"], env)
+
+        def clipboard_image():
+            result = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
+                                    capture_output=True, timeout=30)
+            if result.returncode != 0 or not result.stdout.startswith(b"\x89PNG"):
+                return None
+            return result.stdout
+
+        png = wait_for("the chart on the clipboard as image/png", clipboard_image)
+        ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, env=env, check=True,
+                             capture_output=True, timeout=30).stdout
+        width, height, pixels = parse_ppm(ppm)
+        check((width, height) == (1320, 1320), f"the copied chart is {width} x {height} (expected 1320 x 1320)")
+
+        def copied(px, py):
+            i = (py * width + px) * 3
+            return tuple(pixels[i:i + 3])
+
+        check(all(near(copied(2 * vx + 1, 2 * vy + 1), PURPLE) for vx, vy in WINE_VERTICES)
+              and all(near(copied(2 * vx + 1, 2 * vy + 1), OLIVE) for vx, vy in FOOD_VERTICES),
+              "the copied chart has the vertices, doubled, in purple and olive")
+        targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
+                                 capture_output=True, text=True, timeout=30).stdout.split()
+        check("image/svg+xml" in targets, f"the clipboard offers the SVG too ({' '.join(targets)})")
+
+        send_close_request(display, int(window))
+        code = app.wait(timeout=TIMEOUT)
+        if code != 0:
+            raise Failure(f"exit code {code} after the copy; the program wrote:\n{app.stdout.read()}")
+        return 0
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+            app.wait()
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("--save-screenshot", metavar="FILE")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "import", "openbox", "xprop", "xwininfo", "xclip"):
+    for tool in ("Xvfb", "xdotool", "import", "convert", "openbox", "xprop", "xwininfo", "xclip"):
         if not shutil.which(tool):
             print(f"{tool} is missing; install the project's dependencies with scripts/install-deps.sh",
                   file=sys.stderr)
@@ -558,7 +647,8 @@ def main():
         wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
         screenshot = os.path.abspath(args.save_screenshot) if args.save_screenshot else None
         return run_test(os.path.abspath(args.program), env, display, workdir, screenshot) \
-            or check_frame_centring(os.path.abspath(args.program))
+            or check_frame_centring(os.path.abspath(args.program)) \
+            or check_cards_from_command_line(os.path.abspath(args.program))
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1

@@ -1,5 +1,7 @@
 #include "tests/app/support/scripteddialogs.h"
 
+#include <QPrinter>
+
 using nettarin::app::FileDialogSettings;
 
 bool ScriptedDialogs::answer(FileDialogSettings &settings)
@@ -26,6 +28,16 @@ bool ScriptedDialogs::confirmOverwrite(QWidget *)
 {
     ++overwriteQuestions;
     return overwriteAnswer;
+}
+
+bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer)
+{
+    ++printRequests;
+    if (nextPrintFile.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(nextPrintFile);
+    return true;
 }
 
 void ScriptedDialogs::showError(QWidget *, const QString &message)

@@ -14,15 +14,19 @@ public:
     QString nextFileName;
     // The answer to the overwrite question.
     bool overwriteAnswer = false;
+    // The print dialog prints to this PDF file; an empty path cancels it.
+    QString nextPrintFile;
 
     QList<nettarin::app::FileDialogSettings> openRequests;
     QList<nettarin::app::FileDialogSettings> saveRequests;
     int overwriteQuestions = 0;
+    int printRequests = 0;
     QStringList errors;
 
     bool executeOpen(QWidget *parent, nettarin::app::FileDialogSettings &settings) override;
     bool executeSave(QWidget *parent, nettarin::app::FileDialogSettings &settings) override;
     bool confirmOverwrite(QWidget *parent) override;
+    bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
 
 private:

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/dialogs/filedialogsettings.h"
+#include "chartexport/chartencoding.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMimeData;
+class QWidget;
+
+namespace nettarin::app {
+
+class UserDialogs;
+
+// The chart out of the window: copy it to the clipboard, save it as a PNG,
+// SVG or PDF file, print it. The three actions sit in the chart view's
+// context menu and answer their shortcuts anywhere in the window.
+class ChartActions final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChartActions)
+public:
+    // What the window's chart shows now.
+    using ContentSource = std::function<chartexport::ChartContent()>;
+
+    // The actions are added to `window` and to `chartView`'s context menu;
+    // the save dialog opens in `startFolder` until the user picks another
+    // one. `dialogs` must outlive the actions.
+    ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dialogs, QString startFolder, ContentSource content);
+
+    QAction *copyAction() const { return m_copyAction; }
+    QAction *saveAction() const { return m_saveAction; }
+    QAction *printAction() const { return m_printAction; }
+
+    // The clipboard's content for a chart: a PNG at twice the density, the
+    // same image for programs that take Qt's images, and the SVG file.
+    // Null when the image cannot be made.
+    static QMimeData *clipboardData(const chartexport::ChartContent &content);
+
+    // The scale of the copied image, in device pixels per chart pixel.
+    static constexpr int CopyScale = 2;
+
+public slots:
+    void copyChart();
+    void saveChart();
+    void printChart();
+
+private:
+    QAction *addAction(const QString &text, const QKeySequence &shortcut, const QString &name);
+    void reportError(const QString &message);
+
+    QWidget *m_window;
+    UserDialogs &m_dialogs;
+    ContentSource m_content;
+    QAction *m_copyAction;
+    QAction *m_saveAction;
+    QAction *m_printAction;
+    // The save dialog's settings, kept from one use to the next.
+    FileDialogSettings m_saveSettings;
+};
+
+// The error box's text for a chart file of a format the program does not
+// write.
+QString notAChartFileMessage(const QString &path);
+
+// The error box's text for a chart that could not be written, with the
+// reason in the words of the card saves ("Invalid filename.").
+QString chartNotSavedMessage(const QString &path, const QString &reason);
+
+} // namespace nettarin::app

@@ -1,0 +1,569 @@
+// The chart out of the window: the context menu and its shortcuts, the copy
+// to the clipboard, the chart saved as a file and printed.
+
+#include "app/widgets/chartview.h"
+#include "app/widgets/clearbutton.h"
+#include "app/widgets/colorcombo.h"
+#include "app/widgets/scorefield.h"
+#include "app/windows/chartactions.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "chartexport/chartencoding.h"
+#include "chartexport/chartpage.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "tests/app/support/windowtesting.h"
+#include "tools/chartrender.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using nettarin::app::ChartActions;
+using nettarin::app::MainWindow;
+
+namespace {
+
+// The worked example: wine 6 7 5 3 4 8 2 6 9 in purple, dish
+// 3 6 2 0 5 1 0 4 10 7 0 in olive, as the program writes cards.
+const char *const WineCard = "6\r\n7\r\n5\r\n3\r\n4\r\n8\r\n2\r\n6\r\n9\r\nclPurple\r\n";
+const char *const FoodCard = "3\r\n6\r\n2\r\n0\r\n5\r\n1\r\n0\r\n4\r\n10\r\n7\r\n0\r\nclOlive\r\n";
+
+// Its vertices in chart pixels (the dish's sixth is at the centre).
+const QList<QPoint> WineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
+const QList<QPoint> FoodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
+
+// The name of the profile colour a pixel is close to, or its value.
+QString colourName(const QColor &colour)
+{
+    const struct {
+        const char *name;
+        QColor colour;
+    } known[] = {{"purple", QColor(128, 0, 128)}, {"olive", QColor(128, 128, 0)}, {"white", QColor(255, 255, 255)},
+                 {"teal", QColor(0, 128, 128)},   {"black", QColor(0, 0, 0)},     {"red", QColor(255, 0, 0)}};
+    for (const auto &k : known) {
+        const int distance = std::max({std::abs(colour.red() - k.colour.red()),
+                                       std::abs(colour.green() - k.colour.green()),
+                                       std::abs(colour.blue() - k.colour.blue())});
+        if (distance <= 12)
+            return QString::fromLatin1(k.name);
+    }
+    return colour.name();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+class TestChartActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void contextMenuHasTheThreeEntriesInOrder();
+    void shortcutsWorkAnywhereInTheWindow_data();
+    void shortcutsWorkAnywhereInTheWindow();
+    void keysOfFieldsAndCombosStayTheirs_data();
+    void keysOfFieldsAndCombosStayTheirs();
+    void copyPutsTheChartOnTheClipboardAtTwiceTheDensity();
+    void copyFollowsTheWindow_data();
+    void copyFollowsTheWindow();
+    void saveWritesWhatTheChartToolWrites_data();
+    void saveWritesWhatTheChartToolWrites();
+    void saveOffersTheThreeFormats();
+    void cancelledSaveWritesNothing();
+    void failedSaveShowsTheErrorAndKeepsWhatWasThere_data();
+    void failedSaveShowsTheErrorAndKeepsWhatWasThere();
+    void printPutsTheChartCentredOnThePage();
+    void cancelledPrintWritesNothing();
+    void failedPrintShowsTheError();
+    void legendNamesTheCardsOrTheColours();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes);
+    void openWorkedExample();
+    QStringList filesInDir() const;
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_cardDir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestChartActions::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(m_cardDir.isValid());
+    for (const auto &[name, bytes] : {std::pair{"wine.vvv", WineCard}, std::pair{"dish.aaa", FoodCard}}) {
+        QFile file(m_cardDir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
+
+void TestChartActions::init()
+{
+    for (const QString &name : filesInDir())
+        QVERIFY(QDir(m_dir.path()).remove(name) || QDir(path(name)).removeRecursively());
+    m_dialogs = ScriptedDialogs();
+    m_window = std::make_unique<MainWindow>(m_dialogs);
+    QVERIFY(nettarin::testing::showActive(m_window.get()));
+}
+
+void TestChartActions::cleanup()
+{
+    m_window.reset();
+}
+
+void TestChartActions::write(const QString &name, const QByteArray &bytes)
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList TestChartActions::filesInDir() const
+{
+    return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+void TestChartActions::openWorkedExample()
+{
+    m_window->openCards(
+        {m_cardDir.filePath(QStringLiteral("wine.vvv")), m_cardDir.filePath(QStringLiteral("dish.aaa"))});
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_window->wineField(9)->text(), QStringLiteral("9"));
+    QCOMPARE(m_window->foodField(9)->text(), QStringLiteral("10"));
+}
+
+void TestChartActions::contextMenuHasTheThreeEntriesInOrder()
+{
+    QWidget *view = m_window->chartView();
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    QStringList keys;
+    for (const QAction *action : view->actions()) {
+        texts.append(action->text());
+        keys.append(action->shortcut().toString(QKeySequence::PortableText));
+    }
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("Copia grafico"), QStringLiteral("Salva grafico\u2026"),
+                          QStringLiteral("Stampa\u2026")}));
+    QCOMPARE(keys,
+             (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P")}));
+}
+
+// clang-format off
+void TestChartActions::shortcutsWorkAnywhereInTheWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("action");
+
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+C in the first wine field copies the chart")
+        << "V1" << int(Qt::Key_C) << ctrlShift << "CopiaGrafico";
+    QTest::newRow("Ctrl+Shift+C in the wine colour combo copies the chart")
+        << "ColorComboBox1" << int(Qt::Key_C) << ctrlShift << "CopiaGrafico";
+    QTest::newRow("Ctrl+Shift+S in a dish field saves the chart")
+        << "A5" << int(Qt::Key_S) << ctrlShift << "SalvaGrafico";
+    QTest::newRow("Ctrl+Shift+S in the dish colour combo saves the chart")
+        << "ColorComboBox2" << int(Qt::Key_S) << ctrlShift << "SalvaGrafico";
+    QTest::newRow("Ctrl+P in the last dish field prints the chart")
+        << "A11" << int(Qt::Key_P) << ctrl << "StampaGrafico";
+    QTest::newRow("Ctrl+P on a clear button prints the chart")
+        << "BitBtn1" << int(Qt::Key_P) << ctrl << "StampaGrafico";
+}
+// clang-format on
+
+void TestChartActions::shortcutsWorkAnywhereInTheWindow()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, action);
+
+    auto *target = m_window->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(nettarin::testing::focusName(), focus);
+    ChartActions *actions = m_window->chartActions();
+    QSignalSpy copied(actions->copyAction(), &QAction::triggered);
+    QSignalSpy saved(actions->saveAction(), &QAction::triggered);
+    QSignalSpy printed(actions->printAction(), &QAction::triggered);
+
+    nettarin::testing::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const QList<int> counts{int(copied.count()), int(saved.count()), int(printed.count())};
+    const QList<int> expected{action == u"CopiaGrafico", action == u"SalvaGrafico", action == u"StampaGrafico"};
+    QCOMPARE(counts, expected);
+    // The save and the print asked their dialogs (cancelled here).
+    QCOMPARE(m_dialogs.saveRequests.size(), qsizetype(expected[1]));
+    QCOMPARE(m_dialogs.printRequests, expected[2]);
+    QCOMPARE(nettarin::testing::focusName(), focus);
+}
+
+// clang-format off
+void TestChartActions::keysOfFieldsAndCombosStayTheirs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedClipboard");
+
+    QTest::newRow("Ctrl+C in a field copies the field's text")
+        << "V2" << int(Qt::Key_C) << int(Qt::ControlModifier) << "7" << "7";
+    QTest::newRow("Ctrl+V in a field pastes the clipboard's text")
+        << "V3" << int(Qt::Key_V) << int(Qt::ControlModifier) << "4" << "4";
+    QTest::newRow("Ctrl+X in a field cuts its text")
+        << "A2" << int(Qt::Key_X) << int(Qt::ControlModifier) << "" << "6";
+    QTest::newRow("a digit typed in a field replaces its selected text")
+        << "A3" << int(Qt::Key_8) << int(Qt::NoModifier) << "8" << "4";
+    QTest::newRow("a letter typed in a colour combo picks a colour")
+        << "ColorComboBox1" << int(Qt::Key_T) << int(Qt::NoModifier) << "Teal" << "4";
+}
+// clang-format on
+
+void TestChartActions::keysOfFieldsAndCombosStayTheirs()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedClipboard);
+
+    openWorkedExample();
+    QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+    auto *target = m_window->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto *field = qobject_cast<nettarin::app::ScoreField *>(target))
+        field->selectAll();
+    ChartActions *actions = m_window->chartActions();
+    QSignalSpy copied(actions->copyAction(), &QAction::triggered);
+    QSignalSpy saved(actions->saveAction(), &QAction::triggered);
+    QSignalSpy printed(actions->printAction(), &QAction::triggered);
+
+    nettarin::testing::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const auto *combo = qobject_cast<nettarin::app::ColorCombo *>(target);
+    const QString text = combo ? combo->currentText() : qobject_cast<nettarin::app::ScoreField *>(target)->text();
+    QCOMPARE(text, expectedText);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expectedClipboard);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")), false);
+    QCOMPARE(copied.count() + saved.count() + printed.count(), 0);
+}
+
+void TestChartActions::copyPutsTheChartOnTheClipboardAtTwiceTheDensity()
+{
+    openWorkedExample();
+    m_window->chartActions()->copyAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList());
+
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QByteArray png = data->data(QStringLiteral("image/png"));
+    QCOMPARE(png.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    const QImage image = QImage::fromData(png, "PNG");
+    QCOMPARE(image.size(), QSize(1320, 1320));
+    // Drawn at twice the density, not enlarged: the 4-pixel line is 8
+    // pixels wide with antialiased edges, so both device pixels of a vertex
+    // are the profile's colour.
+    for (const QPoint &p : WineVertices) {
+        QCOMPARE(image.pixelColor(p * 2), QColor(128, 0, 128));
+        QCOMPARE(image.pixelColor(p * 2 + QPoint(1, 1)), QColor(128, 0, 128));
+    }
+    for (const QPoint &p : FoodVertices)
+        QCOMPARE(image.pixelColor(p * 2 + QPoint(1, 1)), QColor(128, 128, 0));
+
+    // Programs taking Qt's own images get the same picture.
+    const QImage qtImage = qvariant_cast<QImage>(data->imageData());
+    QCOMPARE(qtImage.size(), QSize(1320, 1320));
+    QCOMPARE(qtImage.pixelColor(WineVertices[0] * 2), QColor(128, 0, 128));
+
+    // The vectors, drawn back at the chart's own size.
+    QSvgRenderer svg(data->data(QStringLiteral("image/svg+xml")));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox(), QRect(0, 0, 660, 660));
+    QImage drawn(660, 660, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    for (const QPoint &p : WineVertices)
+        QCOMPARE(colourName(drawn.pixelColor(p)), QStringLiteral("purple"));
+    for (const QPoint &p : FoodVertices)
+        QCOMPARE(colourName(drawn.pixelColor(p)), QStringLiteral("olive"));
+}
+
+// clang-format off
+void TestChartActions::copyFollowsTheWindow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("colour");
+
+    QTest::newRow("a colour picked for the wine") << "wine in Teal" << WineVertices[1] << "teal";
+    QTest::newRow("a colour picked for the dish") << "dish in Red" << FoodVertices[3] << "red";
+    // Half-way along the wine's line from its second vertex to its third.
+    QTest::newRow("a cleared wine leaves its lines") << "wine cleared" << QPoint(480, 423) << "white";
+    QTest::newRow("a cleared wine leaves the dish") << "wine cleared" << FoodVertices[0] << "olive";
+}
+// clang-format on
+
+void TestChartActions::copyFollowsTheWindow()
+{
+    QFETCH(QString, change);
+    QFETCH(QPoint, at);
+    QFETCH(QString, colour);
+
+    openWorkedExample();
+    if (change == u"wine in Teal")
+        m_window->winePanel()->colorCombo()->setColor(nettarin::clTeal);
+    else if (change == u"dish in Red")
+        m_window->foodPanel()->colorCombo()->setColor(nettarin::clRed);
+    else if (change == u"wine cleared")
+        m_window->winePanel()->clearButton()->click();
+    else
+        QFAIL("unknown change");
+    m_window->chartActions()->copyAction()->trigger();
+    const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")),
+                                           "PNG");
+    QCOMPARE(colourName(copied.pixelColor(at * 2 + QPoint(1, 1))), colour);
+    // The window shows the same.
+    QCOMPARE(colourName(nettarin::testing::logicalPixel(m_window->chartView()->canvas().image(), at)), colour);
+}
+
+// clang-format off
+void TestChartActions::saveWritesWhatTheChartToolWrites_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<bool>("sameBytes");
+
+    QTest::newRow("a PNG by its extension") << "chart.png" << QByteArray("\x89PNG\r\n\x1a\n") << true;
+    QTest::newRow("an SVG by its upper-case extension") << "chart.SVG" << QByteArray("<?xml") << true;
+    // A PDF carries the time it was made.
+    QTest::newRow("a PDF by its extension") << "chart.pdf" << QByteArray("%PDF-") << false;
+}
+// clang-format on
+
+void TestChartActions::saveWritesWhatTheChartToolWrites()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    QFETCH(bool, sameBytes);
+
+    openWorkedExample();
+    m_dialogs.nextFileName = path(name);
+    m_window->chartActions()->saveAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_dialogs.overwriteQuestions, 0);
+    const QByteArray saved = readAll(path(name));
+    QCOMPARE(saved.left(magic.size()), magic);
+
+    const QString toolOutput = path(QStringLiteral("tool.") + QFileInfo(name).suffix());
+    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(
+        {QStringLiteral("nettarin-chart"), QStringLiteral("--wine"), m_cardDir.filePath(QStringLiteral("wine.vvv")),
+         QStringLiteral("--food"), m_cardDir.filePath(QStringLiteral("dish.aaa")), QStringLiteral("-o"), toolOutput});
+    QCOMPARE(result.standardError, QString());
+    const QByteArray fromTool = readAll(toolOutput);
+    if (sameBytes) {
+        QCOMPARE(saved, fromTool);
+    } else {
+        static const QRegularExpression stamps(QStringLiteral("D:[0-9]{14}[^)]*"));
+        QCOMPARE(QString::fromLatin1(saved).remove(stamps), QString::fromLatin1(fromTool).remove(stamps));
+    }
+    QCOMPARE(filesInDir().size(), 2); // no temporary file left
+}
+
+void TestChartActions::saveOffersTheThreeFormats()
+{
+    m_window->chartActions()->saveAction()->trigger();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    const nettarin::app::FileDialogSettings &asked = m_dialogs.saveRequests.constFirst();
+    QStringList filters{asked.filterName + QStringLiteral(" (") + asked.filterPattern + QLatin1Char(')')};
+    QStringList suffixes{asked.defaultSuffix};
+    for (const nettarin::app::FileFilter &filter : asked.otherFilters) {
+        filters.append(filter.name + QStringLiteral(" (") + filter.pattern + QLatin1Char(')'));
+        suffixes.append(filter.suffix);
+    }
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("Immagine PNG (*.png)"), QStringLiteral("Immagine SVG (*.svg)"),
+                          QStringLiteral("Documento PDF (*.pdf)")}));
+    QCOMPARE(suffixes, (QStringList{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf")}));
+    QCOMPARE(asked.initialFolder, m_window->startFolder());
+}
+
+void TestChartActions::cancelledSaveWritesNothing()
+{
+    openWorkedExample();
+    m_dialogs.nextFileName.clear();
+    m_window->chartActions()->saveAction()->trigger();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(filesInDir(), QStringList());
+}
+
+// clang-format off
+void TestChartActions::failedSaveShowsTheErrorAndKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::addColumn<QByteArray>("oldBytesAfter");
+
+    QTest::newRow("a folder that does not exist")
+        << "missing/chart.png" << "Il grafico non è stato salvato in \"%1\": Invalid filename." << QStringList{"folder.png", "old.png"} << QByteArray("old chart");
+    QTest::newRow("a folder named as the chart")
+        << "folder.png" << "Il grafico non è stato salvato in \"%1\": File access denied." << QStringList{"folder.png", "old.png"} << QByteArray("old chart");
+    QTest::newRow("a name under a file instead of a folder")
+        << "old.png/chart.png" << "Il grafico non è stato salvato in \"%1\": Invalid filename." << QStringList{"folder.png", "old.png"} << QByteArray("old chart");
+    QTest::newRow("an extension the program does not write")
+        << "old.jpg" << "Il file \"%1\" non è di un formato del grafico: si salvano solo immagini PNG (.png), "
+                        "immagini SVG (.svg) e documenti PDF (.pdf)" << QStringList{"folder.png", "old.png"} << QByteArray("old chart");
+    QTest::newRow("replacing a file the user declines to overwrite")
+        << "old.png" << "" << QStringList{"folder.png", "old.png"} << QByteArray("old chart");
+}
+// clang-format on
+
+void TestChartActions::failedSaveShowsTheErrorAndKeepsWhatWasThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QFETCH(QStringList, filesAfter);
+    QFETCH(QByteArray, oldBytesAfter);
+
+    openWorkedExample();
+    write(QStringLiteral("old.png"), "old chart");
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.png")));
+    m_dialogs.nextFileName = path(name);
+    m_dialogs.overwriteAnswer = false;
+
+    m_window->chartActions()->saveAction()->trigger();
+
+    QCOMPARE(m_dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error.arg(path(name))});
+    QCOMPARE(filesInDir(), filesAfter);
+    QCOMPARE(readAll(path(QStringLiteral("old.png"))), oldBytesAfter);
+}
+
+void TestChartActions::printPutsTheChartCentredOnThePage()
+{
+    openWorkedExample();
+    const QString pdf = path(QStringLiteral("printed.pdf"));
+    m_dialogs.nextPrintFile = pdf;
+    m_window->chartActions()->printAction()->trigger();
+    QCOMPARE(m_dialogs.printRequests, 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(readAll(pdf).left(5), QByteArray("%PDF-"));
+
+    // The page drawn back at 150 dots per inch.
+    constexpr int Dpi = 150;
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                   pdf, path(QStringLiteral("page"))});
+    QVERIFY(poppler.waitForFinished(60000));
+    QCOMPARE(poppler.exitCode(), 0);
+    const QImage page(path(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+
+    // One chart pixel on the page: 17.5 cm over 660 pixels.
+    const qreal scale = nettarin::chartexport::PrintedChartWidthMm / 25.4 * Dpi / nettarin::chart::ChartSize;
+    const QSize drawing = nettarin::chartexport::chartSizeFor(m_window->chartContent(), true);
+    QCOMPARE(drawing.width(), 660);
+    QCOMPARE_GT(drawing.height(), 660); // the names under the chart
+    const qreal left = (page.width() - drawing.width() * scale) / 2;
+    const qreal top = (page.height() - drawing.height() * scale) / 2;
+    const auto onPage = [&](QPoint p) {
+        return QPoint(qFloor(left + (p.x() + 0.5) * scale), qFloor(top + (p.y() + 0.5) * scale));
+    };
+    for (const QPoint &p : WineVertices)
+        QCOMPARE(colourName(page.pixelColor(onPage(p))), QStringLiteral("purple"));
+    for (const QPoint &p : FoodVertices)
+        QCOMPARE(colourName(page.pixelColor(onPage(p))), QStringLiteral("olive"));
+    // Nothing drawn left of the chart's frame or right of it.
+    for (int y = 0; y < page.height(); y += 7) {
+        QCOMPARE(colourName(page.pixelColor(qFloor(left) - 3, y)), QStringLiteral("white"));
+        QCOMPARE(colourName(page.pixelColor(qCeil(left + 660 * scale) + 3, y)), QStringLiteral("white"));
+    }
+
+    // The names under it, as text.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    QCOMPARE(words.contains(QStringLiteral("wine.vvv")), true);
+    QCOMPARE(words.contains(QStringLiteral("dish.aaa")), true);
+}
+
+void TestChartActions::cancelledPrintWritesNothing()
+{
+    openWorkedExample();
+    m_dialogs.nextPrintFile.clear();
+    m_window->chartActions()->printAction()->trigger();
+    QCOMPARE(m_dialogs.printRequests, 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(filesInDir(), QStringList());
+}
+
+void TestChartActions::failedPrintShowsTheError()
+{
+    openWorkedExample();
+    m_dialogs.nextPrintFile = path(QStringLiteral("missing/printed.pdf"));
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    m_window->chartActions()->printAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList{QStringLiteral("La stampa del grafico non è riuscita.")});
+    QCOMPARE(filesInDir(), QStringList());
+}
+
+// clang-format off
+void TestChartActions::legendNamesTheCardsOrTheColours()
+{
+    const auto names = [this] {
+        QStringList list;
+        for (const nettarin::chart::LegendEntry &entry : m_window->chartContent().legend)
+            list.append(entry.name);
+        return list;
+    };
+    QCOMPARE(names(), (QStringList{"Purple", "Olive"}));
+    m_window->foodPanel()->colorCombo()->setColor(nettarin::clRed);
+    QCOMPARE(names(), (QStringList{"Purple", "Red"}));
+    openWorkedExample();
+    QCOMPARE(names(), (QStringList{"wine.vvv", "dish.aaa"}));
+    m_window->winePanel()->clearButton()->click();
+    QCOMPARE(names(), (QStringList{"Purple", "dish.aaa"}));
+    m_dialogs.nextFileName = path(QStringLiteral("saved.vvv"));
+    m_window->saveWineCard();
+    QCOMPARE(names(), (QStringList{"saved.vvv", "dish.aaa"}));
+}
+// clang-format on
+
+QTEST_MAIN(TestChartActions)
+#include "tst_chartactions.moc"
