@@ -1,11 +1,11 @@
 // Redraw cost of the pairing chart, beside two floors: a plain fill of the
 // same surface and a memcpy of its 660 x 660 x 4 bytes. After the benchmarks
 // the redraw's ratio to each floor is printed, timed side by side.
+#include "bench/support/benchmain.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 #include "model/card.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -219,11 +219,5 @@ void printFloorRatios()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printFloorRatios();
-    return 0;
+    return bench::runBenchmarks(argc, argv, printFloorRatios);
 }

@@ -1,5 +1,6 @@
 // Cost of the pairing verdict: what each redraw of the window would add,
 // the reports, and nettarin-pair's whole run on 100 wine cards in process.
+#include "bench/support/benchmain.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 #include "model/pairing.h"
@@ -7,7 +8,6 @@
 #include "tools/pairtool.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,11 +96,5 @@ BENCHMARK(PairTool100Wines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

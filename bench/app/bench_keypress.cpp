@@ -6,6 +6,7 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
+#include "bench/support/benchmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,11 +78,5 @@ BENCHMARK(BM_KeyPressToRepaintedChartWithBothProfiles)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return nettarin::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,10 +1,10 @@
 // nettarin-chart's work for one wine card and one food card: drawing and
 // encoding each format in memory, and the whole run from the cards on disk
 // to the written file.
+#include "bench/support/benchmain.h"
 #include "tools/chartrender.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -79,11 +79,5 @@ BENCHMARK(WholeRun)->ArgName("format")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
