@@ -2,7 +2,6 @@
 
 #include "model/card.h"
 #include "model/errors.h"
-#include "model/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,10 +48,10 @@ ToolResult unreadable(const QString &name, int err)
 {
     ToolResult result;
     result.exitStatus = 2;
-    const int systemError = err == 0 ? EIO : err;
-    const FileError code = fileErrorForErrno(systemError, name);
+    // The same words as a card that cannot be read.
+    const InOutError failure = InOutError::fromErrno(err == 0 ? EIO : err, name);
     result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
-        + messageForErrorBox(fileErrorMessage(code, systemError)) + QLatin1Char('\n');
+        + messageForErrorBox(failure.message()) + QLatin1Char('\n');
     return result;
 }
 
