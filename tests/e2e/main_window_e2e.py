@@ -13,6 +13,7 @@ With --save-screenshot, the window with both profiles plotted is saved too.
 """
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -84,6 +85,49 @@ def start_xvfb():
         number += chunk
     os.close(read_end)
     return xvfb, ":" + number.decode().strip()
+
+
+@contextlib.contextmanager
+def x_session(prefix):
+    """A private X server and a scratch folder for one scenario: yields the
+    display, the environment the program runs in and the folder; stops the
+    server and removes the folder when the scenario ends, however it ends."""
+    xvfb, display = start_xvfb()
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
+    env["DISPLAY"] = display
+    env.setdefault("XDG_RUNTIME_DIR", workdir)
+    try:
+        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
+        yield display, env, workdir
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def stop(*processes):
+    """Kills whatever a failed scenario left running."""
+    for process in processes:
+        if process and process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def close_and_expect_exit(display, window, app, when):
+    """Closing the main window asks nothing and ends the program with exit
+    code 0."""
+    send_close_request(display, int(window))
+    try:
+        code = app.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program did not end after its window was closed {when}")
+    if code != 0:
+        raise Failure(f"exit code {code} {when}; the program wrote:\n{app.stdout.read()}")
+    print(f"ok: exit code 0 {when}")
 
 
 class Screen:
@@ -181,9 +225,7 @@ def run_test(program, env, display, workdir, screenshot_path):
     try:
         return drive(app, env, display, workdir, screenshot_path)
     finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
+        stop(app)
 
 
 def drive(app, env, display, workdir, screenshot_path):
@@ -258,15 +300,7 @@ def drive(app, env, display, workdir, screenshot_path):
     check_information_dialog(env, display, window, origin, screen)
     check_evaluation_window(env, window, origin, screen)
 
-    # Closing asks nothing and ends the program with exit code 0.
-    send_close_request(display, int(window))
-    try:
-        code = app.wait(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end after its window was closed")
-    if code != 0:
-        raise Failure(f"exit code {code} after closing the window; the program wrote:\n{app.stdout.read()}")
-    print("ok: exit code 0 after closing the window")
+    close_and_expect_exit(display, window, app, "after closing the window")
     return 0
 
 
@@ -420,57 +454,40 @@ def check_centred_by_frame(env, window, what):
 def check_frame_centring(program):
     """Under a window manager (openbox) the main window and the information
     dialog are centred by their frames, title bar included."""
-    xvfb, display = start_xvfb()
-    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-wm-")
-    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
-    env["DISPLAY"] = display
-    env.setdefault("XDG_RUNTIME_DIR", workdir)
-    env["HOME"] = workdir  # openbox reads and writes its settings there
-    wm = app = None
-    try:
-        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                                       capture_output=True, text=True).stdout)
-        app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               text=True)
-
-        def find(title):
-            if app.poll() is not None:
-                raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
-                                   capture_output=True, text=True, timeout=30).stdout.split()
-            return found[0] if found else None
-
-        window = wait_for("the main window under openbox", lambda: find("^" + TITLE.replace(".", r"\.") + "$"))
-        check_centred_by_frame(env, window, "main window")
-
-        # The "informazioni" link at 588, 0 (71 x 16).
-        x, y, _, _ = client_area(env, window)
-        run(["xdotool", "mousemove", str(x + 600), str(y + 8), "click", "1"], env)
-        dialog = wait_for("the information dialog under openbox", lambda: find("^Informazioni$"))
-        check_centred_by_frame(env, dialog, "information dialog")
-        send_close_request(display, int(dialog))
-        wait_for("the information dialog to close", lambda: find("^Informazioni$") is None)
-
-        send_close_request(display, int(window))
-        code = app.wait(timeout=TIMEOUT)
-        if code != 0:
-            raise Failure(f"exit code {code} under openbox; the program wrote:\n{app.stdout.read()}")
-        return 0
-    finally:
-        for process in (app, wm):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
-        xvfb.terminate()
+    with x_session("nettarin-e2e-wm-") as (display, env, workdir):
+        env["HOME"] = workdir  # openbox reads and writes its settings there
+        wm = app = None
         try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(workdir, ignore_errors=True)
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+            wait_for("openbox to manage the screen",
+                     lambda: "window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                                           capture_output=True, text=True).stdout)
+            app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   text=True)
+
+            def find(title):
+                if app.poll() is not None:
+                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
+                                       capture_output=True, text=True, timeout=30).stdout.split()
+                return found[0] if found else None
+
+            window = wait_for("the main window under openbox", lambda: find("^" + TITLE.replace(".", r"\.") + "$"))
+            check_centred_by_frame(env, window, "main window")
+
+            # The "informazioni" link at 588, 0 (71 x 16).
+            x, y, _, _ = client_area(env, window)
+            run(["xdotool", "mousemove", str(x + 600), str(y + 8), "click", "1"], env)
+            dialog = wait_for("the information dialog under openbox", lambda: find("^Informazioni$"))
+            check_centred_by_frame(env, dialog, "information dialog")
+            send_close_request(display, int(dialog))
+            wait_for("the information dialog to close", lambda: find("^Informazioni$") is None)
+
+            close_and_expect_exit(display, window, app, "under openbox")
+            return 0
+        finally:
+            stop(app, wm)
 
 
 # The verdict of the worked example, as nettarin-pair prints it for cards
@@ -548,82 +565,66 @@ def check_cards_from_command_line(program):
     checks both polygons on screen, then presses Ctrl+Shift+C and reads the
     clipboard's PNG with xclip: the chart at twice the density, 1320 x 1320,
     with the vertices (doubled) in the profiles' colours."""
-    xvfb, display = start_xvfb()
-    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-cards-")
-    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
-    env["DISPLAY"] = display
-    env.setdefault("XDG_RUNTIME_DIR", workdir)
-    app = None
-    try:
-        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
-        for name, data in (("rosso.vvv", WINE_CARD), ("arrosto.aaa", FOOD_CARD)):
-            with open(os.path.join(workdir, name), "wb") as f:
-                f.write(data)
-        app = subprocess.Popen([program, "rosso.vvv", "arrosto.aaa"], env=env, cwd=workdir, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, text=True)
-
-        def find_window():
-            if app.poll() is not None:
-                raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                    "^" + TITLE.replace(".", r"\.") + "$"],
-                                   env=env, capture_output=True, text=True, timeout=30).stdout.split()
-            return found[0] if found else None
-
-        window = wait_for("the main window with two cards", find_window)
-        x, y, _, _ = client_area(env, window)
-        screen = Screen(env)
-
-        def both_plotted():
-            screen.grab()
-            return (all(near(screen.at(x + vx, y + vy), PURPLE) for vx, vy in WINE_VERTICES)
-                    and all(near(screen.at(x + vx, y + vy), OLIVE) for vx, vy in FOOD_VERTICES))
-
-        wait_for("the cards' wine in purple and dish in olive at their vertices", both_plotted)
-        print("ok: the cards named on the command line are plotted at every vertex")
-
-        run(["xdotool", "windowfocus", "--sync", window], env)
-        run(["xdotool", "key", "ctrl+shift+c"], env)
-
-        def clipboard_image():
-            result = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
-                                    capture_output=True, timeout=30)
-            if result.returncode != 0 or not result.stdout.startswith(b"\x89PNG"):
-                return None
-            return result.stdout
-
-        png = wait_for("the chart on the clipboard as image/png", clipboard_image)
-        ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, env=env, check=True,
-                             capture_output=True, timeout=30).stdout
-        width, height, pixels = parse_ppm(ppm)
-        check((width, height) == (1320, 1320), f"the copied chart is {width} x {height} (expected 1320 x 1320)")
-
-        def copied(px, py):
-            i = (py * width + px) * 3
-            return tuple(pixels[i:i + 3])
-
-        check(all(near(copied(2 * vx + 1, 2 * vy + 1), PURPLE) for vx, vy in WINE_VERTICES)
-              and all(near(copied(2 * vx + 1, 2 * vy + 1), OLIVE) for vx, vy in FOOD_VERTICES),
-              "the copied chart has the vertices, doubled, in purple and olive")
-        targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
-                                 capture_output=True, text=True, timeout=30).stdout.split()
-        check("image/svg+xml" in targets, f"the clipboard offers the SVG too ({' '.join(targets)})")
-
-        send_close_request(display, int(window))
-        code = app.wait(timeout=TIMEOUT)
-        if code != 0:
-            raise Failure(f"exit code {code} after the copy; the program wrote:\n{app.stdout.read()}")
-        return 0
-    finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait()
-        xvfb.terminate()
+    with x_session("nettarin-e2e-cards-") as (display, env, workdir):
+        app = None
         try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(workdir, ignore_errors=True)
+            for name, data in (("rosso.vvv", WINE_CARD), ("arrosto.aaa", FOOD_CARD)):
+                with open(os.path.join(workdir, name), "wb") as f:
+                    f.write(data)
+            app = subprocess.Popen([program, "rosso.vvv", "arrosto.aaa"], env=env, cwd=workdir, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True)
+
+            def find_window():
+                if app.poll() is not None:
+                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                        "^" + TITLE.replace(".", r"\.") + "$"],
+                                       env=env, capture_output=True, text=True, timeout=30).stdout.split()
+                return found[0] if found else None
+
+            window = wait_for("the main window with two cards", find_window)
+            x, y, _, _ = client_area(env, window)
+            screen = Screen(env)
+
+            def both_plotted():
+                screen.grab()
+                return (all(near(screen.at(x + vx, y + vy), PURPLE) for vx, vy in WINE_VERTICES)
+                        and all(near(screen.at(x + vx, y + vy), OLIVE) for vx, vy in FOOD_VERTICES))
+
+            wait_for("the cards' wine in purple and dish in olive at their vertices", both_plotted)
+            print("ok: the cards named on the command line are plotted at every vertex")
+
+            run(["xdotool", "windowfocus", "--sync", window], env)
+            run(["xdotool", "key", "ctrl+shift+c"], env)
+
+            def clipboard_image():
+                result = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
+                                        capture_output=True, timeout=30)
+                if result.returncode != 0 or not result.stdout.startswith(b"\x89PNG"):
+                    return None
+                return result.stdout
+
+            png = wait_for("the chart on the clipboard as image/png", clipboard_image)
+            ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, env=env, check=True,
+                                 capture_output=True, timeout=30).stdout
+            width, height, pixels = parse_ppm(ppm)
+            check((width, height) == (1320, 1320), f"the copied chart is {width} x {height} (expected 1320 x 1320)")
+
+            def copied(px, py):
+                i = (py * width + px) * 3
+                return tuple(pixels[i:i + 3])
+
+            check(all(near(copied(2 * vx + 1, 2 * vy + 1), PURPLE) for vx, vy in WINE_VERTICES)
+                  and all(near(copied(2 * vx + 1, 2 * vy + 1), OLIVE) for vx, vy in FOOD_VERTICES),
+                  "the copied chart has the vertices, doubled, in purple and olive")
+            targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
+                                     capture_output=True, text=True, timeout=30).stdout.split()
+            check("image/svg+xml" in targets, f"the clipboard offers the SVG too ({' '.join(targets)})")
+
+            close_and_expect_exit(display, window, app, "after the copy")
+            return 0
+        finally:
+            stop(app)
 
 
 def main():
@@ -638,27 +639,15 @@ def main():
                   file=sys.stderr)
             return 1
 
-    xvfb, display = start_xvfb()
-    workdir = tempfile.mkdtemp(prefix="nettarin-e2e-")
-    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
-    env["DISPLAY"] = display
-    env.setdefault("XDG_RUNTIME_DIR", workdir)
+    program = os.path.abspath(args.program)
+    screenshot = os.path.abspath(args.save_screenshot) if args.save_screenshot else None
     try:
-        wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0)
-        screenshot = os.path.abspath(args.save_screenshot) if args.save_screenshot else None
-        return run_test(os.path.abspath(args.program), env, display, workdir, screenshot) \
-            or check_frame_centring(os.path.abspath(args.program)) \
-            or check_cards_from_command_line(os.path.abspath(args.program))
+        with x_session("nettarin-e2e-") as (display, env, workdir):
+            code = run_test(program, env, display, workdir, screenshot)
+        return code or check_frame_centring(program) or check_cards_from_command_line(program)
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
-    finally:
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":
