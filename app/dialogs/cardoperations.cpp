@@ -39,7 +39,7 @@ void CardOperations::loadFile(const ProfileControls &controls, const QString &pa
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
         controls.fields[i]->setText(loaded.texts.value(i));
     controls.combo->setColor(loaded.color);
-    (controls.kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile) = path;
+    cardFileOf(controls.kind) = path;
 }
 
 void CardOperations::save(const ProfileControls &controls)
@@ -54,17 +54,22 @@ void CardOperations::save(const ProfileControls &controls)
     for (const ScoreField *field : controls.fields)
         profile.texts.append(field->text());
     card::save(path, profile);
-    (controls.kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile) = path;
+    cardFileOf(controls.kind) = path;
 }
 
 QString CardOperations::cardFile(ProfileKind kind) const
 {
-    return kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile;
+    return m_cardFiles[kind == ProfileKind::Wine ? 0 : 1];
 }
 
 void CardOperations::forgetCardFile(ProfileKind kind)
 {
-    (kind == ProfileKind::Wine ? m_wineCardFile : m_foodCardFile).clear();
+    cardFileOf(kind).clear();
+}
+
+QString &CardOperations::cardFileOf(ProfileKind kind)
+{
+    return m_cardFiles[kind == ProfileKind::Wine ? 0 : 1];
 }
 
 } // namespace nettarin::app

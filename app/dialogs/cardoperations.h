@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <array>
+
 class QWidget;
 
 namespace nettarin::app {
@@ -47,6 +49,7 @@ public:
 
 private:
     void prepare(FileDialogSettings &dialog, ProfileKind kind) const;
+    QString &cardFileOf(ProfileKind kind);
 
     QWidget *m_owner;
     UserDialogs &m_dialogs;
@@ -54,8 +57,8 @@ private:
     // The open and the save dialog's settings, kept from one use to the next.
     FileDialogSettings m_openSettings;
     FileDialogSettings m_saveSettings;
-    QString m_wineCardFile;
-    QString m_foodCardFile;
+    // The wine's card, then the food's.
+    std::array<QString, 2> m_cardFiles;
 };
 
 } // namespace nettarin::app

@@ -47,6 +47,14 @@ constexpr int PanelLeft = 668;
 constexpr int FirstPanelTop = 4;
 constexpr int PanelGap = 7;
 
+// A profile's name when no card names it: its colour's, as its combo shows
+// it, or `fallback` for a colour the list does not hold.
+QString colourNameOf(const ProfilePanel *panel, const QString &fallback)
+{
+    const ColorCombo *combo = panel->colorCombo();
+    return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
+}
+
 } // namespace
 
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
@@ -207,13 +215,9 @@ void MainWindow::updateEvaluation()
     if (!m_evaluationWindow || !m_evaluationWindow->isVisible())
         return;
     // The profiles go by their colours' names, as their combos show them.
-    const auto nameOf = [](const ProfilePanel *panel, const QString &fallback) {
-        const ColorCombo *combo = panel->colorCombo();
-        return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
-    };
     m_evaluationWindow->showVerdict(
         pairing::evaluate(m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator),
-        nameOf(m_winePanel, QStringLiteral("vino")), nameOf(m_foodPanel, QStringLiteral("cibo")));
+        colourNameOf(m_winePanel, QStringLiteral("vino")), colourNameOf(m_foodPanel, QStringLiteral("cibo")));
 }
 
 chartexport::ChartContent MainWindow::chartContent() const
@@ -223,10 +227,7 @@ chartexport::ChartContent MainWindow::chartContent() const
     content.food = m_foodPanel->profile();
     const auto nameOf = [this](const ProfilePanel *panel, const QString &fallback) {
         const QString card = m_cards->cardFile(panel->kind());
-        if (!card.isEmpty())
-            return displayedName(QFileInfo(card).fileName());
-        const ColorCombo *combo = panel->colorCombo();
-        return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
+        return card.isEmpty() ? colourNameOf(panel, fallback) : displayedName(QFileInfo(card).fileName());
     };
     content.legend = {{nameOf(m_winePanel, QStringLiteral("vino")), content.wines.constFirst().color},
                       {nameOf(m_foodPanel, QStringLiteral("cibo")), content.food.color}};
