@@ -204,15 +204,26 @@ void printFloorRatios()
                 Rounds, t[0], t[1], t[2], t[2] / t[0], t[2] / t[1]);
 
     // A redraw on a new canvas each time: the frame is drawn, not reused.
-    std::vector<double> slowest;
-    const std::vector<double> fresh = alternatingMedians({[] {
-                                                             chart::ChartCanvas canvas;
-                                                             chart::drawPairingChart(canvas, Wine, Food, Comma);
-                                                             benchmark::DoNotOptimize(canvas.image().constBits());
-                                                         }},
-                                                         Rounds, 1, &slowest);
-    std::printf("  new canvas and first redraw (frame drawn) %8.1f us median, %8.1f us slowest of %d\n", fresh[0],
-                slowest[0], Rounds);
+    // The canvas is made outside the timing (it takes its memory then) and
+    // the making is timed on its own.
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> making;
+    std::vector<double> drawing;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = Clock::now();
+        std::optional<chart::ChartCanvas> canvas(std::in_place);
+        const auto made = Clock::now();
+        chart::drawPairingChart(*canvas, Wine, Food, Comma);
+        benchmark::DoNotOptimize(canvas->image().constBits());
+        const auto drawn = Clock::now();
+        making.push_back(std::chrono::duration<double, std::micro>(made - start).count());
+        drawing.push_back(std::chrono::duration<double, std::micro>(drawn - made).count());
+    }
+    std::sort(making.begin(), making.end());
+    std::sort(drawing.begin(), drawing.end());
+    std::printf("  first redraw on a new canvas (frame drawn) %8.1f us median, %8.1f us slowest of %d\n"
+                "  making the canvas                          %8.1f us median, %8.1f us slowest\n",
+                drawing[drawing.size() / 2], drawing.back(), Rounds, making[making.size() / 2], making.back());
 }
 
 } // namespace

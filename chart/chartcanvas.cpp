@@ -71,9 +71,12 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
                            QImage::Format_RGB32, devicePixelRatio))
     , m_font(initialFont())
 {
+    // The kept frame's buffer is made and touched here too, so that no
+    // redraw, the first one included, waits for the kernel to hand out fresh
+    // pages; both buffers serve the canvas's whole life.
     m_image.fill(Qt::white);
-    // The kept frame's buffer is made at the first save, in memory as quick
-    // to touch as the surface's, and reused for the canvas's life.
+    m_snapshot = surfaceImage(m_image.size(), m_image.format(), devicePixelRatio);
+    m_snapshot.fill(Qt::white);
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device, const QTransform &placement)
@@ -404,7 +407,7 @@ void ChartCanvas::saveSnapshot(const QString &key)
 
 bool ChartCanvas::restoreSnapshot(const QString &key)
 {
-    if (!isRaster() || m_snapshot.isNull() || key != m_snapshotKey)
+    if (!isRaster() || m_snapshotKey.isNull() || key != m_snapshotKey)
         return false;
     finish();
     copyPixels(m_snapshot, m_image);
