@@ -2,11 +2,11 @@
 // words, exit status 1, and nothing written.
 
 #include "tests/tools/rendertestsupport.h"
+#include "tests/tools/toolfolder.h"
 #include "tools/chartrender.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,17 @@ using namespace rendertest;
 
 namespace {
 
-class CardFolder : public ::testing::Test
+class CardFolder : public tooltest::ToolFolder
 {
 protected:
+    CardFolder()
+        : ToolFolder(QStringLiteral("nettarin-chart"))
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ToolFolder::SetUp();
         writeCard(path("rosso.vvv"), ExampleWineScores, "clMaroon");
         writeCard(path("bianco.vvv"), ExampleWineScores, "clOlive");
         writeCard(path("brasato.aaa"), ExampleFoodScores, "clNavy");
@@ -36,33 +41,13 @@ protected:
         }
     }
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    // "@name" stands for the file in the test's folder.
-    QStringList arguments(const QStringList &args) const
-    {
-        QStringList result{"nettarin-chart"};
-        for (const QString &a : args)
-            result.append(a.startsWith(QLatin1Char('@')) ? path(a.mid(1)) : a);
-        return result;
-    }
-
     QStringList entries() const
     {
         QStringList names;
-        for (const QFileInfo &info :
-             QDir(m_dir.path()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
+        for (const QFileInfo &info : QDir(folder()).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name))
             names.append(info.fileName() + QLatin1Char(':') + QString::number(info.size()));
         return names;
     }
-
-    QByteArray contentOf(const QString &name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
-
-    QTemporaryDir m_dir;
 };
 
 struct FailureCase {

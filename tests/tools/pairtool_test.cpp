@@ -1,12 +1,12 @@
 // nettarin-pair: usage errors, bad cards, the worked example as text and
 // JSON, and the ranking of several wines.
 
+#include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,17 @@ namespace {
 
 const QChar Dot(u'.');
 
-class PairFolder : public ::testing::Test
+class PairFolder : public tooltest::ToolFolder
 {
 protected:
+    PairFolder()
+        : ToolFolder(QStringLiteral("nettarin-pair"))
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ToolFolder::SetUp();
         writeCard("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
         writeCard("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
         writeCard("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
@@ -35,8 +40,6 @@ protected:
         QDir().mkpath(path("cartella.vvv"));
     }
 
-    void TearDown() override { QDir::setCurrent(m_startFolder); }
-
     void writeCard(const QString &name, const QStringList &lines)
     {
         QFile file(path(name));
@@ -44,24 +47,10 @@ protected:
         file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    // "@name" stands for the file in the test's folder.
-    QStringList arguments(const QStringList &args) const
-    {
-        QStringList result{"nettarin-pair"};
-        for (const QString &a : args)
-            result.append(a.startsWith(QLatin1Char('@')) ? path(a.mid(1)) : a);
-        return result;
-    }
-
     ToolResult run(const QStringList &args, QChar separator = Dot) const
     {
         return runPairTool(arguments(args), separator);
     }
-
-    QTemporaryDir m_dir;
-    const QString m_startFolder = QDir::currentPath();
 };
 
 // ---------------------------------------------------------------- usage
@@ -208,7 +197,7 @@ TEST_F(PairFolder, WorkedExampleAsText)
 TEST_F(PairFolder, WorkedExampleAsJson)
 {
     // Options and cards in any order; the paths come back as given.
-    QDir::setCurrent(m_dir.path());
+    QDir::setCurrent(folder());
     const ToolResult result = runPairTool({"nettarin-pair", "rosso.vvv", "--json", "--food", "brasato.aaa"}, Dot);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
@@ -278,7 +267,7 @@ TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
 
 TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
 {
-    QDir::setCurrent(m_dir.path());
+    QDir::setCurrent(folder());
     const ToolResult result = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv", "--json"},
                                           Dot);
     EXPECT_EQ(result.exitStatus, 1);

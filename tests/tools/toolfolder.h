@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tooltest {
+
+// A test's own folder for a command-line tool's cards and outputs. In an
+// argument list, "@name" stands for the file of that name in the folder.
+// The working folder is put back after each test.
+class ToolFolder : public ::testing::Test
+{
+protected:
+    explicit ToolFolder(QString program);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    QString path(const QString &name) const;
+    // The program's name, then the arguments with "@name" resolved.
+    QStringList arguments(const QStringList &args) const;
+    // The bytes of a file in the folder, or "(missing)".
+    QByteArray contentOf(const QString &name) const;
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QString m_program;
+    QTemporaryDir m_dir;
+    QString m_startFolder;
+};
+
+} // namespace tooltest
