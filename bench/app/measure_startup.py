@@ -17,7 +17,9 @@ the time of each runs to its own first paint, and the memory of each is its
 peak over its whole life. The program builds its information dialog right
 after its first paint, before it ends, so the dialog counts in its memory;
 the bare window shows no text, so the text libraries and fonts count against
-the program.
+the program. The same window showing one line of text in the default font is
+measured beside it (not in its place), to tell what any window with text
+pays for the font lookup, the shaping and the glyphs.
 
 With --cards, it compares instead the start-up with the two sample cards of
 docs/examples named on the command line (to the first paint showing them)
@@ -162,34 +164,41 @@ def main():
         time.sleep(0.5)
         if args.cards:
             return compare_cards(probe, env, args.runs)
-        results = {"bare Qt window": [], "Nettarin": []}
-        for program in (bare, probe):  # warm the file cache once
-            one_run(program, env)
+        # The yardstick is the bare window; the same window showing one line
+        # of text is measured beside it, to tell what text itself costs.
+        programs = {"bare Qt window": (bare, []), "one line of text": (bare, ["--text"]), "Nettarin": (probe, [])}
+        results = {name: [] for name in programs}
+        for program, program_args in programs.values():  # warm the file cache once
+            one_run(program, env, program_args)
         for _ in range(args.runs):
-            results["bare Qt window"].append(one_run(bare, env))
-            results["Nettarin"].append(one_run(probe, env))
+            for name, (program, program_args) in programs.items():
+                results[name].append(one_run(program, env, program_args))
         for name, runs in results.items():
             wall = statistics.median(r[0] for r in runs)
             fastest = min(r[0] for r in runs)
             inner = statistics.median(r[1] for r in runs)
             rss = statistics.median(r[2] for r in runs)
-            print(f"{name:15s} spawn to first paint: median {wall:6.1f} ms, fastest {fastest:6.1f} ms "
+            print(f"{name:16s} spawn to first paint: median {wall:6.1f} ms, fastest {fastest:6.1f} ms "
                   f"(from main: median {inner:6.1f} ms); peak memory: median {rss:5.1f} MiB; {len(runs)} runs")
         ours, bare_runs = results["Nettarin"], results["bare Qt window"]
-        ratio = statistics.median(r[0] for r in ours) / statistics.median(r[0] for r in bare_runs)
-        fastest_ratio = min(r[0] for r in ours) / min(r[0] for r in bare_runs)
-        rss_ratio = statistics.median(r[2] for r in ours) / statistics.median(r[2] for r in bare_runs)
-        print(f"start-up ratio Nettarin / bare window: {ratio:.2f} (medians), {fastest_ratio:.2f} (fastest runs)")
-        print(f"peak memory ratio Nettarin / bare window: {rss_ratio:.2f} (medians)")
+        for label, other in (("bare window", bare_runs), ("one line of text", results["one line of text"])):
+            ratio = statistics.median(r[0] for r in ours) / statistics.median(r[0] for r in other)
+            fastest_ratio = min(r[0] for r in ours) / min(r[0] for r in other)
+            rss_ratio = statistics.median(r[2] for r in ours) / statistics.median(r[2] for r in other)
+            print(f"Nettarin / {label}: start-up {ratio:.2f} (medians), {fastest_ratio:.2f} (fastest runs); "
+                  f"peak memory {rss_ratio:.2f} (medians)")
 
         # Where the memory goes, as each program ends (its peak).
-        bare_kinds, our_kinds = memory_by_kind(bare, env), memory_by_kind(probe, env)
-        print("resident memory by kind as each program ends (MiB): bare window, Nettarin, difference")
-        for kind in sorted(set(bare_kinds) | set(our_kinds), key=lambda k: bare_kinds.get(k, 0) - our_kinds.get(k, 0)):
-            b, o = bare_kinds.get(kind, 0.0), our_kinds.get(kind, 0.0)
-            print(f"  {kind:48s} {b:6.2f} {o:6.2f} {o - b:+6.2f}")
-        print(f"  {'total':48s} {sum(bare_kinds.values()):6.2f} {sum(our_kinds.values()):6.2f} "
-              f"{sum(our_kinds.values()) - sum(bare_kinds.values()):+6.2f}")
+        bare_kinds, text_kinds = memory_by_kind(bare, env), memory_by_kind(bare, env, ["--text"])
+        our_kinds = memory_by_kind(probe, env)
+        print("resident memory by kind as each program ends (MiB): bare window, one line of text, Nettarin, "
+              "Nettarin less the bare window")
+        kinds = set(bare_kinds) | set(text_kinds) | set(our_kinds)
+        for kind in sorted(kinds, key=lambda k: bare_kinds.get(k, 0) - our_kinds.get(k, 0)):
+            b, t, o = bare_kinds.get(kind, 0.0), text_kinds.get(kind, 0.0), our_kinds.get(kind, 0.0)
+            print(f"  {kind:48s} {b:6.2f} {t:6.2f} {o:6.2f} {o - b:+6.2f}")
+        totals = [sum(k.values()) for k in (bare_kinds, text_kinds, our_kinds)]
+        print(f"  {'total':48s} {totals[0]:6.2f} {totals[1]:6.2f} {totals[2]:6.2f} {totals[2] - totals[0]:+6.2f}")
 
         # The timeline: process start (spawn to main) from the wall clock,
         # then each step's median end on the program's own clock.
