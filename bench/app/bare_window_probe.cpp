@@ -5,9 +5,10 @@
 // memory map (/proc/self/smaps) to FILE as it ends, when its resident memory
 // is at its peak.
 
+#include "bench/support/memorymap.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -63,14 +64,5 @@ int main(int argc, char *argv[])
     window.resize(870, 660);
     window.show();
     QApplication::exec();
-    if (memoryMapFile) {
-        QFile map(QStringLiteral("/proc/self/smaps"));
-        QFile copy(QString::fromLocal8Bit(memoryMapFile));
-        if (!map.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
-            return 1;
-        // A proc file tells no size: it is read to its end.
-        const QByteArray contents = map.readAll();
-        return copy.write(contents) == contents.size() ? 0 : 1;
-    }
-    return 0;
+    return memoryMapFile ? bench::copyMemoryMap(memoryMapFile) : 0;
 }

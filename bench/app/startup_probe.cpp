@@ -17,13 +17,13 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/mainwindow.h"
+#include "bench/support/memorymap.h"
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 #include "model/profile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -85,19 +85,6 @@ int timePart(const char *name)
     }
     std::printf("part-ms %s %.3f\n", name, double(timer.nsecsElapsed()) / 1e6);
     return 0;
-}
-
-// Writes the process's memory map, mapping by mapping with its resident
-// size, to the file.
-int copyMemoryMap(const char *path)
-{
-    QFile map(QStringLiteral("/proc/self/smaps"));
-    QFile copy(QString::fromLocal8Bit(path));
-    if (!map.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
-        return 1;
-    // A proc file tells no size: it is read to its end.
-    const QByteArray contents = map.readAll();
-    return copy.write(contents) == contents.size() ? 0 : 1;
 }
 
 } // namespace
@@ -193,6 +180,6 @@ int main(int argc, char *argv[])
     if (firstPaintSeen && !measureKeys)
         std::printf("after-first-paint-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6 - steps.back().second);
     if (memoryMapFile)
-        return copyMemoryMap(memoryMapFile);
+        return bench::copyMemoryMap(memoryMapFile);
     return 0;
 }
