@@ -211,10 +211,10 @@ void printFloorRatios()
     std::vector<double> drawing;
     for (int round = 0; round < Rounds; ++round) {
         const auto start = Clock::now();
-        std::optional<chart::ChartCanvas> canvas(std::in_place);
+        chart::ChartCanvas canvas;
         const auto made = Clock::now();
-        chart::drawPairingChart(*canvas, Wine, Food, Comma);
-        benchmark::DoNotOptimize(canvas->image().constBits());
+        chart::drawPairingChart(canvas, Wine, Food, Comma);
+        benchmark::DoNotOptimize(canvas.image().constBits());
         const auto drawn = Clock::now();
         making.push_back(std::chrono::duration<double, std::micro>(made - start).count());
         drawing.push_back(std::chrono::duration<double, std::micro>(drawn - made).count());

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 namespace tooltest {
 
 ToolFolder::ToolFolder(QString program)
