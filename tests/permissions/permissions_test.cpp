@@ -158,16 +158,28 @@ TEST_F(MultiUser, ExtendedAttributesOfTheCardAreKept)
     EXPECT_EQ(QByteArray(value), QByteArray("cellar 3"));
 }
 
-// The kernel's own protection may be off (it is in many containers): the
-// program applies the rule itself.
-class SharedStickyFolder : public MultiUser
+// Files and links of a second user: root gives them away.
+class TwoUsers : public MultiUser
 {
 protected:
     void SetUp() override
     {
         MultiUser::SetUp();
         if (!who().asRoot)
-            GTEST_SKIP() << "needs a second user: run as root to create one";
+            GTEST_SKIP() << "giving files to a second user needs root";
+    }
+};
+
+// The kernel's own protection may be off (it is in many containers): the
+// program applies the rule itself.
+class SharedStickyFolder : public TwoUsers
+{
+protected:
+    void SetUp() override
+    {
+        TwoUsers::SetUp();
+        if (IsSkipped())
+            return;
         folder(QStringLiteral("home"), 0755, who().user, who().userGroup);
         file(QStringLiteral("home/precious.txt"), "precious", 0644, who().user, who().userGroup);
         folder(QStringLiteral("shared"), 01777, 0, 0);
@@ -285,7 +297,6 @@ class Accounts : public ::testing::Environment
 {
 public:
     void SetUp() override { unprivileged::setUp(); }
-    void TearDown() override { unprivileged::tearDown(); }
 };
 
 } // namespace
