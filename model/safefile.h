@@ -22,7 +22,8 @@ bool replacesFile(const QString &path);
 
 // Writes `bytes` as the whole content of the file, through links the rule
 // allows (a dangling one creates its target). Only a regular file or a new
-// name is written; anything else is "File access denied".
+// name is written; anything else is "File access denied". A new name that
+// another writer takes meanwhile is then replaced like any existing file.
 //
 // The old file is replaced by renaming a complete new file over it when the
 // new one can keep the old one's owner, group, mode, extended attributes and

@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <latch>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace nettarin;
@@ -163,6 +165,43 @@ TEST_F(SafeFile, EveryNameOfAHardLinkedCardShowsTheNewCard)
     EXPECT_EQ(contentOf(QStringLiteral("a.vvv")), NewCard);
     EXPECT_EQ(contentOf(QStringLiteral("b.vvv")), NewCard);
     EXPECT_EQ(entries(), QStringList({"a.vvv", "b.vvv"}));
+}
+
+// Two saves of the same new card at the same moment, as two windows or a
+// window and a batch run may do: the name is free for both when they look,
+// and one of them finds it taken when it renames. Both succeed and the card
+// is one of the two, whole. Enough rounds to meet that moment many times.
+TEST_F(SafeFile, TwoWritersCreatingTheSameFileBothSucceedAndOneWholeFileStays)
+{
+    constexpr int Rounds = 200;
+    const QByteArray contents[2] = {OldCard + QByteArray(3000, 'a'), NewCard};
+    QStringList failedWrites;
+    QStringList mixedFiles;
+    QStringList names;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString name = QStringLiteral("race-%1.vvv").arg(round, 3, 10, QLatin1Char('0'));
+        names.append(name);
+        std::latch start(2);
+        QString results[2];
+        const auto writer = [&](int which) {
+            start.arrive_and_wait();
+            results[which] = errorOf([&] { safefile::writeFile(path(name), contents[which]); });
+        };
+        std::thread first(writer, 0);
+        std::thread second(writer, 1);
+        first.join();
+        second.join();
+        for (const QString &result : results) {
+            if (result != QStringLiteral("<no error>"))
+                failedWrites.append(name + QStringLiteral(": ") + result);
+        }
+        const QByteArray written = contentOf(name);
+        if (written != contents[0] && written != contents[1])
+            mixedFiles.append(name);
+    }
+    EXPECT_EQ(failedWrites.join(QLatin1Char('\n')).toStdString(), std::string());
+    EXPECT_EQ(mixedFiles.join(QLatin1Char(' ')).toStdString(), std::string());
+    EXPECT_EQ(entries().join(QLatin1Char(' ')).toStdString(), names.join(QLatin1Char(' ')).toStdString());
 }
 
 // A hard-linked card is rewritten in place whoever saves it, so failures
