@@ -116,12 +116,16 @@ int resolve(const QByteArray &path, Target &target)
             target.exists = false;
             return 0;
         }
-        if (S_ISLNK(info.st_mode)) {
+        // A link on the way, and whatever the path names, only as the rule
+        // allows.
+        if (S_ISLNK(info.st_mode) || last) {
             struct stat place { };
             if (::fstat(folder.get(), &place) != 0)
                 return errno;
-            if (!mayFollowLink(info.st_uid, place.st_uid, place.st_mode, user))
+            if (!mayUseEntry(info.st_uid, place.st_uid, place.st_mode, user))
                 return EACCES;
+        }
+        if (S_ISLNK(info.st_mode)) {
             if (++links > MaxLinks)
                 return ELOOP;
             QByteArray linkTarget;
@@ -361,10 +365,13 @@ void writeExisting(Target &target, const QByteArray &bytes, const QString &path)
 
 } // namespace
 
-bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
+// Only a sticky folder that everyone may write to, as the kernel's level 1
+// of both rules: in one that only a group may write to, what is there was
+// put by the group's members, who share their cards on purpose.
+bool mayUseEntry(uid_t entryOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
 {
     const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
-    return !shared || linkOwner == user || linkOwner == folderOwner;
+    return !shared || entryOwner == user || entryOwner == folderOwner;
 }
 
 bool replacesFile(const QString &path)

@@ -26,41 +26,46 @@ using nettarin::testing::errorOf;
 
 namespace {
 
-struct LinkRuleCase {
+// Links to follow and existing files to write, in shared folders and not.
+struct EntryRuleCase {
     const char *name;
-    uid_t linkOwner;
+    uid_t entryOwner;
     uid_t folderOwner;
     mode_t folderMode;
-    bool followed;
+    bool used;
 };
 
-void PrintTo(const LinkRuleCase &c, std::ostream *os)
+void PrintTo(const EntryRuleCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class LinkRule : public ::testing::TestWithParam<LinkRuleCase>
+class EntryRule : public ::testing::TestWithParam<EntryRuleCase>
 { };
 
 constexpr uid_t User = 1000;
 constexpr uid_t Other = 1001;
 
-TEST_P(LinkRule, FollowsAsProtectedSymlinksDoes)
+TEST_P(EntryRule, UsesAnEntryAsProtectedSymlinksAndProtectedRegularDo)
 {
-    const LinkRuleCase &c = GetParam();
-    EXPECT_EQ(safefile::mayFollowLink(c.linkOwner, c.folderOwner, c.folderMode, User), c.followed);
+    const EntryRuleCase &c = GetParam();
+    EXPECT_EQ(safefile::mayUseEntry(c.entryOwner, c.folderOwner, c.folderMode, User), c.used);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LinkRule,
-    ::testing::Values(LinkRuleCase{"OthersLinkInStickySharedFolder", Other, 0, S_IFDIR | 01777, false},
-                      LinkRuleCase{"OwnLinkInStickySharedFolder", User, 0, S_IFDIR | 01777, true},
-                      LinkRuleCase{"FolderOwnersLinkInStickySharedFolder", 0, 0, S_IFDIR | 01777, true},
-                      LinkRuleCase{"OthersLinkInStickyFolderNotWorldWritable", Other, 0, S_IFDIR | 01775, true},
-                      LinkRuleCase{"OthersLinkInSharedFolderNotSticky", Other, 0, S_IFDIR | 0777, true},
-                      LinkRuleCase{"OthersLinkInOwnFolder", Other, User, S_IFDIR | 0755, true}),
-    [](const ::testing::TestParamInfo<LinkRuleCase> &info) { return std::string(info.param.name); });
+    Cases, EntryRule,
+    ::testing::Values(EntryRuleCase{"OthersEntryInStickySharedFolder", Other, 0, S_IFDIR | 01777, false},
+                      EntryRuleCase{"OthersEntryInStickySharedFolderOfAThirdUser", Other, User + 2, S_IFDIR | 01777,
+                                    false},
+                      EntryRuleCase{"OwnEntryInStickySharedFolder", User, 0, S_IFDIR | 01777, true},
+                      EntryRuleCase{"FolderOwnersEntryInStickySharedFolder", 0, 0, S_IFDIR | 01777, true},
+                      EntryRuleCase{"FolderOwnersEntryInOthersStickySharedFolder", Other, Other, S_IFDIR | 01777,
+                                    true},
+                      EntryRuleCase{"OthersEntryInStickyGroupFolder", Other, 0, S_IFDIR | 01775, true},
+                      EntryRuleCase{"OthersEntryInSharedFolderNotSticky", Other, 0, S_IFDIR | 0777, true},
+                      EntryRuleCase{"OthersEntryInOwnFolder", Other, User, S_IFDIR | 0755, true}),
+    [](const ::testing::TestParamInfo<EntryRuleCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 class SafeFile : public ::testing::Test
