@@ -24,6 +24,9 @@ constexpr int MaxLinks = 40;
 // An old file rewritten in place is kept in memory until the new one is
 // safely written; a bigger one is not rewritten in place.
 constexpr off_t MaxInPlaceBackup = 64 * 1024 * 1024;
+// How many times a new name that another writer took meanwhile is looked at
+// again before the save gives up.
+constexpr int MaxLooks = 10;
 
 [[noreturn]] void fail(int err, const QString &path)
 {
@@ -113,12 +116,16 @@ int resolve(const QByteArray &path, Target &target)
             target.exists = false;
             return 0;
         }
-        if (S_ISLNK(info.st_mode)) {
+        // A link on the way, and whatever the path names, only as the rule
+        // allows.
+        if (S_ISLNK(info.st_mode) || last) {
             struct stat place { };
             if (::fstat(folder.get(), &place) != 0)
                 return errno;
-            if (!mayFollowLink(info.st_uid, place.st_uid, place.st_mode, user))
+            if (!mayUseEntry(info.st_uid, place.st_uid, place.st_mode, user))
                 return EACCES;
+        }
+        if (S_ISLNK(info.st_mode)) {
             if (++links > MaxLinks)
                 return ELOOP;
             QByteArray linkTarget;
@@ -188,8 +195,8 @@ int readAllAt(int fd, QByteArray &bytes)
 }
 
 // A new, empty file of the process's own in the folder, under a short name
-// of its own whatever the target's name.
-int createTemporary(int folder, QByteArray &name)
+// of its own whatever the target's name; `mode` as open() takes it.
+int createTemporary(int folder, QByteArray &name, mode_t mode)
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -197,7 +204,7 @@ int createTemporary(int folder, QByteArray &name)
         while (name.size() < TemporaryNameLength)
             name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = sys::openAt(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                   0600);
+                                   mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -238,18 +245,25 @@ bool isPermissionError(int err)
     return err == EACCES || err == EPERM || err == EROFS;
 }
 
+enum class Outcome { Written, CannotKeep, NameTaken };
+
 // Writes a complete temporary file and renames it to the target's name.
 // With `keep`, the new file takes the old one's owner, group, attributes
-// and mode, and false is returned (nothing changed) when it cannot.
-bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path, bool keep)
+// and mode, and CannotKeep is returned (nothing changed) when it cannot.
+// Without, the name must still be free, and NameTaken is returned (nothing
+// changed) when another writer took it meanwhile.
+Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &path, bool keep)
 {
     const int folder = target.folder.get();
     QByteArray temporary;
-    FileDescriptor file(createTemporary(folder, temporary));
+    // A new card gets the mode any new file gets here (the umask, or the
+    // folder's default ACL); one that replaces an old card stays the user's
+    // alone until it has the old one's.
+    FileDescriptor file(createTemporary(folder, temporary, keep ? 0600 : 0666));
     if (!file.isOpen()) {
         const int err = errno;
         if (keep && isPermissionError(err))
-            return false;
+            return Outcome::CannotKeep;
         fail(err, path);
     }
     const auto discard = [&] {
@@ -261,7 +275,6 @@ bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path
         fail(err, path);
     };
 
-    mode_t mode = 0;
     if (keep) {
         struct stat made { };
         if (::fstat(file.get(), &made) != 0)
@@ -270,20 +283,14 @@ bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path
         if ((!sameOwner && ::fchown(file.get(), target.info.st_uid, target.info.st_gid) != 0)
             || !copyExtendedAttributes(target, file.get())) {
             discard();
-            return false;
+            return Outcome::CannotKeep;
         }
-        mode = target.info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(file.get(), mode) != 0) {
-        if (keep && isPermissionError(errno)) {
+        if (::fchmod(file.get(), target.info.st_mode & 07777) != 0) {
+            if (!isPermissionError(errno))
+                failAndDiscard(errno);
             discard();
-            return false;
+            return Outcome::CannotKeep;
         }
-        failAndDiscard(errno);
     }
     if (const int err = writeAllAt(file.get(), bytes))
         failAndDiscard(err);
@@ -291,10 +298,13 @@ bool writeAndRename(Target &target, const QByteArray &bytes, const QString &path
         failAndDiscard(errno);
     if (const int err = file.close())
         failAndDiscard(err);
-    if (sys::renameIn(folder, temporary.constData(), target.name.constData(), keep) != 0)
-        // A name that appeared meanwhile is not ours to replace.
-        failAndDiscard(errno == EEXIST ? EACCES : errno);
-    return true;
+    if (sys::renameIn(folder, temporary.constData(), target.name.constData(), keep) != 0) {
+        if (keep || errno != EEXIST)
+            failAndDiscard(errno);
+        discard();
+        return Outcome::NameTaken;
+    }
+    return Outcome::Written;
 }
 
 // Rewrites the old file in place; on any failure its old bytes are put back.
@@ -337,12 +347,31 @@ void rewriteInPlace(Target &target, const QByteArray &bytes, const QString &path
         fail(err, path);
 }
 
+// Replaces the existing file that the target names.
+void writeExisting(Target &target, const QByteArray &bytes, const QString &path)
+{
+    if (S_ISDIR(target.info.st_mode))
+        fail(EISDIR, path);
+    // Pipes, devices and sockets are no place for a card or a chart.
+    if (!S_ISREG(target.info.st_mode))
+        fail(EACCES, path);
+    if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0)
+        fail(errno, path);
+    // Every name of a hard-linked file must show the new content.
+    if (target.info.st_nlink == 1 && writeAndRename(target, bytes, path, true) == Outcome::Written)
+        return;
+    rewriteInPlace(target, bytes, path);
+}
+
 } // namespace
 
-bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
+// Only a sticky folder that everyone may write to, as the kernel's level 1
+// of both rules: in one that only a group may write to, what is there was
+// put by the group's members, who share their cards on purpose.
+bool mayUseEntry(uid_t entryOwner, uid_t folderOwner, mode_t folderMode, uid_t user)
 {
     const bool shared = (folderMode & S_ISVTX) && (folderMode & S_IWOTH);
-    return !shared || linkOwner == user || linkOwner == folderOwner;
+    return !shared || entryOwner == user || entryOwner == folderOwner;
 }
 
 bool replacesFile(const QString &path)
@@ -353,24 +382,22 @@ bool replacesFile(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    Target target;
-    if (const int err = resolve(localBytes(path), target))
-        fail(err, path);
-    if (!target.exists) {
-        writeAndRename(target, bytes, path, false);
-        return;
+    for (int look = 1;; ++look) {
+        Target target;
+        if (const int err = resolve(localBytes(path), target))
+            fail(err, path);
+        if (target.exists) {
+            writeExisting(target, bytes, path);
+            return;
+        }
+        // A name free when looked at may be taken before the rename, by
+        // another save of the same card: what took it is then looked at like
+        // any existing file, by the same rules.
+        if (writeAndRename(target, bytes, path, false) == Outcome::Written)
+            return;
+        if (look == MaxLooks)
+            fail(EEXIST, path);
     }
-    if (S_ISDIR(target.info.st_mode))
-        fail(EISDIR, path);
-    // Pipes, devices and sockets are no place for a card or a chart.
-    if (!S_ISREG(target.info.st_mode))
-        fail(EACCES, path);
-    if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0)
-        fail(errno, path);
-    // Every name of a hard-linked file must show the new content.
-    if (target.info.st_nlink == 1 && writeAndRename(target, bytes, path, true))
-        return;
-    rewriteInPlace(target, bytes, path);
 }
 
 bool isSameFile(const QString &first, const QString &second)

@@ -10,19 +10,23 @@
 // where the user did not mean to write.
 namespace nettarin::safefile {
 
-// The rule the kernel applies with fs.protected_symlinks=1: in a sticky
-// folder that everyone may write to, a link is followed only when it belongs
-// to the user or to the folder's owner; elsewhere links are followed.
-bool mayFollowLink(uid_t linkOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
+// The rule the kernel applies to links with fs.protected_symlinks=1 and to
+// existing files with fs.protected_regular=1: in a sticky folder that
+// everyone may write to, an entry that is already there (a link to follow,
+// a file to write) is used only when it belongs to the user or to the
+// folder's owner, since anyone could have put it there; elsewhere it is.
+bool mayUseEntry(uid_t entryOwner, uid_t folderOwner, mode_t folderMode, uid_t user);
 
 // Whether writing to the path would replace an existing regular file, links
 // followed by the rule above. False for a new name, a folder, a pipe, a
-// device, a dangling link, a link loop or a link the rule refuses.
+// device, a dangling link, a link loop, or a link or file the rule refuses.
 bool replacesFile(const QString &path);
 
 // Writes `bytes` as the whole content of the file, through links the rule
-// allows (a dangling one creates its target). Only a regular file or a new
-// name is written; anything else is "File access denied".
+// allows (a dangling one creates its target). Only a regular file the rule
+// allows or a new name is written; anything else is "File access denied".
+// A new name that another writer takes meanwhile is then replaced like any
+// existing file, when the rule allows.
 //
 // The old file is replaced by renaming a complete new file over it when the
 // new one can keep the old one's owner, group, mode, extended attributes and

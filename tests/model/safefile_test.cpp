@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <latch>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace nettarin;
@@ -24,41 +26,46 @@ using nettarin::testing::errorOf;
 
 namespace {
 
-struct LinkRuleCase {
+// Links to follow and existing files to write, in shared folders and not.
+struct EntryRuleCase {
     const char *name;
-    uid_t linkOwner;
+    uid_t entryOwner;
     uid_t folderOwner;
     mode_t folderMode;
-    bool followed;
+    bool used;
 };
 
-void PrintTo(const LinkRuleCase &c, std::ostream *os)
+void PrintTo(const EntryRuleCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class LinkRule : public ::testing::TestWithParam<LinkRuleCase>
+class EntryRule : public ::testing::TestWithParam<EntryRuleCase>
 { };
 
 constexpr uid_t User = 1000;
 constexpr uid_t Other = 1001;
 
-TEST_P(LinkRule, FollowsAsProtectedSymlinksDoes)
+TEST_P(EntryRule, UsesAnEntryAsProtectedSymlinksAndProtectedRegularDo)
 {
-    const LinkRuleCase &c = GetParam();
-    EXPECT_EQ(safefile::mayFollowLink(c.linkOwner, c.folderOwner, c.folderMode, User), c.followed);
+    const EntryRuleCase &c = GetParam();
+    EXPECT_EQ(safefile::mayUseEntry(c.entryOwner, c.folderOwner, c.folderMode, User), c.used);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LinkRule,
-    ::testing::Values(LinkRuleCase{"OthersLinkInStickySharedFolder", Other, 0, S_IFDIR | 01777, false},
-                      LinkRuleCase{"OwnLinkInStickySharedFolder", User, 0, S_IFDIR | 01777, true},
-                      LinkRuleCase{"FolderOwnersLinkInStickySharedFolder", 0, 0, S_IFDIR | 01777, true},
-                      LinkRuleCase{"OthersLinkInStickyFolderNotWorldWritable", Other, 0, S_IFDIR | 01775, true},
-                      LinkRuleCase{"OthersLinkInSharedFolderNotSticky", Other, 0, S_IFDIR | 0777, true},
-                      LinkRuleCase{"OthersLinkInOwnFolder", Other, User, S_IFDIR | 0755, true}),
-    [](const ::testing::TestParamInfo<LinkRuleCase> &info) { return std::string(info.param.name); });
+    Cases, EntryRule,
+    ::testing::Values(EntryRuleCase{"OthersEntryInStickySharedFolder", Other, 0, S_IFDIR | 01777, false},
+                      EntryRuleCase{"OthersEntryInStickySharedFolderOfAThirdUser", Other, User + 2, S_IFDIR | 01777,
+                                    false},
+                      EntryRuleCase{"OwnEntryInStickySharedFolder", User, 0, S_IFDIR | 01777, true},
+                      EntryRuleCase{"FolderOwnersEntryInStickySharedFolder", 0, 0, S_IFDIR | 01777, true},
+                      EntryRuleCase{"FolderOwnersEntryInOthersStickySharedFolder", Other, Other, S_IFDIR | 01777,
+                                    true},
+                      EntryRuleCase{"OthersEntryInStickyGroupFolder", Other, 0, S_IFDIR | 01775, true},
+                      EntryRuleCase{"OthersEntryInSharedFolderNotSticky", Other, 0, S_IFDIR | 0777, true},
+                      EntryRuleCase{"OthersEntryInOwnFolder", Other, User, S_IFDIR | 0755, true}),
+    [](const ::testing::TestParamInfo<EntryRuleCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 class SafeFile : public ::testing::Test
@@ -163,6 +170,43 @@ TEST_F(SafeFile, EveryNameOfAHardLinkedCardShowsTheNewCard)
     EXPECT_EQ(contentOf(QStringLiteral("a.vvv")), NewCard);
     EXPECT_EQ(contentOf(QStringLiteral("b.vvv")), NewCard);
     EXPECT_EQ(entries(), QStringList({"a.vvv", "b.vvv"}));
+}
+
+// Two saves of the same new card at the same moment, as two windows or a
+// window and a batch run may do: the name is free for both when they look,
+// and one of them finds it taken when it renames. Both succeed and the card
+// is one of the two, whole. Enough rounds to meet that moment many times.
+TEST_F(SafeFile, TwoWritersCreatingTheSameFileBothSucceedAndOneWholeFileStays)
+{
+    constexpr int Rounds = 200;
+    const QByteArray contents[2] = {OldCard + QByteArray(3000, 'a'), NewCard};
+    QStringList failedWrites;
+    QStringList mixedFiles;
+    QStringList names;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString name = QStringLiteral("race-%1.vvv").arg(round, 3, 10, QLatin1Char('0'));
+        names.append(name);
+        std::latch start(2);
+        QString results[2];
+        const auto writer = [&](int which) {
+            start.arrive_and_wait();
+            results[which] = errorOf([&] { safefile::writeFile(path(name), contents[which]); });
+        };
+        std::thread first(writer, 0);
+        std::thread second(writer, 1);
+        first.join();
+        second.join();
+        for (const QString &result : results) {
+            if (result != QStringLiteral("<no error>"))
+                failedWrites.append(name + QStringLiteral(": ") + result);
+        }
+        const QByteArray written = contentOf(name);
+        if (written != contents[0] && written != contents[1])
+            mixedFiles.append(name);
+    }
+    EXPECT_EQ(failedWrites.join(QLatin1Char('\n')).toStdString(), std::string());
+    EXPECT_EQ(mixedFiles.join(QLatin1Char(' ')).toStdString(), std::string());
+    EXPECT_EQ(entries().join(QLatin1Char(' ')).toStdString(), names.join(QLatin1Char(' ')).toStdString());
 }
 
 // A hard-linked card is rewritten in place whoever saves it, so failures

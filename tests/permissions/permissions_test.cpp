@@ -158,16 +158,28 @@ TEST_F(MultiUser, ExtendedAttributesOfTheCardAreKept)
     EXPECT_EQ(QByteArray(value), QByteArray("cellar 3"));
 }
 
-// The kernel's own protection may be off (it is in many containers): the
-// program applies the rule itself.
-class SharedStickyFolder : public MultiUser
+// Files and links of a second user: root gives them away.
+class TwoUsers : public MultiUser
 {
 protected:
     void SetUp() override
     {
         MultiUser::SetUp();
         if (!who().asRoot)
-            GTEST_SKIP() << "needs a second user: run as root to create one";
+            GTEST_SKIP() << "giving files to a second user needs root";
+    }
+};
+
+// The kernel's own protection may be off (it is in many containers): the
+// program applies the rule itself.
+class SharedStickyFolder : public TwoUsers
+{
+protected:
+    void SetUp() override
+    {
+        TwoUsers::SetUp();
+        if (IsSkipped())
+            return;
         folder(QStringLiteral("home"), 0755, who().user, who().userGroup);
         file(QStringLiteral("home/precious.txt"), "precious", 0644, who().user, who().userGroup);
         folder(QStringLiteral("shared"), 01777, 0, 0);
@@ -218,19 +230,77 @@ TEST_F(SharedStickyFolder, AColleaguesCardKeepsItsOwnerGroupAndMode)
 {
     folder(QStringLiteral("team"), 02775, who().other, who().sharedGroup);
     file(QStringLiteral("team/w.vvv"), OldCard, 0664, who().other, who().sharedGroup);
-    file(QStringLiteral("shared/w.vvv"), OldCard, 0666, who().other, who().sharedGroup);
-    for (const char *name : {"team/w.vvv", "shared/w.vvv"}) {
-        const QString card = QString::fromLatin1(name);
-        const struct stat before = statusOf(card);
-        EXPECT_EQ(saveAsUser(path(card)), Saved) << name;
-        EXPECT_EQ(contentOf(card), NewCard) << name;
-        const struct stat after = statusOf(card);
-        EXPECT_EQ(after.st_uid, who().other) << name;
-        EXPECT_EQ(after.st_gid, who().sharedGroup) << name;
-        EXPECT_EQ(after.st_mode, before.st_mode) << name;
-    }
+    const struct stat before = statusOf(QStringLiteral("team/w.vvv"));
+    EXPECT_EQ(saveAsUser(path(QStringLiteral("team/w.vvv"))), Saved);
+    EXPECT_EQ(contentOf(QStringLiteral("team/w.vvv")), NewCard);
+    const struct stat after = statusOf(QStringLiteral("team/w.vvv"));
+    EXPECT_EQ(after.st_uid, who().other);
+    EXPECT_EQ(after.st_gid, who().sharedGroup);
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(entries(QStringLiteral("team")), QStringList{"w.vvv"});
 }
+
+// An existing card in a sticky folder that everyone may write to is written
+// only when it is the user's or the folder owner's, as the kernel's
+// fs.protected_regular=1 has it: anyone could have put it there. A sticky
+// folder that only a group may write to is its members' to share.
+enum class Owner { User, Other, Root };
+
+struct ExistingCardCase {
+    const char *name;
+    mode_t folderMode;
+    Owner folderOwner;
+    Owner cardOwner;
+    bool written;
+};
+
+void PrintTo(const ExistingCardCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ExistingCardInSharedFolder
+    : public TwoUsers
+    , public ::testing::WithParamInterface<ExistingCardCase>
+{
+protected:
+    uid_t uidOf(Owner owner) const
+    {
+        return owner == Owner::User ? who().user : owner == Owner::Other ? who().other : 0;
+    }
+};
+
+TEST_P(ExistingCardInSharedFolder, IsWrittenOnlyWhenItsOwnerIsTrusted)
+{
+    const ExistingCardCase &c = GetParam();
+    folder(QStringLiteral("shared"), c.folderMode, uidOf(c.folderOwner), who().sharedGroup);
+    file(QStringLiteral("shared/w.vvv"), OldCard, 0666, uidOf(c.cardOwner), who().sharedGroup);
+    const QString card = path(QStringLiteral("shared/w.vvv"));
+
+    EXPECT_EQ(unprivileged::run([&] { return card::fileExists(card) ? QStringLiteral("asks") : QString(); }),
+              c.written ? QStringLiteral("asks") : QString());
+    EXPECT_EQ(saveAsUser(card), c.written ? Saved : QStringLiteral("File access denied"));
+    EXPECT_EQ(contentOf(QStringLiteral("shared/w.vvv")), c.written ? NewCard : OldCard);
+    EXPECT_EQ(statusOf(QStringLiteral("shared/w.vvv")).st_uid, uidOf(c.cardOwner));
+    EXPECT_EQ(statusOf(QStringLiteral("shared/w.vvv")).st_mode & 07777, 0666u);
+    EXPECT_EQ(entries(QStringLiteral("shared")), QStringList{"w.vvv"});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExistingCardInSharedFolder,
+    ::testing::Values(
+        ExistingCardCase{"AnotherUsersCardInAStickyFolderForEveryoneIsRefused", 01777, Owner::Root, Owner::Other,
+                         false},
+        ExistingCardCase{"TheUsersOwnCardInAStickyFolderForEveryoneIsWritten", 01777, Owner::Root, Owner::User, true},
+        ExistingCardCase{"TheFolderOwnersCardInAStickyFolderForEveryoneIsWritten", 01777, Owner::Other, Owner::Other,
+                         true},
+        ExistingCardCase{"RootsCardInRootsStickyFolderForEveryoneIsWritten", 01777, Owner::Root, Owner::Root, true},
+        ExistingCardCase{"AnotherUsersCardInAStickyGroupFolderIsWritten", 01775, Owner::Root, Owner::Other, true},
+        ExistingCardCase{"AnotherUsersCardInAFolderForEveryoneNotStickyIsWritten", 0777, Owner::Root, Owner::Other,
+                         true}),
+    [](const ::testing::TestParamInfo<ExistingCardCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // A small file system of its own, filled up; only where tests may mount.
 class FullFileSystem : public MultiUser
@@ -285,7 +355,6 @@ class Accounts : public ::testing::Environment
 {
 public:
     void SetUp() override { unprivileged::setUp(); }
-    void TearDown() override { unprivileged::tearDown(); }
 };
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "model/localtext.h"
 
-#include <QProcess>
-
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
@@ -14,37 +12,20 @@ namespace unprivileged {
 
 namespace {
 
-constexpr char UserName[] = "nettarin-tuser";
-constexpr char OtherName[] = "nettarin-tother";
-constexpr char SharedGroupName[] = "nettarin-tshare";
+// Ids are looked for from here up: below the id nobody has and inside the
+// range that containers map.
+constexpr id_t FirstId = 62000;
 
 Accounts current;
-QStringList createdUsers;
-bool createdGroup = false;
 
-bool runTool(const QString &program, const QStringList &arguments)
+// The first id from `from` up for which `lookup` finds no account or group.
+template<typename Lookup>
+id_t unusedId(id_t from, Lookup lookup)
 {
-    // useradd and groupadd wait for each other's lock; a few tries cover a
-    // second test run doing the same at the same moment.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (QProcess::execute(program, arguments) == 0)
-            return true;
-        ::usleep(200000);
-    }
-    return false;
-}
-
-bool ensureUser(const char *name)
-{
-    if (::getpwnam(name))
-        return true;
-    if (!runTool(QStringLiteral("useradd"),
-                 {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", "--user-group", "--groups",
-                  SharedGroupName, name})
-        && !::getpwnam(name))
-        return false;
-    createdUsers.append(QString::fromLatin1(name));
-    return ::getpwnam(name) != nullptr;
+    id_t id = from;
+    while (lookup(id))
+        ++id;
+    return id;
 }
 
 } // namespace
@@ -62,29 +43,10 @@ void setUp()
         current.userGroup = ::getegid();
         return;
     }
-    if (!::getgrnam(SharedGroupName)) {
-        runTool(QStringLiteral("groupadd"), {"--system", SharedGroupName});
-        createdGroup = ::getgrnam(SharedGroupName) != nullptr;
-    }
-    if (!ensureUser(UserName) || !ensureUser(OtherName) || !::getgrnam(SharedGroupName)) {
-        std::fprintf(stderr, "cannot create the test users\n");
-        std::abort();
-    }
-    const passwd *user = ::getpwnam(UserName);
-    current.user = user->pw_uid;
-    current.userGroup = user->pw_gid;
-    current.other = ::getpwnam(OtherName)->pw_uid;
-    current.sharedGroup = ::getgrnam(SharedGroupName)->gr_gid;
-}
-
-void tearDown()
-{
-    for (const QString &name : std::as_const(createdUsers))
-        runTool(QStringLiteral("userdel"), {name});
-    if (createdGroup)
-        runTool(QStringLiteral("groupdel"), {QString::fromLatin1(SharedGroupName)});
-    createdUsers.clear();
-    createdGroup = false;
+    current.user = unusedId(FirstId, ::getpwuid);
+    current.other = unusedId(current.user + 1, ::getpwuid);
+    current.userGroup = unusedId(FirstId, ::getgrgid);
+    current.sharedGroup = unusedId(current.userGroup + 1, ::getgrgid);
 }
 
 QString run(const std::function<QString()> &action)

@@ -5,12 +5,13 @@
 #include <functional>
 #include <sys/types.h>
 
-// Runs test actions as an ordinary user. Started as root, the tests create
-// two users of their own and a group they share (and remove what they
-// created at the end); each action then runs in a child process that has
-// dropped to the first user, as `setpriv --reuid --regid --groups` would.
-// Started as an ordinary user, the actions run directly as that user and
-// there is no other user.
+// Runs test actions as an ordinary user. Started as root, the tests take
+// two user ids and two group ids that no account or group on the machine
+// has (the kernel needs no user database to switch to an id or to give a
+// file to it, so nothing is created and nothing is left behind); each action
+// then runs in a child process that has dropped to the first user, as
+// `setpriv --reuid --regid --groups` would. Started as an ordinary user, the
+// actions run directly as that user and there is no other user.
 namespace unprivileged {
 
 struct Accounts {
@@ -23,9 +24,8 @@ struct Accounts {
 
 const Accounts &accounts();
 
-// Creates the accounts when running as root; removes those it created.
+// Chooses the ids when running as root.
 void setUp();
-void tearDown();
 
 // Runs the action as the user and returns the text it returned.
 QString run(const std::function<QString()> &action);
