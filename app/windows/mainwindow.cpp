@@ -268,15 +268,21 @@ void MainWindow::saveFoodCard()
 
 void MainWindow::openCards(const QStringList &paths)
 {
+    QList<CardFailure> failures;
     for (const QString &path : paths) {
         const std::optional<ProfileKind> kind = cardKindForFile(path);
         if (!kind) {
-            m_dialogs.showError(this, notACardMessage(path));
+            failures.append(
+                {path, notACardMessage(path), QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
             continue;
         }
         ProfilePanel *panel = *kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
-        runCardOperation([this, panel, &path] { m_cards->loadFile(panel->controls(), path); });
+        const QString error = handlerError([this, panel, &path] { m_cards->loadFile(panel->controls(), path); });
+        if (!error.isEmpty())
+            failures.append({path, error, error});
     }
+    if (!failures.isEmpty())
+        m_dialogs.showError(this, failedCardsMessage(failures));
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)

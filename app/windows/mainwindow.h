@@ -69,8 +69,8 @@ public:
 
     // Loads each card in turn as the card buttons do, the wine side by a
     // .vvv name and the food side by an .aaa one, so that the last card of a
-    // kind stands; any other name gets the error box. Each failure is
-    // reported and the next card is still tried.
+    // kind stands; any other name fails. After a failure the next card is
+    // still tried; the failures are reported together in one error box.
     void openCards(const QStringList &paths);
 
     // How many times the chart has been redrawn.
