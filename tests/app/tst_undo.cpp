@@ -2,6 +2,7 @@
 // redone with the keys wherever the focus is in the window.
 
 #include "app/widgets/scorefield.h"
+#include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/colornames.h"
@@ -9,6 +10,7 @@
 #include "tests/app/support/windowtesting.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,8 @@ private slots:
     void typingInAnotherFieldIsANewStep();
     void undoWithNothingToUndoDoesNothing();
     void newActionAfterUndoDropsTheRedoSteps();
+    void undoGivesBackTheCardLastSaved();
+    void evaluationFollowsUndoAndRedo();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -282,6 +286,38 @@ void TestUndo::newActionAfterUndoDropsTheRedoSteps()
     QCOMPARE(state(), cleared);
     pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(state(), loaded);
+}
+
+void TestUndo::undoGivesBackTheCardLastSaved()
+{
+    m_window->openCards({path(QStringLiteral("a.vvv"))});
+    focus(QStringLiteral("V2"));
+    pressKey(Qt::Key_5);
+    m_dialogs.nextFileName = path(QStringLiteral("saved.vvv"));
+    m_dialogs.overwriteAnswer = true;
+    QTest::mouseClick(control(QStringLiteral("SpeedButton2")), Qt::LeftButton);
+    const QStringList saved = state();
+    QCOMPARE(saved.value(2), QStringLiteral("legend: saved.vvv"));
+
+    pressKey(Qt::Key_Escape);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), saved);
+    QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+void TestUndo::evaluationFollowsUndoAndRedo()
+{
+    m_window->openCards({path(QStringLiteral("a.vvv")), path(QStringLiteral("dish.aaa"))});
+    m_window->showEvaluation();
+    const QString before = m_window->evaluationWindow()->reportText();
+    m_window->openCards({path(QStringLiteral("b.vvv"))});
+    const QString after = m_window->evaluationWindow()->reportText();
+    QCOMPARE_NE(after, before);
+
+    m_window->undoAction()->trigger();
+    QCOMPARE(m_window->evaluationWindow()->reportText(), before);
+    m_window->redoAction()->trigger();
+    QCOMPARE(m_window->evaluationWindow()->reportText(), after);
 }
 
 QTEST_MAIN(TestUndo)
