@@ -54,7 +54,8 @@ private slots:
 
     void eachActionIsOneStep_data();
     void eachActionIsOneStep();
-    void typingInAnotherFieldIsANewStep();
+    void typingSteps_data();
+    void typingSteps();
     void undoWithNothingToUndoDoesNothing();
     void newActionAfterUndoDropsTheRedoSteps();
     void undoGivesBackTheCardLastSaved();
@@ -230,23 +231,48 @@ void TestUndo::eachActionIsOneStep()
     QCOMPARE(m_dialogs.errors, QStringList());
 }
 
-void TestUndo::typingInAnotherFieldIsANewStep()
+// clang-format off
+void TestUndo::typingSteps_data()
 {
-    focus(QStringLiteral("V1"));
-    pressKey(Qt::Key_7);
-    pressKey(Qt::Key_Tab);
-    QCOMPARE(focusName(), QStringLiteral("V2"));
-    pressKey(Qt::Key_3);
-    focus(QStringLiteral("V1"));
-    pressKey(Qt::Key_4);
-    QCOMPARE(m_window->winePanel()->profile().texts.mid(0, 3), (QStringList{"4", "3", "0"}));
+    // Keys pressed from V1 as the window starts ("Tab" and "Backtab" move the
+    // focus), then the first three wine fields after each undo.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("afterEachUndo");
 
-    pressKey(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_window->winePanel()->profile().texts.mid(0, 3), (QStringList{"7", "3", "0"}));
-    pressKey(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_window->winePanel()->profile().texts.mid(0, 3), (QStringList{"7", "0", "0"}));
-    pressKey(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(m_window->winePanel()->profile().texts.mid(0, 3), (QStringList{"0", "0", "0"}));
+    QTest::newRow("7 then 5 in V1 are one step")
+        << QStringList{"7", "5"} << QStringList{"0 0 0"};
+    QTest::newRow("typing and the Up key in one field are one step")
+        << QStringList{"7", "Up", "Up"} << QStringList{"0 0 0"};
+    QTest::newRow("typing in V1 then in V2 is two steps")
+        << QStringList{"7", "Tab", "3"} << QStringList{"7 0 0", "0 0 0"};
+    QTest::newRow("typing in V1 again after leaving it is a new step")
+        << QStringList{"7", "Tab", "Backtab", "4"} << QStringList{"7 0 0", "0 0 0"};
+    QTest::newRow("V1, V2, then V1 again are three steps")
+        << QStringList{"7", "Tab", "3", "Backtab", "4"} << QStringList{"7 3 0", "7 0 0", "0 0 0"};
+}
+// clang-format on
+
+void TestUndo::typingSteps()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, afterEachUndo);
+    const auto firstScores = [this] { return m_window->winePanel()->profile().texts.mid(0, 3).join(QLatin1Char(' ')); };
+
+    QCOMPARE(focusName(), QStringLiteral("V1"));
+    for (const QString &key : keys) {
+        if (key == QLatin1String("Tab"))
+            pressKey(Qt::Key_Tab);
+        else if (key == QLatin1String("Backtab"))
+            pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == QLatin1String("Up"))
+            pressKey(Qt::Key_Up);
+        else
+            pressKey(Qt::Key(Qt::Key_0 + key.toInt()));
+    }
+    for (const QString &expected : afterEachUndo) {
+        pressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(firstScores(), expected);
+    }
 }
 
 void TestUndo::undoWithNothingToUndoDoesNothing()
