@@ -180,16 +180,6 @@ void ProfileHistory::restore(ProfileKind kind, const SideState &state)
     m_typingOpen = false;
 }
 
-bool ProfileHistory::canUndo() const
-{
-    return m_stack->canUndo();
-}
-
-bool ProfileHistory::canRedo() const
-{
-    return m_stack->canRedo();
-}
-
 void ProfileHistory::undo()
 {
     if (m_busy == 0)

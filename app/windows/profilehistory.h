@@ -47,9 +47,6 @@ public:
     // The typing in progress ends: the next edit of a field is a new step.
     void endTyping();
 
-    bool canUndo() const;
-    bool canRedo() const;
-
 public slots:
     void undo();
     void redo();
