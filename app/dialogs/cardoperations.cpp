@@ -67,6 +67,11 @@ void CardOperations::forgetCardFile(ProfileKind kind)
     cardFileOf(kind).clear();
 }
 
+void CardOperations::setCardFile(ProfileKind kind, const QString &path)
+{
+    cardFileOf(kind) = path;
+}
+
 QString &CardOperations::cardFileOf(ProfileKind kind)
 {
     return m_cardFiles[kind == ProfileKind::Wine ? 0 : 1];

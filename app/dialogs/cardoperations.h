@@ -46,6 +46,9 @@ public:
     // when there is none or the side has been cleared since.
     QString cardFile(ProfileKind kind) const;
     void forgetCardFile(ProfileKind kind);
+    // Makes `path` the side's card again (an empty path: none), as an undo
+    // gives the side back.
+    void setCardFile(ProfileKind kind, const QString &path);
 
 private:
     void prepare(FileDialogSettings &dialog, ProfileKind kind) const;

@@ -3,7 +3,7 @@
 #include "app/dialogs/userdialogs.h"
 #include "model/errors.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <new>
 
@@ -11,13 +11,37 @@ namespace nettarin::app {
 
 void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<void()> &handler)
 {
+    const QString error = handlerError(handler);
+    if (!error.isEmpty())
+        dialogs.showError(owner, error);
+}
+
+QString handlerError(const std::function<void()> &handler)
+{
     try {
         handler();
     } catch (const NettarinError &error) {
-        dialogs.showError(owner, messageForErrorBox(error.message()));
+        return messageForErrorBox(error.message());
     } catch (const std::bad_alloc &) {
-        dialogs.showError(owner, messageForErrorBox(QStringLiteral("Out of memory")));
+        return messageForErrorBox(QStringLiteral("Out of memory"));
     }
+    return {};
+}
+
+QString failedCardsMessage(const QList<CardFailure> &failures)
+{
+    if (failures.size() == 1)
+        return failures.constFirst().message;
+    QStringList lines{QStringLiteral("%1 schede non sono state aperte:").arg(failures.size())};
+    const qsizetype listed = qMin<qsizetype>(failures.size(), MaxListedCardFailures);
+    for (qsizetype i = 0; i < listed; ++i)
+        lines.append(QStringLiteral("%1: %2").arg(failures[i].path, failures[i].reason));
+    const qsizetype more = failures.size() - listed;
+    if (more == 1)
+        lines.append(QStringLiteral("… e un'altra scheda."));
+    else if (more > 1)
+        lines.append(QStringLiteral("… e altre %1 schede.").arg(more));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace nettarin::app

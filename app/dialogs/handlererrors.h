@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -11,5 +14,26 @@ class UserDialogs;
 // Runs an event handler; an error it raises ends it and is shown in the
 // application's error box (with the full stop rule), and the program goes on.
 void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<void()> &handler);
+
+// Runs an event handler as runHandler does, but gives back the error box's
+// message instead of showing it: empty when the handler ran through.
+QString handlerError(const std::function<void()> &handler);
+
+// A card that could not be opened.
+struct CardFailure {
+    QString path;
+    // The message as an error box of its own shows it.
+    QString message;
+    // Why, as a line of a list that names the card first.
+    QString reason;
+};
+
+// At most this many failed cards are listed in one error box.
+constexpr int MaxListedCardFailures = 20;
+
+// The one error box's message for the cards that failed together: a single
+// card's own message; for more, a line "path: reason" each, and after the
+// first MaxListedCardFailures a line that says how many more there are.
+QString failedCardsMessage(const QList<CardFailure> &failures);
 
 } // namespace nettarin::app

@@ -16,6 +16,7 @@
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/framecentring.h"
 #include "app/windows/infodialog.h"
+#include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
@@ -23,6 +24,8 @@
 #include "model/pairing.h"
 #include "model/scorerules.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -77,11 +80,10 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
-    // A cleared side no longer shows its card.
-    connect(m_winePanel->clearButton(), &QPushButton::clicked, this,
-            [this] { m_cards->forgetCardFile(ProfileKind::Wine); });
-    connect(m_foodPanel->clearButton(), &QPushButton::clicked, this,
-            [this] { m_cards->forgetCardFile(ProfileKind::Food); });
+    m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
+    connect(m_winePanel->clearButton(), &QPushButton::clicked, this, &MainWindow::clearWine);
+    connect(m_foodPanel->clearButton(), &QPushButton::clicked, this, &MainWindow::clearFood);
+    addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
     // The first paint does not need the information dialog: it is built
     // hidden just after it.
@@ -180,14 +182,56 @@ void MainWindow::drawInitialChart()
     m_chartView->update();
 }
 
+void MainWindow::addUndoActions()
+{
+    // Shortcuts only: the window shows no menu.
+    m_undoAction = new QAction(QStringLiteral("Annulla"), this);
+    m_undoAction->setObjectName(QStringLiteral("Annulla"));
+    m_undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_redoAction = new QAction(QStringLiteral("Ripristina"), this);
+    m_redoAction->setObjectName(QStringLiteral("Ripristina"));
+    m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    for (QAction *action : {m_undoAction, m_redoAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_undoAction, &QAction::triggered, m_history, &ProfileHistory::undo);
+    connect(m_redoAction, &QAction::triggered, m_history, &ProfileHistory::redo);
+    // Typing in a field is one step until the focus moves on.
+    connect(qApp, &QApplication::focusChanged, m_history, [history = m_history](QWidget *old, QWidget *now) {
+        if (old && now && old != now)
+            history->endTyping();
+    });
+}
+
+bool MainWindow::isUndoKey(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    return m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed);
+}
+
+ProfilePanel *MainWindow::panelOf(ProfileKind kind) const
+{
+    return kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
+}
+
+void MainWindow::clearSide(ProfileKind kind)
+{
+    m_history->record(kind, [this, kind] {
+        panelOf(kind)->clear();
+        // A cleared side no longer shows its card.
+        m_cards->forgetCardFile(kind);
+    });
+}
+
 void MainWindow::clearWine()
 {
-    m_winePanel->clear();
+    clearSide(ProfileKind::Wine);
 }
 
 void MainWindow::clearFood()
 {
-    m_foodPanel->clear();
+    clearSide(ProfileKind::Food);
 }
 
 void MainWindow::redraw()
@@ -246,37 +290,58 @@ void MainWindow::runCardOperation(const std::function<void()> &operation)
     runHandler(this, m_dialogs, operation);
 }
 
+void MainWindow::loadCard(ProfileKind kind)
+{
+    m_history->record(kind,
+                      [this, kind] { runCardOperation([this, kind] { m_cards->load(panelOf(kind)->controls()); }); });
+}
+
+void MainWindow::saveCard(ProfileKind kind)
+{
+    runCardOperation([this, kind] { m_cards->save(panelOf(kind)->controls()); });
+    // The side now shows the saved card; saving is no step of its own.
+    m_history->adoptCardFile(kind);
+}
+
 void MainWindow::loadWineCard()
 {
-    runCardOperation([this] { m_cards->load(m_winePanel->controls()); });
+    loadCard(ProfileKind::Wine);
 }
 
 void MainWindow::saveWineCard()
 {
-    runCardOperation([this] { m_cards->save(m_winePanel->controls()); });
+    saveCard(ProfileKind::Wine);
 }
 
 void MainWindow::loadFoodCard()
 {
-    runCardOperation([this] { m_cards->load(m_foodPanel->controls()); });
+    loadCard(ProfileKind::Food);
 }
 
 void MainWindow::saveFoodCard()
 {
-    runCardOperation([this] { m_cards->save(m_foodPanel->controls()); });
+    saveCard(ProfileKind::Food);
 }
 
 void MainWindow::openCards(const QStringList &paths)
 {
+    QList<CardFailure> failures;
     for (const QString &path : paths) {
         const std::optional<ProfileKind> kind = cardKindForFile(path);
         if (!kind) {
-            m_dialogs.showError(this, notACardMessage(path));
+            failures.append(
+                {path, notACardMessage(path), QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
             continue;
         }
-        ProfilePanel *panel = *kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
-        runCardOperation([this, panel, &path] { m_cards->loadFile(panel->controls(), path); });
+        QString error;
+        m_history->record(*kind, [this, kind, &path, &error] {
+            error = handlerError([this, kind, &path] { m_cards->loadFile(panelOf(*kind)->controls(), path); });
+        });
+        if (!error.isEmpty())
+            failures.append({path, error, error});
     }
+    if (!failures.isEmpty())
+        m_dialogs.showError(this, failedCardsMessage(failures));
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)
@@ -327,6 +392,12 @@ void MainWindow::dropEvent(QDropEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A score field would take the undo keys for its own undo; the window's
+    // undo takes them from it.
+    if (type == QEvent::ShortcutOverride && isUndoKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (handleCardDrag(event))
             return true;

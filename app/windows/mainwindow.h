@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartexport/chartencoding.h"
+#include "model/characteristics.h"
 
 #include <QChar>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 
 namespace nettarin::app {
@@ -19,6 +21,7 @@ class ChartView;
 class EvaluationWindow;
 class InfoDialog;
 class LinkLabel;
+class ProfileHistory;
 class ProfilePanel;
 class ScoreField;
 class UserDialogs;
@@ -69,9 +72,15 @@ public:
 
     // Loads each card in turn as the card buttons do, the wine side by a
     // .vvv name and the food side by an .aaa one, so that the last card of a
-    // kind stands; any other name gets the error box. Each failure is
-    // reported and the next card is still tried.
+    // kind stands; any other name fails. After a failure the next card is
+    // still tried; the failures are reported together in one error box.
     void openCards(const QStringList &paths);
+
+    // Undo and redo of the window's steps: a clear, a card load, a colour
+    // pick, the typing in one field. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y
+    // redo, wherever the focus is in the window.
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
 
     // How many times the chart has been redrawn.
     int redrawCount() const { return m_redrawCount; }
@@ -102,6 +111,14 @@ private:
     bool handleCardDrag(QEvent *event);
 
     void buildWindow();
+    void addUndoActions();
+    // True for a key that the window's undo or redo takes.
+    bool isUndoKey(const QKeyEvent *event) const;
+    ProfilePanel *panelOf(ProfileKind kind) const;
+    // Clears a side as one step: every field to 0, and no card shown.
+    void clearSide(ProfileKind kind);
+    void loadCard(ProfileKind kind);
+    void saveCard(ProfileKind kind);
     void arrangeTabOrder();
     void drawInitialChart();
     // Runs a card operation and reports an error it raises in the error box.
@@ -125,6 +142,9 @@ private:
     EvaluationWindow *m_evaluationWindow = nullptr;
     std::unique_ptr<CardOperations> m_cards;
     ChartActions *m_chartActions = nullptr;
+    ProfileHistory *m_history = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;
 };

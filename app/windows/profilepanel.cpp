@@ -173,9 +173,8 @@ ProfilePanel::ProfilePanel(ProfileKind kind, QChar decimalSeparator, QWidget *pa
     m_colorCombo->setGeometry(ControlLeft, comboTop, ControlWidth, ComboHeight);
 
     for (ScoreField *field : std::as_const(m_fields))
-        connect(field, &ScoreField::changed, this, &ProfilePanel::changed);
-    connect(m_colorCombo, &ColorCombo::changed, this, &ProfilePanel::changed);
-    connect(m_clearButton, &QPushButton::clicked, this, &ProfilePanel::clear);
+        connect(field, &ScoreField::changed, this, &ProfilePanel::partChanged);
+    connect(m_colorCombo, &ColorCombo::changed, this, &ProfilePanel::partChanged);
     connect(m_loadButton, &QAbstractButton::clicked, this, &ProfilePanel::loadRequested);
     connect(m_saveButton, &QAbstractButton::clicked, this, &ProfilePanel::saveRequested);
 }
@@ -191,6 +190,24 @@ Profile ProfilePanel::profile() const
     for (const ScoreField *field : m_fields)
         profile.texts << field->text();
     return profile;
+}
+
+void ProfilePanel::setProfile(const Profile &profile)
+{
+    const Profile before = this->profile();
+    m_settingProfile = true;
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->setText(profile.texts.value(i));
+    m_colorCombo->setColor(profile.color);
+    m_settingProfile = false;
+    if (this->profile() != before)
+        emit changed();
+}
+
+void ProfilePanel::partChanged()
+{
+    if (!m_settingProfile)
+        emit changed();
 }
 
 ProfileControls ProfilePanel::controls() const

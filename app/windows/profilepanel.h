@@ -43,6 +43,9 @@ public:
 
     // The profile as the panel shows it now.
     Profile profile() const;
+    // Shows `profile`: every field's text as given and the colour, with one
+    // changed() at the end when anything changed.
+    void setProfile(const Profile &profile);
     // The controls a card is loaded into and saved from.
     ProfileControls controls() const;
     // The controls the Tab key visits, in order.
@@ -50,7 +53,8 @@ public:
 
     void setDecimalSeparator(QChar separator);
 
-    // Sets every field to 0, in row order; the colour stays.
+    // Sets every field to 0, in row order; the colour stays. The clear
+    // button leaves it to the window, which makes the clear one undo step.
     void clear();
     // Moves the focus from a control of the chain to the next (or previous)
     // one that takes it, wrapping round; false when the focus is not in the
@@ -64,6 +68,8 @@ signals:
     void saveRequested();
 
 private:
+    void partChanged();
+
     ProfileKind m_kind;
     GroupBox *m_group;
     QList<ScoreField *> m_fields;
@@ -71,6 +77,9 @@ private:
     PictureButton *m_saveButton;
     ClearButton *m_clearButton;
     ColorCombo *m_colorCombo;
+    // Inside setProfile: the fields' and the combo's reports wait for its
+    // one changed().
+    bool m_settingProfile = false;
 };
 
 } // namespace nettarin::app

@@ -1,0 +1,134 @@
+// Cards that fail to open together (named on the command line or dropped)
+// are reported in one error box.
+
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "tests/app/support/scripteddialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using nettarin::app::MainWindow;
+
+namespace {
+
+const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r\n";
+
+// `count` names of cards that are not there: missing0.vvv, missing1.vvv...
+QStringList missingCards(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(QStringLiteral("missing%1.vvv").arg(i));
+    return names;
+}
+
+// The lines for the first `count` missing cards, in the folder `{dir}`.
+QStringList missingLines(int count)
+{
+    QStringList lines;
+    for (const QString &name : missingCards(count))
+        lines.append(QStringLiteral("{dir}/") + name + QStringLiteral(": File not found."));
+    return lines;
+}
+
+} // namespace
+
+class TestCardFailures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void failuresShowOneBox_data();
+    void failuresShowOneBox();
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestCardFailures::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QFile wine(m_dir.filePath(QStringLiteral("a.vvv")));
+    QVERIFY(wine.open(QIODevice::WriteOnly));
+    wine.write(WineA);
+    QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("hello\r\n");
+}
+
+void TestCardFailures::init()
+{
+    m_dialogs = ScriptedDialogs();
+    m_window = std::make_unique<MainWindow>(m_dialogs);
+}
+
+void TestCardFailures::cleanup()
+{
+    m_window.reset();
+}
+
+// clang-format off
+void TestCardFailures::failuresShowOneBox_data()
+{
+    QTest::addColumn<QStringList>("names");
+    // The box's message, line by line, with {dir} for the cards' folder;
+    // empty for no box.
+    QTest::addColumn<QStringList>("message");
+    QTest::addColumn<QString>("firstWineScores");
+
+    QTest::newRow("a good card opens without a box")
+        << QStringList{"a.vvv"} << QStringList{} << "7 8 2";
+    QTest::newRow("one missing card keeps the message it always had")
+        << missingCards(1) << QStringList{"File not found."} << "0 0 0";
+    QTest::newRow("one file that is not a card keeps the message it always had")
+        << QStringList{"notes.txt"}
+        << QStringList{"Il file \"{dir}/notes.txt\" non è una scheda: si aprono solo le schede vino (.vvv) e le "
+                       "schede alimenti (.aaa)"}
+        << "0 0 0";
+    QTest::newRow("two failures around a good card: one box naming both, and the good card loads")
+        << QStringList{"missing0.vvv", "a.vvv", "notes.txt"}
+        << QStringList{"2 schede non sono state aperte:",
+                       "{dir}/missing0.vvv: File not found.",
+                       "{dir}/notes.txt: non è una scheda vino (.vvv) né alimenti (.aaa)."}
+        << "7 8 2";
+    QTest::newRow("twenty failures are all listed")
+        << missingCards(20) << QStringList{"20 schede non sono state aperte:"} + missingLines(20) << "0 0 0";
+    QTest::newRow("twenty-one failures: twenty listed and one more counted")
+        << missingCards(21)
+        << QStringList{"21 schede non sono state aperte:"} + missingLines(20) + QStringList{"… e un'altra scheda."}
+        << "0 0 0";
+    QTest::newRow("a hundred failures: twenty listed and eighty more counted")
+        << missingCards(100)
+        << QStringList{"100 schede non sono state aperte:"} + missingLines(20) + QStringList{"… e altre 80 schede."}
+        << "0 0 0";
+}
+// clang-format on
+
+void TestCardFailures::failuresShowOneBox()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, message);
+    QFETCH(QString, firstWineScores);
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(m_dir.filePath(name));
+
+    m_window->openCards(paths);
+
+    const QStringList expected = message.isEmpty()
+        ? QStringList{}
+        : QStringList{message.join(QLatin1Char('\n')).replace(QStringLiteral("{dir}"), m_dir.path())};
+    QCOMPARE(m_dialogs.errors, expected);
+    QCOMPARE(m_window->winePanel()->profile().texts.mid(0, 3).join(QLatin1Char(' ')), firstWineScores);
+}
+
+QTEST_MAIN(TestCardFailures)
+#include "tst_cardfailures.moc"
