@@ -153,6 +153,8 @@ ToolResult runBatchCommand(const QStringList &arguments, const MessageSink &mess
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (isHelp(arguments[i]))
             return helpResult();
+        if (isVersion(arguments[i]))
+            return versionResult();
     }
     if (arguments.size() >= 2 && arguments[1] == BatchOption && (arguments.size() == 2 || arguments[2].isEmpty()))
         return usageFailure(QStringLiteral("--batch needs a file name, or - for standard input"));

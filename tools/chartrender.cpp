@@ -47,6 +47,14 @@ ToolResult helpResult()
     return help;
 }
 
+ToolResult versionResult()
+{
+    ToolResult version;
+    version.standardOutput = versionText(QStringLiteral("nettarin-chart"));
+    version.standardOutputName = QStringLiteral("version");
+    return version;
+}
+
 ParsedArguments parseArguments(const QStringList &arguments)
 {
     ParsedArguments parsed;
@@ -82,7 +90,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
             return fail(arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
                                                         : QStringLiteral("%1 needs a file name").arg(arg));
         const QString &value = arguments[++i];
-        if (holdsNul(value))
+        if (arg != QLatin1String("--scale") && holdsNul(value))
             return fail(QStringLiteral("a file name holds a NUL byte"));
         if (arg == QLatin1String("--wine")) {
             if (request.wineCards.size() >= MaxWines)
@@ -204,11 +212,8 @@ ToolResult runChartTool(const QStringList &arguments, const MessageSink &message
     const ParsedArguments parsed = parseArguments(arguments);
     if (parsed.helpRequested)
         return helpResult();
-    if (parsed.versionRequested) {
-        result.standardOutput = versionText(QStringLiteral("nettarin-chart"));
-        result.standardOutputName = QStringLiteral("version");
-        return result;
-    }
+    if (parsed.versionRequested)
+        return versionResult();
     if (!parsed.usageError.isEmpty()) {
         result.exitStatus = 2;
         result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()

@@ -52,8 +52,9 @@ struct ParsedArguments {
 ParsedArguments parseArguments(const QStringList &arguments);
 QString usageLine();
 QString helpText();
-// The help as the tool prints it.
+// The help and the version as the tool prints them.
 ToolResult helpResult();
+ToolResult versionResult();
 
 // Reads the cards, draws the chart and writes it. Returns an empty string on
 // success, or the one-line error in the program's words ("wine.vvv: File not

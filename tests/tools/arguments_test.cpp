@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NulInTheOutputName", {"-o", "OUTx.png" + Nul + ".pdf"}, "a file name holds a NUL byte"},
         UsageCase{"NulBeforeTheOutputExtension", {"-o", "OUT.profile" + Nul + ".png"}, "a file name holds a NUL byte"},
         UsageCase{"NulInAWineName", {"--wine", "a.vvv" + Nul + "x", "-o", "OUT.png"}, "a file name holds a NUL byte"},
-        UsageCase{"NulInTheDishName", {"--food", Nul + "a.aaa", "-o", "OUT.png"}, "a file name holds a NUL byte"}),
+        UsageCase{"NulInTheDishName", {"--food", Nul + "a.aaa", "-o", "OUT.png"}, "a file name holds a NUL byte"},
+        UsageCase{"NulInTheScale", {"--scale", "2" + Nul, "-o", "OUT.png"},
+                  "--scale must be a whole number from 1 to 8, not '2" + Nul + "'"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -130,7 +130,8 @@ TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
                                                  "--batch @altro.txt\n"
                                                  "-o @sei.png --help\n"
                                                  "--wine @viola.vvv -o @sette.pdf\n"
-                                                 "--scale 2 -o @otto.png"));
+                                                 "--scale 2 -o @otto.png\n"
+                                                 "--version"));
 
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardOutput.toStdString(), "");
@@ -140,7 +141,8 @@ TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
                      "nettarin-chart: lista.txt:8: a double quote is not closed.\n"
                      "nettarin-chart: lista.txt:9: --batch cannot be used inside a batch file.\n"
                      "nettarin-chart: lista.txt:10: --help cannot be used inside a batch file.\n"
-                     "nettarin-chart: lista.txt:11: @viola.vvv: 'viola' is not a valid integer value.\n")
+                     "nettarin-chart: lista.txt:11: @viola.vvv: 'viola' is not a valid integer value.\n"
+                     "nettarin-chart: lista.txt:13: --version cannot be used inside a batch file.\n")
                   .toStdString());
 
     const QStringList written = QDir(m_dir.path()).entryList({"*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
@@ -225,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
         CommandCase{"AfterOtherOptions", {"--legend", "--batch", "@buona.txt"}, 2,
                     "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
-        CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""}),
+        CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""},
+        CommandCase{"WithVersion", {"--batch", "@buona.txt", "--version"}, 0, ""},
+        CommandCase{"NulInTheFileName", {"--batch", QStringLiteral("@buona.txt") + QChar(0) + "x"}, 2,
+                    "nettarin-chart: a file name holds a NUL byte\nUSAGE\n"}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
