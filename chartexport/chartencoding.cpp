@@ -73,8 +73,38 @@ QByteArray withFallbackFonts(const QByteArray &svg)
     return result.toUtf8();
 }
 
-QByteArray encodeSvg(const ChartContent &content, bool legend)
+// Whether XML 1.0 can hold the character: tab, line breaks, and the rest
+// from U+0020 on, less U+FFFE and U+FFFF (a pair of surrogates is checked
+// as the character it makes).
+bool isXmlChar(char32_t c)
 {
+    return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text with U+FFFD in place of each character (and lone surrogate) an
+// XML file cannot hold: a card's name may hold any.
+QString xmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else {
+            out += isXmlChar(c.unicode()) ? c : QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return out;
+}
+
+QByteArray encodeSvg(const ChartContent &drawn, bool legend)
+{
+    ChartContent content = drawn;
+    for (chart::LegendEntry &entry : content.legend)
+        entry.name = xmlText(entry.name);
     const QSize size = chartSizeFor(content, legend);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -129,6 +159,9 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
 
 std::optional<OutputFormat> formatForFile(const QString &path)
 {
+    // The system would end the name at a NUL, before the extension read here.
+    if (path.contains(QChar(0)))
+        return std::nullopt;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png"))
         return OutputFormat::Png;

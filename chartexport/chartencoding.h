@@ -17,7 +17,7 @@ namespace nettarin::chartexport {
 enum class OutputFormat { Png, Svg, Pdf };
 
 // The format the output file's extension names (.png, .svg, .pdf, in any
-// letter case), or nothing for any other name.
+// letter case), or nothing for any other name and for a name holding U+0000.
 std::optional<OutputFormat> formatForFile(const QString &path);
 
 // What a chart shows: the profiles in drawing order and the legend's names.

@@ -1,5 +1,7 @@
 #include "model/localtext.h"
 
+#include <algorithm>
+
 namespace nettarin {
 
 namespace {
@@ -90,6 +92,25 @@ QString displayedName(const QString &text)
         if (isEscapedByte(text, i))
             shown[i] = QChar::ReplacementCharacter;
     }
+    return shown;
+}
+
+QString visibleText(QStringView text, qsizetype longest)
+{
+    const bool cut = text.size() > longest;
+    if (cut && longest > 0 && text[longest - 1].isHighSurrogate())
+        --longest; // a pair is not split
+    QString shown;
+    shown.reserve(std::min(text.size(), longest) + 1);
+    for (const QChar c : cut ? text.first(longest) : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (cut)
+        shown += QChar(0x2026);
     return shown;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // File names are bytes. Those that are valid UTF-8 (the local encoding) read
 // as their text; every byte that is not part of valid UTF-8 is kept as the
@@ -13,5 +14,11 @@ QString fromLocalBytes(const QByteArray &bytes);
 QByteArray localBytes(const QString &text);
 // The name as people see it: each byte that is not text shows as U+FFFD.
 QString displayedName(const QString &text);
+
+// A text quoted back to a person in a one-line message: each control
+// character (U+0000..U+001F, U+007F..U+009F) shown as "\x" and two hexadecimal
+// digits, and a text longer than `longest` characters cut there and ended
+// with "…".
+QString visibleText(QStringView text, qsizetype longest = 60);
 
 } // namespace nettarin

@@ -1,5 +1,7 @@
 #include "model/pairingreport.h"
 
+#include "model/localtext.h"
+
 #include <QStringList>
 
 namespace nettarin::pairing {
@@ -16,14 +18,23 @@ QString tableLine(const QString &caption, const QString &food, const QString &wi
         + wine.rightJustified(ValueWidth) + ColumnGap + verdict + QLatin1Char('\n');
 }
 
-// A JSON string: quotes, backslashes and control characters escaped, the
-// rest as it is (the output is UTF-8).
+// Whether the surrogate at `i` is half of a pair.
+bool inPair(const QString &text, qsizetype i)
+{
+    if (text[i].isHighSurrogate())
+        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    return i > 0 && text[i - 1].isHighSurrogate();
+}
+
+// A JSON string: quotes, backslashes, control characters and lone
+// surrogates escaped, the rest as it is (the output is UTF-8).
 QString jsonString(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case u'"':
             out += QStringLiteral("\\\"");
@@ -41,7 +52,7 @@ QString jsonString(const QString &text)
             out += QStringLiteral("\\t");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.isSurrogate() && !inPair(text, i)))
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 out += c;
@@ -49,6 +60,20 @@ QString jsonString(const QString &text)
     }
     out += QLatin1Char('"');
     return out;
+}
+
+// A name as JSON fields at the indent given: `"key": "name"`, and for a name
+// whose bytes are not all UTF-8 the name with U+FFFD for each byte that is
+// not, followed by `"key_bytes": "..."`, its bytes in base64.
+QString jsonName(const QString &key, const QString &name, const QString &indent)
+{
+    const QString shown = displayedName(name);
+    QString fields = QLatin1Char('"') + key + QStringLiteral("\": ") + jsonString(shown);
+    if (shown != name) {
+        fields += QStringLiteral(",\n") + indent + QLatin1Char('"') + key + QStringLiteral("_bytes\": \"")
+            + QString::fromLatin1(localBytes(name).toBase64()) + QLatin1Char('"');
+    }
+    return fields;
 }
 
 QString jsonWine(const NamedVerdict &wine, int rank)
@@ -71,7 +96,7 @@ QString jsonWine(const NamedVerdict &wine, int rank)
 
     // One pass of arg(): a name holding "%1" stays as it is.
     return QStringLiteral("    {\n"
-                          "      \"card\": %1,\n"
+                          "      %1,\n"
                           "      \"rank\": %2,\n"
                           "      \"level\": %3,\n"
                           "      \"score\": %4,\n"
@@ -79,8 +104,9 @@ QString jsonWine(const NamedVerdict &wine, int rank)
                           "      \"warnings\": [%6],\n"
                           "      \"ideal\": [%7]\n"
                           "    }")
-        .arg(jsonString(wine.wineName), QString::number(rank), jsonString(keyOf(v.level)), QString::number(v.score),
-             rows.join(QStringLiteral(",\n")), warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
+        .arg(jsonName(QStringLiteral("card"), wine.wineName, QStringLiteral("      ")), QString::number(rank),
+             jsonString(keyOf(v.level)), QString::number(v.score), rows.join(QStringLiteral(",\n")),
+             warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -124,8 +150,8 @@ QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked)
     QStringList wines;
     for (qsizetype i = 0; i < ranked.size(); ++i)
         wines.append(jsonWine(ranked[i], int(i + 1)));
-    return QStringLiteral("{\n  \"food\": %1,\n  \"wines\": [\n%2\n  ]\n}\n")
-        .arg(jsonString(foodName), wines.join(QStringLiteral(",\n")));
+    return QStringLiteral("{\n  %1,\n  \"wines\": [\n%2\n  ]\n}\n")
+        .arg(jsonName(QStringLiteral("food"), foodName, QStringLiteral("  ")), wines.join(QStringLiteral(",\n")));
 }
 
 QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines)

@@ -26,7 +26,10 @@ QString reportText(const QString &wineName, const QString &foodName, const Verdi
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked);
 
 // The same as one JSON object: {"food": ..., "wines": [...]} with the wines
-// in rank order and the keys of the verdict.
+// in rank order and the keys of the verdict. The JSON is always UTF-8: a
+// name (a file name's bytes, see localtext.h) that is not valid UTF-8 is
+// given with U+FFFD for each byte that is not, and is followed by
+// "food_bytes" or "card_bytes", the name's exact bytes in base64.
 QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked);
 
 // The wines put in rank order.

@@ -2,6 +2,7 @@
 
 #include "model/card.h"
 #include "model/errors.h"
+#include "model/localtext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nettarin::tools {
 
@@ -18,6 +23,9 @@ const QString BatchOption = QStringLiteral("--batch");
 const QString StandardInput = QStringLiteral("-");
 // A longer line is not a chart's options; it is reported and skipped.
 constexpr qint64 LongestLine = 64 * 1024;
+// An overlong line that has not ended this far in never will (an endless
+// device, a file of another kind): the batch stops there.
+constexpr qint64 LongestSkip = 1024 * 1024;
 
 bool isBlank(QChar c)
 {
@@ -27,6 +35,11 @@ bool isBlank(QChar c)
 bool isHelp(const QString &word)
 {
     return word == QLatin1String("-h") || word == QLatin1String("--help");
+}
+
+bool isVersion(const QString &word)
+{
+    return word == QLatin1String("--version");
 }
 
 // Ends a message with a full stop unless it has one.
@@ -55,18 +68,46 @@ ToolResult unreadable(const QString &name, int err)
     return result;
 }
 
-// The chart one line asks for, drawn and written; the error otherwise.
-QString runLine(const QStringList &words)
+// The file a batch is read from, by device and inode; nothing for a
+// device that is no file.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QIODevice &input)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&input);
+    struct stat info { };
+    if (!file || file->handle() < 0 || ::fstat(file->handle(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat info { };
+    if (::stat(localBytes(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The chart one line asks for, drawn and written; the error otherwise. A
+// chart written over the batch file would be read back as its next lines.
+QString runLine(const QStringList &words, const QString &batchName, std::optional<FileIdentity> batchFile)
 {
     for (const QString &word : words) {
         if (word == BatchOption)
             return QStringLiteral("--batch cannot be used inside a batch file");
-        if (isHelp(word))
-            return QStringLiteral("%1 cannot be used inside a batch file").arg(word);
+        if (isHelp(word) || isVersion(word))
+            return word + QStringLiteral(" cannot be used inside a batch file");
     }
     const ParsedArguments parsed = parseArguments(QStringList{QStringLiteral("nettarin-chart")} + words);
     if (!parsed.usageError.isEmpty())
         return parsed.usageError;
+    if (batchFile && identityOf(parsed.request.output) == batchFile)
+        return QLatin1Char('\'') + batchName + QStringLiteral("' is both a card and the output");
     return renderChart(parsed.request);
 }
 
@@ -107,14 +148,13 @@ bool isBatchCommand(const QStringList &arguments)
     return arguments.indexOf(BatchOption, 1) > 0;
 }
 
-ToolResult runBatchCommand(const QStringList &arguments)
+ToolResult runBatchCommand(const QStringList &arguments, const MessageSink &messages, bool inputClosed)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (isHelp(arguments[i])) {
-            ToolResult help;
-            help.standardOutput = helpText();
-            return help;
-        }
+        if (isHelp(arguments[i]))
+            return helpResult();
+        if (isVersion(arguments[i]))
+            return versionResult();
     }
     if (arguments.size() >= 2 && arguments[1] == BatchOption && (arguments.size() == 2 || arguments[2].isEmpty()))
         return usageFailure(QStringLiteral("--batch needs a file name, or - for standard input"));
@@ -122,10 +162,20 @@ ToolResult runBatchCommand(const QStringList &arguments)
         return usageFailure(QStringLiteral("--batch takes no other arguments"));
 
     const QString &name = arguments[2];
+    if (holdsNul(name))
+        return usageFailure(QStringLiteral("a file name holds a NUL byte"));
     QFile input;
     errno = 0;
     if (name == StandardInput) {
-        if (!input.open(stdin, QIODevice::ReadOnly))
+        // Standard input may be closed, or a folder.
+        struct stat info { };
+        if (inputClosed)
+            return unreadable(name, EBADF);
+        if (::fstat(STDIN_FILENO, &info) != 0)
+            return unreadable(name, errno);
+        if (S_ISDIR(info.st_mode))
+            return unreadable(name, EISDIR);
+        if (!input.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             return unreadable(name, errno);
     } else {
         if (QFileInfo(name).isDir())
@@ -134,16 +184,23 @@ ToolResult runBatchCommand(const QStringList &arguments)
         if (!input.open(QIODevice::ReadOnly))
             return unreadable(name, errno);
     }
-    return runBatch(input, name);
+    return runBatch(input, name, messages);
 }
 
-ToolResult runBatch(QIODevice &input, const QString &name)
+ToolResult runBatch(QIODevice &input, const QString &name, const MessageSink &messages)
 {
     ToolResult result;
-    const auto report = [&](int lineNumber, const QString &message) {
-        result.exitStatus = std::max(result.exitStatus, 1);
-        result.standardError += QStringLiteral("nettarin-chart: %1:%2: ").arg(name).arg(lineNumber) + sentence(message)
-            + QLatin1Char('\n');
+    const auto emitLine = [&](const QString &line) {
+        if (messages)
+            messages(line);
+        else
+            result.standardError += line;
+    };
+    // The batch's name is joined, never substituted: it may hold "%1".
+    const auto report = [&](int lineNumber, const QString &message, int status = 1) {
+        result.exitStatus = std::max(result.exitStatus, status);
+        emitLine(QStringLiteral("nettarin-chart: ") + name + QLatin1Char(':') + QString::number(lineNumber)
+                 + QStringLiteral(": ") + sentence(message) + QLatin1Char('\n'));
     };
     // An empty read is the end of the input, or a failure to read it.
     const auto readLine = [&](QByteArray &bytes) {
@@ -155,31 +212,52 @@ ToolResult runBatch(QIODevice &input, const QString &name)
         if (file && file->error() != QFileDevice::NoError) {
             const ToolResult failed = unreadable(name, errno);
             result.exitStatus = failed.exitStatus;
-            result.standardError += failed.standardError;
+            emitLine(failed.standardError);
         }
         return false;
     };
+    const QString stopped = QStringLiteral("; the rest of the batch is not read");
+    const std::optional<FileIdentity> batchFile = identityOf(input);
     int lineNumber = 0;
     QByteArray bytes;
     while (readLine(bytes)) {
         ++lineNumber;
+        // Text holds no NUL: this is no batch file (or /dev/zero).
+        if (bytes.contains('\0')) {
+            report(lineNumber, QStringLiteral("the line holds a NUL byte") + stopped, 2);
+            break;
+        }
         if (!bytes.endsWith('\n') && bytes.size() > LongestLine) {
+            qint64 skipped = bytes.size();
             QByteArray rest;
-            while (!bytes.endsWith('\n') && readLine(rest))
+            while (!bytes.endsWith('\n') && !bytes.contains('\0') && skipped <= LongestSkip && readLine(rest)) {
                 bytes = rest;
-            report(lineNumber, QStringLiteral("the line is longer than %1 characters").arg(LongestLine));
+                skipped += rest.size();
+            }
             if (result.exitStatus == 2)
                 break;
+            if (bytes.contains('\0')) {
+                report(lineNumber, QStringLiteral("the line holds a NUL byte") + stopped, 2);
+                break;
+            }
+            if (skipped > LongestSkip && !bytes.endsWith('\n')) {
+                report(lineNumber,
+                       QStringLiteral("the line goes on past %1 characters without ending").arg(LongestSkip) + stopped,
+                       2);
+                break;
+            }
+            report(lineNumber, QStringLiteral("the line is longer than %1 characters").arg(LongestLine));
             continue;
         }
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        const QString line = QString::fromUtf8(bytes);
+        // A name's bytes are kept as the command line keeps them.
+        const QString line = fromLocalBytes(bytes);
         const QStringView trimmed = QStringView(line).trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
         const BatchLine split = splitBatchLine(line);
-        const QString error = split.error.isEmpty() ? runLine(split.words) : split.error;
+        const QString error = split.error.isEmpty() ? runLine(split.words, name, batchFile) : split.error;
         if (!error.isEmpty())
             report(lineNumber, error);
     }

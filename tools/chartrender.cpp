@@ -34,8 +34,25 @@ QString helpText()
                          "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
                          "                   input) holds one chart's options, words in \"\" may hold\n"
                          "                   blanks, blank lines and lines starting with # are skipped\n"
-                         "  -h, --help       this text\n")
+                         "  -h, --help       this text\n"
+                         "  --version        the program's version\n")
               .arg(MaxWines);
+}
+
+ToolResult helpResult()
+{
+    ToolResult help;
+    help.standardOutput = helpText();
+    help.standardOutputName = QStringLiteral("help");
+    return help;
+}
+
+ToolResult versionResult()
+{
+    ToolResult version;
+    version.standardOutput = versionText(QStringLiteral("nettarin-chart"));
+    version.standardOutputName = QStringLiteral("version");
+    return version;
 }
 
 ParsedArguments parseArguments(const QStringList &arguments)
@@ -51,6 +68,10 @@ ParsedArguments parseArguments(const QStringList &arguments)
         const QString &arg = arguments[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
+            return parsed;
+        }
+        if (arg == QLatin1String("--version")) {
+            parsed.versionRequested = true;
             return parsed;
         }
         if (arg == QLatin1String("--legend")) {
@@ -69,6 +90,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
             return fail(arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
                                                         : QStringLiteral("%1 needs a file name").arg(arg));
         const QString &value = arguments[++i];
+        if (arg != QLatin1String("--scale") && holdsNul(value))
+            return fail(QStringLiteral("a file name holds a NUL byte"));
         if (arg == QLatin1String("--wine")) {
             if (request.wineCards.size() >= MaxWines)
                 return fail(QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines));
@@ -170,6 +193,8 @@ QString writeOutput(const QString &path, const QByteArray &bytes)
 
 QString renderChart(const ChartRequest &request)
 {
+    if (holdsNul(request.output))
+        return QStringLiteral("a file name holds a NUL byte.");
     const LoadedContent loaded = loadContent(request);
     if (!loaded.error.isEmpty())
         return loaded.error;
@@ -179,16 +204,16 @@ QString renderChart(const ChartRequest &request)
     return writeOutput(request.output, bytes);
 }
 
-ToolResult runChartTool(const QStringList &arguments)
+ToolResult runChartTool(const QStringList &arguments, const MessageSink &messages, bool inputClosed)
 {
     if (isBatchCommand(arguments))
-        return runBatchCommand(arguments);
+        return runBatchCommand(arguments, messages, inputClosed);
     ToolResult result;
     const ParsedArguments parsed = parseArguments(arguments);
-    if (parsed.helpRequested) {
-        result.standardOutput = helpText();
-        return result;
-    }
+    if (parsed.helpRequested)
+        return helpResult();
+    if (parsed.versionRequested)
+        return versionResult();
     if (!parsed.usageError.isEmpty()) {
         result.exitStatus = 2;
         result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()

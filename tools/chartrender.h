@@ -42,22 +42,28 @@ struct ChartRequest {
 struct ParsedArguments {
     ChartRequest request;
     bool helpRequested = false;
+    bool versionRequested = false;
     QString usageError; // empty when the arguments are good
 };
 
 // `arguments` starts with the program's name. File names are taken as
 // fromLocalBytes() gives them, so that any name opens. A card named again as
-// the output is a usage error.
+// the output, and a file name holding U+0000, are usage errors.
 ParsedArguments parseArguments(const QStringList &arguments);
 QString usageLine();
 QString helpText();
+// The help and the version as the tool prints them.
+ToolResult helpResult();
+ToolResult versionResult();
 
 // Reads the cards, draws the chart and writes it. Returns an empty string on
 // success, or the one-line error in the program's words ("wine.vvv: File not
 // found."); on error no output file is written.
 QString renderChart(const ChartRequest &request);
 
-// The whole command: what it prints and its exit status.
-ToolResult runChartTool(const QStringList &arguments);
+// The whole command: what it prints and its exit status. A batch's messages
+// go to `messages` as each line fails when it is given, into the result's
+// standard error otherwise; `inputClosed` as for runBatchCommand().
+ToolResult runChartTool(const QStringList &arguments, const MessageSink &messages = {}, bool inputClosed = false);
 
 } // namespace nettarin::tools

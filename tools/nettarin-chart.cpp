@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The tool speaks in one line of its own; the toolkit's chatter about the
@@ -23,6 +26,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char *argv[])
 {
+    // A batch read from a standard input that was closed would read the
+    // first file the program opens, which takes its number.
+    const bool inputClosed = ::fcntl(STDIN_FILENO, F_GETFD) < 0;
     qInstallMessageHandler(quietMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,8 +40,8 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(nettarin::fromLocalBytes(QByteArray(argv[i])));
-    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(arguments);
-    std::fputs(nettarin::localBytes(result.standardOutput).constData(), stdout);
-    std::fputs(nettarin::localBytes(result.standardError).constData(), stderr);
-    return result.exitStatus;
+    // A batch's messages are written as its lines fail, each whole.
+    const nettarin::tools::ToolResult result = nettarin::tools::runChartTool(
+        arguments, [](const QString &line) { nettarin::tools::writeText(stderr, line); }, inputClosed);
+    return nettarin::tools::finishRun(QStringLiteral("nettarin-chart"), result);
 }

@@ -31,11 +31,5 @@ int main(int argc, char *argv[])
         arguments.append(nettarin::fromLocalBytes(QByteArray(argv[i])));
     const nettarin::tools::ToolResult result = nettarin::tools::runPairTool(arguments,
                                                                             nettarin::score::systemDecimalSeparator());
-    std::fputs(nettarin::localBytes(result.standardOutput).constData(), stdout);
-    if (std::fflush(stdout) != 0) {
-        std::fputs("nettarin-pair: the verdict could not be written.\n", stderr);
-        return 1;
-    }
-    std::fputs(nettarin::localBytes(result.standardError).constData(), stderr);
-    return result.exitStatus;
+    return nettarin::tools::finishRun(QStringLiteral("nettarin-pair"), result);
 }

@@ -23,11 +23,13 @@ QString pairHelpText()
                          "  WINE.vvv         a wine card; give several to rank them\n"
                          "  --json           one JSON object in place of the text\n"
                          "  --               every argument after this is a wine card\n"
-                         "  -h, --help       this text\n");
+                         "  -h, --help       this text\n"
+                         "  --version        the program's version\n");
 }
 
 ParsedPairArguments parsePairArguments(const QStringList &arguments)
 {
+    const QString nulInName = QStringLiteral("a file name holds a NUL byte");
     ParsedPairArguments parsed;
     PairRequest &request = parsed.request;
     const auto fail = [&](const QString &why) {
@@ -41,10 +43,15 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
         if (!isOption) {
             if (arg.isEmpty())
                 return fail(QStringLiteral("an empty wine card name"));
+            if (holdsNul(arg))
+                return fail(nulInName);
             request.wineCards.append(arg);
             request.cardsInOrder.append({arg, ProfileKind::Wine});
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
+            return parsed;
+        } else if (arg == QLatin1String("--version")) {
+            parsed.versionRequested = true;
             return parsed;
         } else if (arg == QLatin1String("--json")) {
             request.json = true;
@@ -55,6 +62,8 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
                 return fail(QStringLiteral("--food needs a file name"));
             if (!request.foodCard.isEmpty())
                 return fail(QStringLiteral("--food given twice"));
+            if (holdsNul(arguments[i + 1]))
+                return fail(nulInName);
             request.foodCard = arguments[++i];
             request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
         } else {
@@ -72,8 +81,9 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
 {
     ToolResult result;
     const ParsedPairArguments parsed = parsePairArguments(arguments);
-    if (parsed.helpRequested) {
-        result.standardOutput = pairHelpText();
+    if (parsed.helpRequested || parsed.versionRequested) {
+        result.standardOutput = parsed.helpRequested ? pairHelpText() : versionText(QStringLiteral("nettarin-pair"));
+        result.standardOutputName = parsed.helpRequested ? QStringLiteral("help") : QStringLiteral("version");
         return result;
     }
     if (!parsed.usageError.isEmpty()) {
@@ -109,6 +119,7 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     for (const QString &path : request.wineCards)
         verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
     const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
+    result.standardOutputName = QStringLiteral("verdict");
     result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)
                                          : pairing::reportText(request.foodCard, ranked);
     return result;

@@ -27,6 +27,7 @@ struct PairRequest {
 struct ParsedPairArguments {
     PairRequest request;
     bool helpRequested = false;
+    bool versionRequested = false;
     QString usageError; // empty when the arguments are good
 };
 

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AcceptedCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+const QString Nul(QChar(0));
+
 struct UsageCase {
     const char *name;
     QStringList arguments; // "OUT" stands for a file in an empty folder
@@ -129,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"StrayFileName", {"a.vvv", "-o", "OUT.png"}, "unknown argument 'a.vvv'"},
         UsageCase{"IdealWithoutDish", {"--ideal", "-o", "OUT.png"}, "--ideal needs a dish (--food CARD.aaa)"},
         UsageCase{"IdealWithWinesOnly", {"--wine", "a.vvv", "-o", "OUT.svg", "--ideal"},
-                  "--ideal needs a dish (--food CARD.aaa)"}),
+                  "--ideal needs a dish (--food CARD.aaa)"},
+        // The system would stop at the NUL: ".profile" written, a PDF in "x.png".
+        UsageCase{"NulInTheOutputName", {"-o", "OUTx.png" + Nul + ".pdf"}, "a file name holds a NUL byte"},
+        UsageCase{"NulBeforeTheOutputExtension", {"-o", "OUT.profile" + Nul + ".png"}, "a file name holds a NUL byte"},
+        UsageCase{"NulInAWineName", {"--wine", "a.vvv" + Nul + "x", "-o", "OUT.png"}, "a file name holds a NUL byte"},
+        UsageCase{"NulInTheDishName", {"--food", Nul + "a.aaa", "-o", "OUT.png"}, "a file name holds a NUL byte"},
+        UsageCase{"NulInTheScale", {"--scale", "2" + Nul, "-o", "OUT.png"},
+                  "--scale must be a whole number from 1 to 8, not '2" + Nul + "'"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -139,6 +148,16 @@ TEST(Help, PrintsUsageOnStandardOutputAndSucceeds)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.section(QLatin1Char('\n'), 0, 0).toStdString(), usageLine().toStdString());
+}
+
+TEST(Version, PrintsTheProgramsNameAndVersionOnStandardOutput)
+{
+    const ToolResult result = runChartTool({"nettarin-chart", "--wine", "a.vvv", "--version"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-chart " NETTARIN_VERSION "\n");
+    EXPECT_EQ(result.standardOutputName.toStdString(), "version");
+    EXPECT_EQ(helpText().contains("\n  --version        the program's version\n"), true);
 }
 
 } // namespace

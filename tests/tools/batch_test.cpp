@@ -2,7 +2,9 @@
 // with good and bad lines (each bad line reported with its number, the good
 // charts written as single runs write them).
 
+#include "model/localtext.h"
 #include "tests/tools/rendertestsupport.h"
+#include "tests/tools/toolfolder.h"
 #include "tools/batch.h"
 #include "tools/chartrender.h"
 
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace nettarin::tools;
 using namespace rendertest;
@@ -77,12 +81,19 @@ protected:
     // "@" stands for the test's folder and a final slash.
     QString expand(QString text) const { return text.replace(QLatin1Char('@'), m_dir.path() + QLatin1Char('/')); }
 
-    ToolResult run(const QString &batch)
+    ToolResult run(const QString &batch, const QString &name = QStringLiteral("lista.txt"),
+                   const MessageSink &messages = {})
     {
-        QByteArray bytes = expand(batch).toUtf8();
+        QByteArray bytes = nettarin::localBytes(expand(batch));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        return runBatch(buffer, QStringLiteral("lista.txt"));
+        return runBatch(buffer, name, messages);
+    }
+
+    // The files of the test's folder that end in .png, .svg or .pdf.
+    QStringList charts() const
+    {
+        return QDir(m_dir.path()).entryList({"*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
     }
 
     // The chart a single run writes for the same options.
@@ -119,7 +130,8 @@ TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
                                                  "--batch @altro.txt\n"
                                                  "-o @sei.png --help\n"
                                                  "--wine @viola.vvv -o @sette.pdf\n"
-                                                 "--scale 2 -o @otto.png"));
+                                                 "--scale 2 -o @otto.png\n"
+                                                 "--version"));
 
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardOutput.toStdString(), "");
@@ -129,7 +141,8 @@ TEST_F(BatchRun, WritesTheGoodLinesAndReportsEachBadOne)
                      "nettarin-chart: lista.txt:8: a double quote is not closed.\n"
                      "nettarin-chart: lista.txt:9: --batch cannot be used inside a batch file.\n"
                      "nettarin-chart: lista.txt:10: --help cannot be used inside a batch file.\n"
-                     "nettarin-chart: lista.txt:11: @viola.vvv: 'viola' is not a valid integer value.\n")
+                     "nettarin-chart: lista.txt:11: @viola.vvv: 'viola' is not a valid integer value.\n"
+                     "nettarin-chart: lista.txt:13: --version cannot be used inside a batch file.\n")
                   .toStdString());
 
     const QStringList written = QDir(m_dir.path()).entryList({"*.png", "*.svg", "*.pdf"}, QDir::Files, QDir::Name);
@@ -214,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
         CommandCase{"AfterOtherOptions", {"--legend", "--batch", "@buona.txt"}, 2,
                     "nettarin-chart: --batch takes no other arguments\nUSAGE\n"},
-        CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""}),
+        CommandCase{"WithHelp", {"--batch", "@buona.txt", "--help"}, 0, ""},
+        CommandCase{"WithVersion", {"--batch", "@buona.txt", "--version"}, 0, ""},
+        CommandCase{"NulInTheFileName", {"--batch", QStringLiteral("@buona.txt") + QChar(0) + "x"}, 2,
+                    "nettarin-chart: a file name holds a NUL byte\nUSAGE\n"}),
     [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -234,5 +250,153 @@ TEST_F(BatchRun, ReadsStandardInputNamedAsDash)
     EXPECT_EQ(contentOf("tre.pdf").left(5), QByteArray("%PDF-"));
     EXPECT_EQ(contentOf("due.png"), QByteArray("(missing)"));
 }
+
+// A line that is no text (a NUL byte, as in a picture or /dev/zero), or one
+// that does not end, stops the batch: the lines before it are written.
+struct StopCase {
+    const char *name;
+    QByteArray batch; // "@" is the test's folder
+    QString standardError;
+    QStringList charts;
+};
+
+void PrintTo(const StopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BatchStops
+    : public BatchRun
+    , public ::testing::WithParamInterface<StopCase>
+{ };
+
+TEST_P(BatchStops, WithStatusTwoAtTheLineThatIsNoText)
+{
+    const StopCase &c = GetParam();
+    const ToolResult result = run(QString::fromLatin1(c.batch));
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.toStdString(), c.standardError.toStdString());
+    EXPECT_EQ(charts(), c.charts);
+}
+
+const QByteArray Megabytes(2 * 1024 * 1024, 'x');
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchStops,
+    ::testing::Values(
+        StopCase{"NulInAnOutputName", QByteArray("-o @uno.png\n-o \"@due.png\0.pdf\"\n-o @tre.png\n", 43),
+                 "nettarin-chart: lista.txt:2: the line holds a NUL byte; the rest of the batch is not read.\n",
+                 {"uno.png"}},
+        StopCase{"NulInACardName", QByteArray("--wine @rosso.vvv\0x -o @due.png\n-o @tre.png\n", 44),
+                 "nettarin-chart: lista.txt:1: the line holds a NUL byte; the rest of the batch is not read.\n",
+                 {}},
+        StopCase{"NulBytesOnly", QByteArray(3 * 1024 * 1024, '\0') + "\n-o @dopo.png\n",
+                 "nettarin-chart: lista.txt:1: the line holds a NUL byte; the rest of the batch is not read.\n",
+                 {}},
+        StopCase{"NulFarIntoAnOverlongLine", "-o @uno.png\n" + Megabytes.left(100000) + '\0' + "\n-o @dopo.png\n",
+                 "nettarin-chart: lista.txt:2: the line holds a NUL byte; the rest of the batch is not read.\n",
+                 {"uno.png"}},
+        StopCase{"ALineThatDoesNotEnd", "-o @uno.png\n" + Megabytes + "\n-o @dopo.png\n",
+                 "nettarin-chart: lista.txt:2: the line goes on past 1048576 characters without ending; the rest "
+                 "of the batch is not read.\n",
+                 {"uno.png"}}),
+    [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// A word's bytes are a file name's, as on the command line: a Latin-1 name
+// is found, written and named in messages as it is.
+TEST_F(BatchRun, KeepsTheBytesOfANameThatIsNotUtf8)
+{
+    const QString latin = nettarin::fromLocalBytes("vin\xe9");
+    writeCard(path("vino.vvv"), ExampleWineScores, "clMaroon");
+    ASSERT_EQ(tooltest::renameByBytes(path("vino.vvv"), path(latin + ".vvv")), true);
+    const ToolResult result = run("--wine @" + latin + ".vvv -o @" + latin + ".png\n--wine @n" + latin
+                                  + ".vvv -o @due.png\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(nettarin::localBytes(result.standardError).toStdString(),
+              nettarin::localBytes(expand("nettarin-chart: lista.txt:2: @n" + latin + ".vvv: File not found.\n"))
+                  .toStdString());
+    EXPECT_EQ(tooltest::bytesOf(path(latin + ".png")).left(4), QByteArray("\x89PNG"));
+    EXPECT_EQ(tooltest::bytesOf(path(latin + ".png")), singleRun({"--wine", "@" + latin + ".vvv", "-o", "@uno.png"}));
+}
+
+TEST_F(BatchRun, NamesABatchFileWithAPlaceholderAsItIs)
+{
+    const ToolResult result = run("\n-o @uno.jpg\n", QStringLiteral("lista%1.txt"));
+    EXPECT_EQ(result.standardError.toStdString(),
+              "nettarin-chart: lista%1.txt:2: the output file must end in .png, .svg or .pdf.\n");
+}
+
+// Each bad line is told the moment it fails, before the next line runs, and
+// none is kept.
+TEST_F(BatchRun, GivesEachMessageAsItsLineFails)
+{
+    QStringList told;
+    const ToolResult result = run(
+        "--wine @nessuno.vvv -o @a.png\n-o @uno.png\n-o b.jpg\n-o @due.png\n", QStringLiteral("lista.txt"),
+        [&](const QString &line) { told.append(line + QStringLiteral("charts: ") + charts().join(' ')); });
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(told.join('|').toStdString(),
+              expand("nettarin-chart: lista.txt:1: @nessuno.vvv: File not found.\ncharts: |"
+                     "nettarin-chart: lista.txt:3: the output file must end in .png, .svg or .pdf.\ncharts: uno.png")
+                  .toStdString());
+    EXPECT_EQ(charts(), QStringList({"due.png", "uno.png"}));
+}
+
+// A chart written over the batch file would be read back as its next lines:
+// the batch file counts as a card named as the output.
+struct SelfCase {
+    const char *name;
+    QString batchFile;
+    QString otherName; // made a link to the batch file; empty for none
+    bool symbolic;
+    QString output;
+};
+
+void PrintTo(const SelfCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BatchOverItself
+    : public BatchRun
+    , public ::testing::WithParamInterface<SelfCase>
+{ };
+
+TEST_P(BatchOverItself, IsRefusedForItsLine)
+{
+    const SelfCase &c = GetParam();
+    const QByteArray batch = nettarin::localBytes(expand("-o @" + c.output + "\n-o @dopo.png\n"));
+    QFile file(path(c.batchFile));
+    ASSERT_EQ(file.open(QIODevice::WriteOnly), true);
+    file.write(batch);
+    file.close();
+    if (!c.otherName.isEmpty()) {
+        const QByteArray from = nettarin::localBytes(path(c.batchFile));
+        const QByteArray to = nettarin::localBytes(path(c.otherName));
+        ASSERT_EQ(c.symbolic ? ::symlink(from.constData(), to.constData()) : ::link(from.constData(), to.constData()),
+                  0);
+    }
+
+    const ToolResult result = runChartTool({"nettarin-chart", "--batch", path(c.batchFile)});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              expand("nettarin-chart: @" + c.batchFile + ":1: '@" + c.batchFile + "' is both a card and the output.\n")
+                  .toStdString());
+    EXPECT_EQ(contentOf(c.batchFile), batch);
+    EXPECT_EQ(contentOf("dopo.png").left(4), QByteArray("\x89PNG"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchOverItself,
+    ::testing::Values(
+        SelfCase{"ByItsOwnName", "lista.png", "", false, "lista.png"},
+        SelfCase{"ByAHardLink", "lista.txt", "copia.svg", false, "copia.svg"},
+        SelfCase{"ByASymbolicLink", "lista.txt", "link.pdf", true, "link.pdf"}),
+    [](const ::testing::TestParamInfo<SelfCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

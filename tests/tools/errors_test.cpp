@@ -31,6 +31,13 @@ protected:
         writeCard(path("brasato.aaa"), ExampleFoodScores, "clNavy");
         writeCard(path("viola.vvv"), ExampleWineScores, "viola");
         writeCard(path("corto.aaa"), {"3", "6", "2", "0", "5"}, "");
+        // Colour lines a message quotes: control characters and length.
+        writeCard(path("nul.vvv"), ExampleWineScores, QStringLiteral("cl") + QChar(0) + QStringLiteral("Red"));
+        writeCard(path("ansi.vvv"), ExampleWineScores,
+                  QStringLiteral("\x1b[2J\x7f\x81"
+                                 "clRed\t"));
+        writeCard(path("lunga.vvv"), ExampleWineScores, QString(100, QLatin1Char('x')));
+        writeCard(path("giusta.vvv"), ExampleWineScores, QString(60, QLatin1Char('x')));
         QDir().mkpath(path("cartella.vvv"));
         QDir().mkpath(path("uscita.png"));
         // Earlier charts that a failed run must leave as they are.
@@ -119,7 +126,21 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutputInAMissingFolder", {"--wine", "@rosso.vvv", "-o", "@manca/chart.png"}, "@manca/chart.png",
                     "Invalid filename."},
         FailureCase{"OutputIsAFolder", {"--wine", "@rosso.vvv", "-o", "@uscita.png"}, "@uscita.png",
-                    "File access denied."}),
+                    "File access denied."},
+        FailureCase{"DishGivenAsAWine", {"--wine", "@rosso.vvv", "--wine", "@brasato.aaa", "-o", "@old.png"},
+                    "@brasato.aaa", "not a wine card (.vvv)."},
+        FailureCase{"WineGivenAsTheDish", {"--wine", "@rosso.vvv", "--food", "@bianco.vvv", "-o", "@old.svg"},
+                    "@bianco.vvv", "not a food card (.aaa)."},
+        FailureCase{"DishInCapitalsGivenAsAWineIsNotRead", {"--wine", "@NESSUNO.Aaa", "-o", "@old.png"},
+                    "@NESSUNO.Aaa", "not a wine card (.vvv)."},
+        FailureCase{"NulInTheColourLine", {"--wine", "@nul.vvv", "-o", "@old.png"}, "@nul.vvv",
+                    "'cl\\x00Red' is not a valid integer value."},
+        FailureCase{"ControlCharactersInTheColourLine", {"--wine", "@ansi.vvv", "-o", "@old.png"}, "@ansi.vvv",
+                    "'\\x1b[2J\\x7f\\x81clRed\\x09' is not a valid integer value."},
+        FailureCase{"LongColourLineCutAfterSixtyCharacters", {"--wine", "@lunga.vvv", "-o", "@old.png"},
+                    "@lunga.vvv", "'" + QString(60, QLatin1Char('x')) + QChar(0x2026) + "' is not a valid integer value."},
+        FailureCase{"SixtyCharactersShownWhole", {"--wine", "@giusta.vvv", "-o", "@old.png"},
+                    "@giusta.vvv", "'" + QString(60, QLatin1Char('x')) + "' is not a valid integer value."}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -156,5 +177,17 @@ INSTANTIATE_TEST_SUITE_P(Renderer, Writing,
                                            WriteCase{"Pdf", "@old.pdf", QByteArray("%PDF-1.")}),
                          [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+// Only the other kind's extension is refused: a card named otherwise is read.
+TEST_F(CardFolder, CardsWithAnotherExtensionAreRead)
+{
+    ASSERT_EQ(QFile::copy(path("rosso.vvv"), path("rosso.aaa.txt")), true);
+    ASSERT_EQ(QFile::copy(path("brasato.aaa"), path("brasato")), true);
+    const ToolResult result = runChartTool(
+        arguments({"--wine", "@rosso.aaa.txt", "--food", "@brasato", "-o", "@n.png"}));
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(contentOf("n.png").left(4), QByteArray("\x89PNG"));
+}
 
 } // namespace

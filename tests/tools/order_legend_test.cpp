@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -289,5 +290,59 @@ TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
     EXPECT_GT(rightmostInk, 600);
     EXPECT_LT(rightmostInk, 650);
 }
+
+// A card's name may hold any character; the SVG's legend stays well-formed
+// XML, showing U+FFFD for each character XML cannot hold.
+struct SvgNameCase {
+    const char *name;
+    QString cardName;
+    QString shown;
+};
+
+void PrintTo(const SvgNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SvgLegendNames : public ::testing::TestWithParam<SvgNameCase>
+{ };
+
+TEST_P(SvgLegendNames, AreWellFormedXml)
+{
+    const SvgNameCase &c = GetParam();
+    const QByteArray svg = encodeChart(
+        content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clNavy), {c.cardName}), OutputFormat::Svg,
+        1, true);
+
+    // The generator may split a name into several text elements.
+    QXmlStreamReader reader(svg);
+    QString texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("text"))
+            texts += reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    EXPECT_EQ(reader.errorString().toStdString(), "");
+    EXPECT_EQ(texts.endsWith(c.shown), true) << texts.toStdString();
+}
+
+const QChar Replacement(QChar::ReplacementCharacter);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Legend, SvgLegendNames,
+    ::testing::Values(
+        SvgNameCase{"StartOfHeading", QStringLiteral("a\x01z.vvv"), QStringLiteral("a") + Replacement + "z.vvv"},
+        SvgNameCase{"Escape", QStringLiteral("a\x1b[31mz.vvv"), QStringLiteral("a") + Replacement + "[31mz.vvv"},
+        SvgNameCase{"FormFeed", QStringLiteral("a\x0cz.vvv"), QStringLiteral("a") + Replacement + "z.vvv"},
+        SvgNameCase{"Nul", QString(QChar(0)) + "z.vvv", QString(Replacement) + "z.vvv"},
+        SvgNameCase{"NonCharacterFFFE", QString(QChar(0xFFFE)) + "z.vvv", QString(Replacement) + "z.vvv"},
+        SvgNameCase{"LoneHighSurrogate", "a" + QString(QChar(0xD83C)) + "z.vvv", "a" + QString(Replacement) + "z.vvv"},
+        SvgNameCase{"LoneLowSurrogate", "a" + QString(QChar(0xDCE9)) + "z.vvv", "a" + QString(Replacement) + "z.vvv"},
+        SvgNameCase{"SurrogatePairKept", QString::fromUtf8("a\xF0\x9F\x8D\xB7z.vvv"),
+                    QString::fromUtf8("a\xF0\x9F\x8D\xB7z.vvv")},
+        SvgNameCase{"MarkupKept", QStringLiteral("<b>&amp;\"'.vvv"), QStringLiteral("<b>&amp;\"'.vvv")},
+        SvgNameCase{"AccentsKept", QString::fromUtf8("rosé più.vvv"), QString::fromUtf8("rosé più.vvv")}),
+    [](const ::testing::TestParamInfo<SvgNameCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

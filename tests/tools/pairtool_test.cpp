@@ -1,12 +1,14 @@
 // nettarin-pair: usage errors, bad cards, the worked example as text and
 // JSON, and the ranking of several wines.
 
+#include "model/localtext.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ using namespace nettarin::tools;
 namespace {
 
 const QChar Dot(u'.');
+const QString Nul(QChar(0));
 
 class PairFolder : public tooltest::ToolFolder
 {
@@ -103,9 +106,24 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"EmptyWineName", {"--food", "@brasato.aaa", ""}, "an empty wine card name"},
                       // A bad card after a usage error is never read.
                       UsageCase{"UsageBeforeCards", {"--food", "@nessuno.aaa", "@nessuno.vvv", "--bad"},
-                                "unknown argument '--bad'"}),
+                                "unknown argument '--bad'"},
+                      // The system would stop at the NUL and read rosso.vvv.
+                      UsageCase{"NulInAWineName", {"--food", "@brasato.aaa", "@rosso.vvv" + Nul + "x"},
+                                "a file name holds a NUL byte"},
+                      UsageCase{"NulInTheDishName", {"--food", "@brasato.aaa" + Nul + ".vvv", "@rosso.vvv"},
+                                "a file name holds a NUL byte"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(PairFolder, VersionPrintsTheProgramsNameAndVersion)
+{
+    const ToolResult result = run({"--food", "@nessuno.aaa", "--version"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-pair " NETTARIN_VERSION "\n");
+    EXPECT_EQ(result.standardOutputName.toStdString(), "version");
+    EXPECT_EQ(pairHelpText().contains("\n  --version        the program's version\n"), true);
+}
 
 TEST_F(PairFolder, HelpPrintsUsageAndExitsZero)
 {
@@ -162,7 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"SecondOfTwoBadWines", {"--food", "@brasato.aaa", "@rosso.vvv", "@cartella.vvv", "@viola.vvv"},
                  "cartella.vvv", "File access denied."},
         CardCase{"WineInAMissingFolder", {"--food", "@brasato.aaa", "@manca/rosso.vvv"}, "manca/rosso.vvv",
-                 "Invalid filename."}),
+                 "Invalid filename."},
+        CardCase{"DishGivenAsAWine", {"--food", "@brasato.aaa", "@rosso.vvv", "@brasato.aaa"}, "brasato.aaa",
+                 "not a wine card (.vvv)."},
+        CardCase{"WineGivenAsTheDish", {"--food", "@rosso.vvv", "@rosso.vvv"}, "rosso.vvv",
+                 "not a food card (.aaa)."},
+        CardCase{"ExtensionInCapitalsNotRead", {"--food", "@brasato.aaa", "@NESSUNO.AaA"}, "NESSUNO.AaA",
+                 "not a wine card (.vvv)."}),
     [](const ::testing::TestParamInfo<CardCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -224,6 +248,61 @@ TEST_F(PairFolder, WorkedExampleAsJson)
 }
 )");
 }
+
+// A card's name that is not UTF-8 is given in JSON, which must be UTF-8,
+// with U+FFFD for each byte that is not, and its bytes in base64.
+struct JsonNameCase {
+    const char *name;
+    QByteArray dish;
+    QByteArray wine;
+    QString head; // the JSON up to "rank"
+};
+
+void PrintTo(const JsonNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JsonNames
+    : public PairFolder
+    , public ::testing::WithParamInterface<JsonNameCase>
+{ };
+
+TEST_P(JsonNames, AreUtf8WithTheBytesBeside)
+{
+    const JsonNameCase &c = GetParam();
+    const QString dish = nettarin::fromLocalBytes(c.dish);
+    const QString wine = nettarin::fromLocalBytes(c.wine);
+    ASSERT_EQ(tooltest::renameByBytes(path("brasato.aaa"), path(dish)), true);
+    ASSERT_EQ(tooltest::renameByBytes(path("rosso.vvv"), path(wine)), true);
+    QDir::setCurrent(folder());
+
+    const ToolResult result = runPairTool({"nettarin-pair", "--json", "--food", dish, wine}, Dot);
+    const QByteArray bytes = nettarin::localBytes(result.standardOutput);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    EXPECT_EQ(utf8.hasError(), false);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(decoded.left(decoded.indexOf("      \"rank\"")).toStdString(), c.head.toStdString());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pair, JsonNames,
+    ::testing::Values(
+        JsonNameCase{"Utf8NamesAsBefore", "pi\xc3\xb9.aaa", "ros\xc3\xa9.vvv",
+                     QString::fromUtf8("{\n  \"food\": \"più.aaa\",\n  \"wines\": [\n    {\n"
+                                       "      \"card\": \"rosé.vvv\",\n")},
+        JsonNameCase{"Latin1Names", "pi\xf9.aaa", "ros\xe9.vvv",
+                     QString::fromUtf8("{\n  \"food\": \"pi\xef\xbf\xbd.aaa\",\n  \"food_bytes\": \"cGn5LmFhYQ==\",\n"
+                                       "  \"wines\": [\n    {\n"
+                                       "      \"card\": \"ros\xef\xbf\xbd.vvv\",\n      \"card_bytes\": \"cm9z6S52dnY=\",\n")},
+        JsonNameCase{"AByteThatLooksLikeAQuote", "\xa2\".aaa", "a\xc3.vvv",
+                     QString::fromUtf8("{\n  \"food\": \"\xef\xbf\xbd\\\".aaa\",\n  \"food_bytes\": \"oiIuYWFh\",\n"
+                                       "  \"wines\": [\n    {\n"
+                                       "      \"card\": \"a\xef\xbf\xbd.vvv\",\n      \"card_bytes\": \"YcMudnZ2\",\n")}),
+    [](const ::testing::TestParamInfo<JsonNameCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- ranking
 

@@ -1,8 +1,11 @@
 #include "tests/tools/toolfolder.h"
 
+#include "model/localtext.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <utility>
 
 namespace tooltest {
@@ -40,6 +43,25 @@ QByteArray ToolFolder::contentOf(const QString &name) const
 {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    std::FILE *file = std::fopen(nettarin::localBytes(path).constData(), "rb");
+    if (!file)
+        return QByteArray("(missing)");
+    QByteArray bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(file);
+    return bytes;
+}
+
+bool renameByBytes(const QString &from, const QString &to)
+{
+    return std::rename(nettarin::localBytes(from).constData(), nettarin::localBytes(to).constData()) == 0;
 }
 
 } // namespace tooltest

@@ -33,4 +33,10 @@ private:
     QString m_startFolder;
 };
 
+// A file named by its bytes (see localtext.h), which QFile cannot name when
+// they are not UTF-8: its content, or "(missing)".
+QByteArray bytesOf(const QString &path);
+// Gives the file at `from` the name `to`, by its bytes; false on failure.
+bool renameByBytes(const QString &from, const QString &to);
+
 } // namespace tooltest
