@@ -3,6 +3,7 @@
 #include "model/localtext.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <grp.h>
@@ -24,10 +25,16 @@ bool createdGroup = false;
 
 bool runTool(const QString &program, const QStringList &arguments)
 {
+    // The account tools live in sbin, which root's PATH need not hold.
+    QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(program, {"/usr/sbin", "/sbin"});
+    if (path.isEmpty())
+        return false;
     // useradd and groupadd wait for each other's lock; a few tries cover a
     // second test run doing the same at the same moment.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (QProcess::execute(program, arguments) == 0)
+        if (QProcess::execute(path, arguments) == 0)
             return true;
         ::usleep(200000);
     }
