@@ -17,7 +17,7 @@ DESTDIR ?=
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps build run test install package bench demo sanitize fuzz clean
+.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz clean
 
 all: build
 
@@ -27,9 +27,15 @@ deps:
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
+configure: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake $(CMAKE_FLAGS) $(BUILD_DIR) >/dev/null
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only what `make install` and `make package` put in place, no test.
+build-installed: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nettarin-installed
 
 run: build
 	@bash scripts/run.sh $(BUILD_DIR)
@@ -37,10 +43,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-install: build
+install: build-installed
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-package: build
+package: build-installed
 	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: deps

@@ -11,8 +11,12 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Score a wine on nine characteristics and a dish on eleven, from 0 to 10, and
 Nettarin draws the pairing chart of the Italian sommeliers' method, redrawn on
 every change. Wines and dishes are saved as small card files (.vvv, .aaa).
-The window speaks Italian. nettarin-chart draws the same chart into a PNG, SVG
-or PDF file without a window.")
+The window speaks Italian. Its evaluation window puts the chart into words:
+for each sensation what the dish asks for and what the wine brings, an overall
+verdict, a score out of 100 and warnings, and the dish's ideal wine on the
+chart. nettarin-chart draws the same chart into a PNG, SVG or PDF file without
+a window; nettarin-pair gives the same verdict as text or JSON and ranks
+several wines against a dish.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

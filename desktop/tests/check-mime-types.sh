@@ -2,13 +2,21 @@
 # With the installed file types and menu entry in a private XDG_DATA_HOME,
 # xdg-mime names the card types (by extension, in any letter case) and
 # Nettarin as the program that opens them. Before they are there, it does not.
-# usage: check-mime-types.sh PREFIX-DIR EXAMPLES-DIR WORK-DIR
+# Nothing installed on the machine counts: the system folders are the test's
+# own, holding only the base types of shared-mime-info (BASE-TYPES, by
+# default the machine's freedesktop.org.xml), so a Nettarin package installed
+# system-wide changes nothing here.
+# usage: check-mime-types.sh PREFIX-DIR EXAMPLES-DIR WORK-DIR [BASE-TYPES]
 set -eu
 tree=$1 examples=$2 work=$3
+base=${4:-/usr/share/mime/packages/freedesktop.org.xml}
 rm -rf "$work"
-mkdir -p "$work/home/.config" "$work/data/mime/packages" "$work/data/applications" "$work/cards"
+mkdir -p "$work/home/.config" "$work/data/mime/packages" "$work/data/applications" "$work/cards" \
+  "$work/system/mime/packages" "$work/system/applications" "$work/config"
+cp "$base" "$work/system/mime/packages/"
+update-mime-database "$work/system/mime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/data"
-export XDG_DATA_DIRS=/usr/share
+export XDG_DATA_DIRS="$work/system" XDG_CONFIG_DIRS="$work/config"
 unset XDG_CURRENT_DESKTOP KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION || true
 
 cp "$examples/rosso.vvv" "$work/cards/rosso.vvv"

@@ -37,8 +37,11 @@ echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 for program in "$work"/unpacked/usr/bin/*; do
+  # Where the loader finds each library, as ldd tells it: ldd is on every
+  # user's PATH, unlike ldconfig.
+  ldd "$program" > "$work/ldd" || { echo "$(basename "$program"): ldd fails"; status=1; continue; }
   for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
-    path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64|x86_64|64bit/ {print $NF; exit}')
+    path=$(awk -v so="$soname" '$1 == so && $2 == "=>" && $3 ~ /^\// {print $3; exit}' "$work/ldd")
     [ -n "$path" ] || { echo "$(basename "$program"): $soname not found on this machine"; status=1; continue; }
     # dpkg knows a library by one of its names, with or without /usr.
     owner=

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace nettarin;
 using namespace nettarin::chart;
@@ -334,6 +335,39 @@ TEST(ColourResolution, SystemColoursUseTheClassicTableAndRgbIsLowByteRed)
     EXPECT_EQ(resolveColor(0x00563412).rgb(), qRgb(0x12, 0x34, 0x56));
     EXPECT_EQ(resolveColor(clNone).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(resolveColor(5).rgb(), qRgb(5, 0, 0));
+}
+
+// The ring round a lone vertex, pixel by pixel: a pen 4 wide on a circle of
+// radius 4, centred on the vertex's pixel (the picture's middle).
+TEST(ProfilePlot, VertexRingIsCentredOnItsVertex)
+{
+    const QImage image = render(wine({"4", "0", "0", "0", "0", "0", "0", "0", "0"}, clRed), FoodProfile());
+    const QPoint vertex = vertexPixel(110, 4);
+    std::string picture;
+    for (int dy = -7; dy <= 7; ++dy) {
+        for (int dx = -7; dx <= 7; ++dx)
+            picture += pixel(image, vertex + QPoint(dx, dy)) == rgbOf(clRed) ? '#' : '.';
+        picture += '\n';
+    }
+    // clang-format off
+    const std::string ring =
+        "...............\n"
+        "...............\n"
+        "......###......\n"
+        "....#######....\n"
+        "...#########...\n"
+        "...###...###...\n"
+        "..###.....###..\n"
+        "..###.....###..\n"
+        "..###.....###..\n"
+        "...###...###...\n"
+        "...#########...\n"
+        "....#######....\n"
+        "......###......\n"
+        "...............\n"
+        "...............\n";
+    // clang-format on
+    EXPECT_EQ(picture, ring);
 }
 
 } // namespace

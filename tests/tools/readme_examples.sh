@@ -21,10 +21,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The shell blocks of the section, in order, up to the next heading.
+# The shell blocks of the section and its subsections, in order, up to the
+# next heading of the section's level.
 awk -v section="$section" '
     $0 == section { inside = 1; next }
-    inside && !block && /^#/ { inside = 0 }
+    inside && !block && (/^# / || /^## /) { inside = 0 }
     inside && /^```/ { block = !block; next }
     inside && block { print }
 ' "$readme" > "$work/examples.sh"
