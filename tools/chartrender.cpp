@@ -16,7 +16,9 @@ namespace nettarin::tools {
 QString usageLine()
 {
     return QStringLiteral("usage: nettarin-chart [--wine CARD.vvv]... [--food CARD.aaa] [--legend] "
-                          "[--ideal] [--scale N] -o OUT.png|OUT.svg|OUT.pdf");
+                          "[--ideal] [--scale N] -o OUT.png|OUT.svg|OUT.pdf\n"
+                          "       nettarin-chart --batch FILE|-\n"
+                          "       nettarin-chart --help | --version");
 }
 
 QString helpText()
