@@ -93,21 +93,17 @@ void CardReceiver::serve(QLocalSocket *socket)
 
 StartRole handOverOrListen(CardReceiver &receiver, const QString &socketName, const QByteArray &message)
 {
-    const HandOver first = handCardsOver(socketName, message);
-    if (first == HandOver::Delivered)
+    switch (handCardsOver(socketName, message)) {
+    case HandOver::Delivered:
         return StartRole::HandedOver;
-    if (first == HandOver::NoAnswer)
+    case HandOver::NoAnswer:
         return StartRole::Alone;
-    if (receiver.listen(socketName, false))
-        return StartRole::Listening;
-    // The name is there: a window that started just now, or a socket file
-    // left by a program that ended without removing it.
-    const HandOver second = handCardsOver(socketName, message);
-    if (second == HandOver::Delivered)
-        return StartRole::HandedOver;
-    if (second != HandOver::NoAnswer && receiver.listen(socketName, true))
-        return StartRole::Listening;
-    return StartRole::Alone;
+    case HandOver::StaleSocket:
+        return receiver.listen(socketName, true) ? StartRole::Listening : StartRole::Alone;
+    case HandOver::NoWindow:
+        break;
+    }
+    return receiver.listen(socketName, false) ? StartRole::Listening : StartRole::Alone;
 }
 
 } // namespace nettarin::app
