@@ -1,5 +1,7 @@
 #include "app/dialogs/cardfiles.h"
 
+#include "model/localtext.h"
+
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -20,8 +22,24 @@ QString notACardMessage(const QString &path)
 {
     return QStringLiteral("Il file \"%1\" non è una scheda: si aprono solo le schede vino (.vvv) e le "
                           "schede alimenti (.aaa)")
-        .arg(path);
+        .arg(displayedName(path));
 }
+
+namespace {
+
+// The file a file:// address names, byte for byte: its path is decoded from
+// the percent-escapes to bytes, where QUrl::toLocalFile() would turn the bytes
+// that are not UTF-8 into U+FFFD and name another file.
+QString localFileOf(const QUrl &url)
+{
+    const QString path = fromLocalBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    const QString host = url.host();
+    if (host.isEmpty())
+        return path;
+    return QStringLiteral("//") + host + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
+}
+
+} // namespace
 
 QStringList droppedCards(const QMimeData *data)
 {
@@ -29,9 +47,12 @@ QStringList droppedCards(const QMimeData *data)
         return {};
     QStringList cards;
     for (const QUrl &url : data->urls()) {
-        if (!url.isLocalFile() || !cardKindForFile(url.toLocalFile()))
+        if (!url.isLocalFile())
             return {};
-        cards.append(url.toLocalFile());
+        const QString file = localFileOf(url);
+        if (!cardKindForFile(file))
+            return {};
+        cards.append(file);
     }
     return cards;
 }

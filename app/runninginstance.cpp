@@ -1,0 +1,192 @@
+#include "app/runninginstance.h"
+
+#include "model/localtext.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace nettarin::app {
+
+namespace {
+
+constexpr std::array<char, CardMessageHeaderSize - 4> Magic{'N', 'T', 'R', 'N'};
+constexpr qsizetype MaxDisplayKey = 40;
+
+QByteArrayView magic()
+{
+    return QByteArrayView(Magic.data(), qsizetype(Magic.size()));
+}
+
+// The display the window shows on, as a piece of a file name: the Wayland
+// display, else the X display without its screen number, else the platform.
+QString displayKey(const QProcessEnvironment &environment)
+{
+    QString key = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    if (key.isEmpty()) {
+        QString x = environment.value(QStringLiteral("DISPLAY"));
+        const qsizetype colon = x.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = x.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon)
+            x.truncate(dot);
+        if (!x.isEmpty())
+            key = QStringLiteral("x") + x;
+    }
+    if (key.isEmpty())
+        key = environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none"));
+    const auto plain = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'.' || c == u'_';
+    };
+    for (QChar &c : key) {
+        if (!plain(c))
+            c = QLatin1Char('_');
+    }
+    if (key.size() > MaxDisplayKey) {
+        const QByteArray digest = QCryptographicHash::hash(localBytes(key), QCryptographicHash::Sha256).toHex();
+        key = QStringLiteral("h") + QString::fromLatin1(digest.left(32));
+    }
+    return key;
+}
+
+} // namespace
+
+QString instanceSocketName(const QProcessEnvironment &environment, uint userId)
+{
+    QString folder = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!folder.startsWith(QLatin1Char('/')))
+        folder = QDir::tempPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("nettarin-%1-%2").arg(userId).arg(displayKey(environment));
+}
+
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths)
+{
+    if (absolutePaths.size() > MaxCardMessagePaths)
+        return std::nullopt;
+    QByteArray payload;
+    for (const QString &path : absolutePaths) {
+        const QByteArray bytes = localBytes(path);
+        if (!bytes.startsWith('/') || bytes.contains('\0'))
+            return std::nullopt;
+        payload += bytes + '\0';
+        if (payload.size() > MaxCardMessagePayload)
+            return std::nullopt;
+    }
+    QByteArray message(magic().data(), magic().size());
+    std::array<char, 4> size{};
+    qToBigEndian(quint32(payload.size()), size.data());
+    message.append(size.data(), qsizetype(size.size()));
+    return message + payload;
+}
+
+ReceivedCards readCardMessage(const QByteArray &received)
+{
+    using State = ReceivedCards::State;
+    const QByteArrayView start = QByteArrayView(received).first(qMin(received.size(), magic().size()));
+    if (!magic().startsWith(start))
+        return {State::Malformed, {}};
+    if (received.size() < CardMessageHeaderSize)
+        return {State::Incomplete, {}};
+    const qsizetype payloadSize = qFromBigEndian<quint32>(received.constData() + magic().size());
+    if (payloadSize > MaxCardMessagePayload || received.size() > CardMessageHeaderSize + payloadSize)
+        return {State::Malformed, {}};
+    if (received.size() < CardMessageHeaderSize + payloadSize)
+        return {State::Incomplete, {}};
+    const QByteArrayView payload = QByteArrayView(received).sliced(CardMessageHeaderSize);
+    if (!payload.isEmpty() && !payload.endsWith('\0'))
+        return {State::Malformed, {}};
+    ReceivedCards cards{State::Complete, {}};
+    for (qsizetype from = 0; from < payload.size();) {
+        const qsizetype end = payload.indexOf('\0', from);
+        const QByteArrayView path = payload.sliced(from, end - from);
+        if (!path.startsWith('/') || cards.paths.size() == MaxCardMessagePaths)
+            return {State::Malformed, {}};
+        cards.paths.append(fromLocalBytes(path.toByteArray()));
+        from = end + 1;
+    }
+    return cards;
+}
+
+std::optional<QStringList> absoluteCardPaths(const QStringList &cards)
+{
+    QByteArray folder;
+    QStringList paths;
+    for (const QString &card : cards) {
+        const QByteArray bytes = localBytes(card);
+        if (bytes.startsWith('/')) {
+            paths.append(card);
+            continue;
+        }
+        if (folder.isEmpty()) {
+            QByteArray buffer(4096, '\0');
+            while (!::getcwd(buffer.data(), size_t(buffer.size()))) {
+                if (errno != ERANGE || buffer.size() > MaxCardMessagePayload)
+                    return std::nullopt;
+                buffer.resize(buffer.size() * 2);
+            }
+            folder = QByteArray(buffer.constData());
+            if (!folder.endsWith('/'))
+                folder += '/';
+        }
+        paths.append(fromLocalBytes(folder + bytes));
+    }
+    return paths;
+}
+
+std::optional<uint> peerUserId(qintptr socketDescriptor)
+{
+    struct ucred peer { };
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return std::nullopt;
+    return uint(peer.uid);
+}
+
+HandOver handCardsOver(const QString &socketName, const QByteArray &message)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(HandOverConnectMilliseconds)) {
+        switch (socket.error()) {
+        case QLocalSocket::ServerNotFoundError:
+            return HandOver::NoWindow;
+        case QLocalSocket::ConnectionRefusedError:
+            return HandOver::StaleSocket;
+        default:
+            return HandOver::NoAnswer;
+        }
+    }
+    // Another user's socket in a shared folder gets no names.
+    if (peerUserId(socket.socketDescriptor()) != uint(::getuid()))
+        return HandOver::NoAnswer;
+    const QDeadlineTimer deadline(HandOverAnswerMilliseconds);
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return HandOver::NoAnswer;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+            return HandOver::NoAnswer;
+    }
+    char answer = 0;
+    if (!socket.getChar(&answer) || answer != CardMessageTaken)
+        return HandOver::NoAnswer;
+    socket.putChar(CardMessageGo);
+    socket.flush();
+    socket.waitForBytesWritten(int(deadline.remainingTime()));
+    socket.disconnectFromServer();
+    return HandOver::Delivered;
+}
+
+} // namespace nettarin::app

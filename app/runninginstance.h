@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One window per user and display: a second `nettarin CARD ...` hands its
+// cards to the window already running and ends.
+//
+// The running window listens on a local socket. The newcomer sends one
+// message: the magic "NTRN", the payload's size as a 32-bit big-endian
+// number, then each card's absolute path as its bytes followed by a NUL. The
+// window answers 'K' once it has read a well-formed message; the newcomer
+// answers 'G' and closes, and only then does the window open the cards, so
+// that a newcomer that gave up waiting never has its cards opened twice.
+namespace nettarin::app {
+
+constexpr qsizetype CardMessageHeaderSize = 8;
+constexpr qsizetype MaxCardMessagePayload = 1 << 20;
+constexpr qsizetype MaxCardMessagePaths = 10000;
+constexpr char CardMessageTaken = 'K';
+constexpr char CardMessageGo = 'G';
+// How long a newcomer waits to connect, and then for the answer, before it
+// opens a window of its own.
+constexpr int HandOverConnectMilliseconds = 1000;
+constexpr int HandOverAnswerMilliseconds = 1000;
+
+// The socket's full path for this user and this display: in
+// XDG_RUNTIME_DIR when that is an absolute path, else in the temporary
+// folder; the name holds the user id and the display.
+QString instanceSocketName(const QProcessEnvironment &environment, uint userId);
+
+// The message for these absolute paths; nothing when they are too many or
+// too long for one message.
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths);
+
+// What the bytes received so far amount to: a message still arriving, a
+// whole message with its paths, or bytes that no newcomer sends (the window
+// drops those).
+struct ReceivedCards {
+    enum class State { Incomplete, Complete, Malformed };
+    State state = State::Incomplete;
+    QStringList paths;
+};
+ReceivedCards readCardMessage(const QByteArray &received);
+
+// The cards as absolute paths, relative names taken from this process's
+// working folder, byte for byte; nothing when that folder is unknown.
+std::optional<QStringList> absoluteCardPaths(const QStringList &cards);
+
+// How handing the message to a running window went.
+enum class HandOver {
+    Delivered,   // the window took the cards
+    NoWindow,    // nobody listens there
+    StaleSocket, // a socket file is left with nobody behind it
+    NoAnswer     // someone is there but did not take them in time
+};
+HandOver handCardsOver(const QString &socketName, const QByteArray &message);
+
+// The user id of the process at the other end of a connected local socket.
+std::optional<uint> peerUserId(qintptr socketDescriptor);
+
+} // namespace nettarin::app

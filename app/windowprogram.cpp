@@ -1,0 +1,193 @@
+#include "app/windowprogram.h"
+
+#include "app/cardreceiver.h"
+#include "app/commandline.h"
+#include "app/look/programicon.h"
+#include "app/runninginstance.h"
+#include "app/windows/mainwindow.h"
+#include "model/localtext.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QList>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+namespace nettarin::app {
+
+namespace {
+
+void writeError(const QString &text)
+{
+    std::fputs(localBytes(text).constData(), stderr);
+    std::fflush(stderr);
+}
+
+QString noDisplayMessage(const QString &why)
+{
+    return QStringLiteral("nettarin: ") + why + QStringLiteral("; to run without a screen: xvfb-run nettarin\n");
+}
+
+// The platforms that need a display named in the environment: the default
+// one and X11.
+bool platformNeedsDisplayVariable()
+{
+    const QStringList platforms = qEnvironmentVariable("QT_QPA_PLATFORM").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &platform : platforms) {
+        if (platform.section(QLatin1Char(':'), 0, 0) != QLatin1String("xcb"))
+            return false;
+    }
+    return true;
+}
+
+// What the toolkit says while it connects to the display is held back: when
+// the connection fails, the toolkit's fatal message would end the program
+// with an abort; in its place the user reads one line of ours.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+struct StartupMessages {
+    QList<HeldMessage> held;
+    std::optional<QString> unreachableDisplay;
+};
+
+StartupMessages *startupMessages = nullptr;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    StartupMessages &messages = *startupMessages;
+    const QByteArray category(context.category ? context.category : "");
+    if (type == QtFatalMsg) {
+        if (messages.unreachableDisplay) {
+            writeError(
+                noDisplayMessage(QStringLiteral("cannot connect to the display ") + *messages.unreachableDisplay));
+        } else {
+            for (const HeldMessage &message : messages.held) {
+                const QMessageLogContext heldContext(nullptr, 0, nullptr, message.category.constData());
+                writeError(qFormatLogMessage(message.type, heldContext, message.text) + QLatin1Char('\n'));
+            }
+            writeError(qFormatLogMessage(type, context, text) + QLatin1Char('\n'));
+        }
+        std::_Exit(1);
+    }
+    if (category == "qt.qpa.xcb" && text.contains(QLatin1String("could not connect to display")))
+        messages.unreachableDisplay = qEnvironmentVariable("DISPLAY");
+    else if (category == "qt.qpa.wayland" && text.contains(QLatin1String("Failed to create wl_display")))
+        messages.unreachableDisplay = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    else
+        messages.held.append({type, category, text});
+}
+
+// Builds the application; when no display can be reached, says so in one
+// line and returns nothing or ends the program.
+std::unique_ptr<QApplication> connectToDisplay(int &argc, char *argv[])
+{
+    if (platformNeedsDisplayVariable() && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        writeError(noDisplayMessage(
+            QStringLiteral("no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)")));
+        return nullptr;
+    }
+    StartupMessages messages;
+    startupMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    startupMessages = nullptr;
+    for (const HeldMessage &message : messages.held)
+        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                          message.text);
+    return application;
+}
+
+// Brings the window to the front, out of the taskbar if need be.
+void bringForward(MainWindow &window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOpened &cardsOpened)
+{
+    // The command line is the program's own: only the program's name is
+    // handed on to the toolkit. Card names are file names, kept byte for
+    // byte.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(fromLocalBytes(QByteArray(argv[i])));
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::PrintHelp:
+        std::fputs(localBytes(helpText()).constData(), stdout);
+        return 0;
+    case CommandLine::Action::PrintVersion:
+        std::fputs(localBytes(versionText()).constData(), stdout);
+        return 0;
+    case CommandLine::Action::UsageError:
+        writeError(QStringLiteral("nettarin: ") + command.usageError
+                   + QStringLiteral("\nusage: nettarin [CARD ...]\n"));
+        return 2;
+    case CommandLine::Action::OpenWindow:
+        break;
+    }
+
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    const std::unique_ptr<QApplication> application = connectToDisplay(toolkitArgc, argv);
+    if (!application)
+        return 1;
+
+    // One window per user and display: a window already running takes the
+    // cards and comes to the front.
+    CardReceiver receiver;
+    const std::optional<QStringList> absoluteCards = absoluteCardPaths(command.cards);
+    const std::optional<QByteArray> message = absoluteCards ? cardMessage(*absoluteCards) : std::nullopt;
+    if (message) {
+        const QString socketName = instanceSocketName(QProcessEnvironment::systemEnvironment(), uint(::getuid()));
+        if (handOverOrListen(receiver, socketName, *message) == StartRole::HandedOver)
+            return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("Nettarin"));
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("nettarin"));
+
+    // The toolkit's own dialogs (the file dialogs) in the user's language.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+
+    MainWindow window(dialogs);
+    const auto openCards = [&window, &cardsOpened](const QStringList &cards) {
+        if (!cards.isEmpty())
+            window.openCards(cards);
+        if (cardsOpened)
+            cardsOpened(window);
+    };
+    QObject::connect(&receiver, &CardReceiver::cardsArrived, &window, [&window, openCards](const QStringList &cards) {
+        bringForward(window);
+        openCards(cards);
+    });
+    window.show();
+    // The cards load once the window is up and its start-up events are done.
+    QTimer::singleShot(0, &window, [&command, openCards] { openCards(command.cards); });
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace nettarin::app

@@ -1,0 +1,26 @@
+// The program `nettarin` as built from the app library, with one difference
+// that the process tests can read: after the cards named at start-up are
+// opened, and after each hand-over from a later launch, it prints what the
+// panels hold and the error boxes it was asked to show, one line each.
+
+#include "app/windowprogram.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "model/localtext.h"
+#include "tests/app/support/scripteddialogs.h"
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    ScriptedDialogs dialogs;
+    return nettarin::app::runWindowProgram(argc, argv, dialogs, [&dialogs](nettarin::app::MainWindow &window) {
+        for (const QString &error : dialogs.errors)
+            std::printf("error %s\n", nettarin::localBytes(error).constData());
+        dialogs.errors.clear();
+        std::printf("wine %s food %s\n",
+                    nettarin::localBytes(window.winePanel()->profile().texts.join(QLatin1Char(' '))).constData(),
+                    nettarin::localBytes(window.foodPanel()->profile().texts.join(QLatin1Char(' '))).constData());
+        std::fflush(stdout);
+    });
+}
