@@ -38,6 +38,7 @@ QString helpText()
                           "Opens the wine and food pairing chart window. Each CARD is loaded once the\n"
                           "window is shown: a .vvv card into the wine side, an .aaa card into the food\n"
                           "side (any letter case); with several cards of one kind the last one stands.\n"
+                          "While a Nettarin window is open, the cards go to it and no second one opens.\n"
                           "\n"
                           "  -h, --help  this text\n"
                           "  --version   the program's version\n"

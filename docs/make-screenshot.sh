@@ -47,7 +47,7 @@ left=$1 top=$2 right=$3 bottom=$4
 convert -size "$((right - left))x$((bottom - top))" xc:white \
   \( "$work/screen.png" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" +repage \) -geometry "+$(($1 - left))+$(($2 - top))" -composite \
   \( "$work/screen.png" -crop "$(($7 - $5))x$(($8 - $6))+$5+$6" +repage \) -geometry "+$(($5 - left))+$(($6 - top))" -composite \
-  -strip -colors 256 "PNG8:$work/shot.png"
+  -strip +dither -colors 256 "PNG8:$work/shot.png"
 END
 
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 \

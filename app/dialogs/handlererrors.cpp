@@ -2,6 +2,7 @@
 
 #include "app/dialogs/userdialogs.h"
 #include "model/errors.h"
+#include "model/localtext.h"
 
 #include <QStringList>
 
@@ -35,7 +36,7 @@ QString failedCardsMessage(const QList<CardFailure> &failures)
     QStringList lines{QStringLiteral("%1 schede non sono state aperte:").arg(failures.size())};
     const qsizetype listed = qMin<qsizetype>(failures.size(), MaxListedCardFailures);
     for (qsizetype i = 0; i < listed; ++i)
-        lines.append(QStringLiteral("%1: %2").arg(failures[i].path, failures[i].reason));
+        lines.append(QStringLiteral("%1: %2").arg(displayedName(failures[i].path), failures[i].reason));
     const qsizetype more = failures.size() - listed;
     if (more == 1)
         lines.append(QStringLiteral("… e un'altra scheda."));

@@ -3,6 +3,7 @@
 
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "model/localtext.h"
 #include "tests/app/support/scripteddialogs.h"
 
 #include <QFile>
@@ -99,6 +100,12 @@ void TestCardFailures::failuresShowOneBox_data()
                        "{dir}/missing0.vvv: File not found.",
                        "{dir}/notes.txt: non è una scheda vino (.vvv) né alimenti (.aaa)."}
         << "7 8 2";
+    QTest::newRow("a name that is not UTF-8 is listed as people see it")
+        << QStringList{nettarin::fromLocalBytes("lat\xe9.vvv"), "missing0.vvv"}
+        << QStringList{"2 schede non sono state aperte:",
+                       "{dir}/lat\uFFFD.vvv: File not found.",
+                       "{dir}/missing0.vvv: File not found."}
+        << "0 0 0";
     QTest::newRow("twenty failures are all listed")
         << missingCards(20) << QStringList{"20 schede non sono state aperte:"} + missingLines(20) << "0 0 0";
     QTest::newRow("twenty-one failures: twenty listed and one more counted")

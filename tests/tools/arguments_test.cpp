@@ -159,7 +159,7 @@ TEST(Version, PrintsTheProgramsNameAndVersionOnStandardOutput)
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-chart " NETTARIN_VERSION "\n");
     EXPECT_EQ(result.standardOutputName.toStdString(), "version");
-    EXPECT_EQ(helpText().contains("\n  --version        the program's version\n"), true);
+    EXPECT_EQ(helpText().section(QLatin1Char('\n'), -2, -2).toStdString(), "  --version        the program's version");
 }
 
 } // namespace

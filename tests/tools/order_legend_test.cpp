@@ -322,7 +322,7 @@ TEST_P(SvgLegendNames, AreWellFormedXml)
             texts += reader.readElementText(QXmlStreamReader::IncludeChildElements);
     }
     EXPECT_EQ(reader.errorString().toStdString(), "");
-    EXPECT_EQ(texts.endsWith(c.shown), true) << texts.toStdString();
+    EXPECT_EQ(texts.right(c.shown.size()).toStdString(), c.shown.toStdString());
 }
 
 const QChar Replacement(QChar::ReplacementCharacter);

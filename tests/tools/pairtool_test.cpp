@@ -122,7 +122,8 @@ TEST_F(PairFolder, VersionPrintsTheProgramsNameAndVersion)
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-pair " NETTARIN_VERSION "\n");
     EXPECT_EQ(result.standardOutputName.toStdString(), "version");
-    EXPECT_EQ(pairHelpText().contains("\n  --version        the program's version\n"), true);
+    EXPECT_EQ(pairHelpText().section(QLatin1Char('\n'), -2, -2).toStdString(),
+              "  --version        the program's version");
 }
 
 TEST_F(PairFolder, HelpPrintsUsageAndExitsZero)
@@ -281,7 +282,8 @@ TEST_P(JsonNames, AreUtf8WithTheBytesBeside)
     const QByteArray bytes = nettarin::localBytes(result.standardOutput);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes);
-    EXPECT_EQ(utf8.hasError(), false);
+    // Valid UTF-8 decodes and encodes back to the very same bytes.
+    EXPECT_EQ(decoded.toUtf8().toStdString(), bytes.toStdString());
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(decoded.left(decoded.indexOf("      \"rank\"")).toStdString(), c.head.toStdString());
 }
