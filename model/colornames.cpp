@@ -1,6 +1,7 @@
 #include "model/colornames.h"
 
 #include "model/errors.h"
+#include "model/localtext.h"
 
 namespace nettarin {
 
@@ -167,7 +168,7 @@ TColor TextToColor(QStringView text)
 {
     if (const std::optional<TColor> color = tryTextToColor(text))
         return *color;
-    throw ConvertError(invalidIntegerMessage(text));
+    throw ConvertError(invalidIntegerMessage(text), invalidIntegerMessage(visibleText(text)));
 }
 
 } // namespace nettarin

@@ -10,6 +10,13 @@ NettarinError::NettarinError(QString message)
 {
 }
 
+NettarinError::NettarinError(QString message, QString shown)
+    : m_message(std::move(message))
+    , m_shown(std::move(shown))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
 InOutError::InOutError(FileError error, int systemError)
     : NettarinError(fileErrorMessage(error, systemError))
     , m_error(error)

@@ -1,7 +1,6 @@
 #include "tools/cardreading.h"
 
 #include "model/card.h"
-#include "model/colornames.h"
 #include "model/errors.h"
 #include "model/localtext.h"
 
@@ -10,18 +9,6 @@
 namespace nettarin::tools {
 
 namespace {
-
-// The colour line quoted in the message of a card whose colour is not one,
-// shown as a person can read it on one line.
-QString withVisibleColourLine(const QString &message)
-{
-    const QString empty = invalidIntegerMessage(QStringView()); // "'' is not ..."
-    const QStringView before = QStringView(empty).first(1);
-    const QStringView after = QStringView(empty).sliced(1);
-    if (message.size() < empty.size() || !message.startsWith(before) || !message.endsWith(after))
-        return message;
-    return invalidIntegerMessage(visibleText(QStringView(message).sliced(1, message.size() - empty.size())));
-}
 
 // The error for a card named with the other kind's extension, or nothing.
 QString wrongKind(const QString &path, ProfileKind kind)
@@ -46,10 +33,8 @@ std::optional<Profile> readCard(const QString &path, ProfileKind kind, QString &
         return std::nullopt;
     try {
         return card::load(path, kind);
-    } catch (const ConvertError &failure) {
-        error = path + QStringLiteral(": ") + messageForErrorBox(withVisibleColourLine(failure.message()));
     } catch (const NettarinError &failure) {
-        error = path + QStringLiteral(": ") + messageForErrorBox(failure.message());
+        error = path + QStringLiteral(": ") + messageForErrorBox(failure.shownMessage());
     }
     return std::nullopt;
 }

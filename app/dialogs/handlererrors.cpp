@@ -22,7 +22,7 @@ QString handlerError(const std::function<void()> &handler)
     try {
         handler();
     } catch (const NettarinError &error) {
-        return messageForErrorBox(error.message());
+        return messageForErrorBox(error.shownMessage());
     } catch (const std::bad_alloc &) {
         return messageForErrorBox(QStringLiteral("Out of memory"));
     }

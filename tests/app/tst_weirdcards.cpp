@@ -178,11 +178,12 @@ void TestWeirdCards::loadFromTheWindow_data()
         << LoadResult{{withNul("", "8"), withNul("6"), withNul(""), "5", "7", "6", "2", "7", "8"}, nettarin::clNavy};
     QTest::newRow("a NUL byte after the colour")
         << file("nulcolour.vvv", lines(CardScores + QStringList{withNul("clNavy")})) << nothing
-        << QLatin1Char('\'') + withNul("clNavy") + QStringLiteral("' is not a valid integer value.") << kept;
+        << QStringLiteral("'clNavy\\x00' is not a valid integer value.") << kept;
     const QString nonsense(100000, QLatin1Char('x'));
     QTest::newRow("a colour line of 100,000 letters")
         << file("long.vvv", lines(CardScores + QStringList{nonsense})) << nothing
-        << QLatin1Char('\'') + nonsense + QStringLiteral("' is not a valid integer value.") << kept;
+        << QLatin1Char('\'') + nonsense.left(60) + QChar(0x2026) + QStringLiteral("' is not a valid integer value.")
+        << kept;
     QTest::newRow("a colour line of 100,000 characters ending in a number")
         << file("spaces.vvv", lines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
         << nothing << QString() << LoadResult{CardScores, nettarin::clRed};

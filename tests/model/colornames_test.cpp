@@ -91,6 +91,49 @@ TEST(TextToColor, QuotesTheTextUnchangedInItsMessage)
     EXPECT_EQ(invalidIntegerMessage(QString()), QStringLiteral("'' is not a valid integer value"));
 }
 
+// The error keeps the colour line as it was read; the message people are
+// shown has it on one readable line.
+struct ShownMessageCase {
+    const char *name;
+    QString text;
+    QString shown; // between the quotes
+};
+
+class ShownMessage : public ::testing::TestWithParam<ShownMessageCase>
+{ };
+
+TEST_P(ShownMessage, QuotesTheColourLineReadably)
+{
+    const ShownMessageCase &c = GetParam();
+    QString message;
+    QString shown;
+    try {
+        TextToColor(c.text);
+    } catch (const ConvertError &error) {
+        message = error.message();
+        shown = error.shownMessage();
+    }
+    EXPECT_EQ(message.toStdString(), invalidIntegerMessage(c.text).toStdString());
+    EXPECT_EQ(shown.toStdString(), invalidIntegerMessage(c.shown).toStdString());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    TextToColor, ShownMessage,
+    ::testing::Values(
+        ShownMessageCase{"OrdinaryTextAsItIs", QStringLiteral("clPurpel"), QStringLiteral("clPurpel")},
+        ShownMessageCase{"EmptyLine", QString(), QString()},
+        ShownMessageCase{"NulWrittenOut", QStringLiteral("cl") + QChar(0) + QStringLiteral("Red"),
+                         QStringLiteral("cl\\x00Red")},
+        ShownMessageCase{"EscapeAndFormFeedWrittenOut", QStringLiteral("\x1b[31m\f"),
+                         QStringLiteral("\\x1b[31m\\x0c")},
+        ShownMessageCase{"SixtyCharactersKept", QString(60, QLatin1Char('x')), QString(60, QLatin1Char('x'))},
+        ShownMessageCase{"LongerLineCut", QString(100000, QLatin1Char('x')),
+                         QString(60, QLatin1Char('x')) + QChar(0x2026)},
+        ShownMessageCase{"AccentsKept", QStringLiteral("Rosé"), QStringLiteral("Rosé")}),
+    [](const ::testing::TestParamInfo<ShownMessageCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST(TextToColor, RefusesIdentifiersWithNonAsciiLookAlikes)
 {
     // U+212A KELVIN SIGN folds to "k" in Unicode but is no letter of an identifier.
