@@ -50,11 +50,7 @@ QString sentence(const QString &message)
 
 ToolResult usageFailure(const QString &why)
 {
-    ToolResult result;
-    result.exitStatus = 2;
-    result.standardError = QStringLiteral("nettarin-chart: ") + why + QLatin1Char('\n') + usageLine()
-        + QLatin1Char('\n');
-    return result;
+    return tools::usageFailure(chartToolTexts(), why);
 }
 
 ToolResult unreadable(const QString &name, int err)

@@ -41,20 +41,19 @@ QString helpText()
               .arg(MaxWines);
 }
 
+ToolTexts chartToolTexts()
+{
+    return {QStringLiteral("nettarin-chart"), usageLine(), helpText()};
+}
+
 ToolResult helpResult()
 {
-    ToolResult help;
-    help.standardOutput = helpText();
-    help.standardOutputName = QStringLiteral("help");
-    return help;
+    return helpResult(chartToolTexts());
 }
 
 ToolResult versionResult()
 {
-    ToolResult version;
-    version.standardOutput = versionText(QStringLiteral("nettarin-chart"));
-    version.standardOutputName = QStringLiteral("version");
-    return version;
+    return versionResult(chartToolTexts());
 }
 
 namespace {
@@ -234,24 +233,14 @@ ToolResult runChartTool(const QStringList &arguments, const MessageSink &message
 {
     if (isBatchCommand(arguments))
         return runBatchCommand(arguments, messages, inputClosed);
-    ToolResult result;
+    const ToolTexts tool = chartToolTexts();
     const ParsedArguments parsed = parseArguments(arguments);
-    if (parsed.helpRequested)
-        return helpResult();
-    if (parsed.versionRequested)
-        return versionResult();
-    if (!parsed.usageError.isEmpty()) {
-        result.exitStatus = 2;
-        result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()
-            + QLatin1Char('\n');
-        return result;
-    }
+    if (std::optional<ToolResult> early = commandLineResult(parsed, tool))
+        return *early;
     const QString error = renderChart(parsed.request);
-    if (!error.isEmpty()) {
-        result.exitStatus = 1;
-        result.standardError = QStringLiteral("nettarin-chart: ") + error + QLatin1Char('\n');
-    }
-    return result;
+    if (!error.isEmpty())
+        return runFailure(tool.program, error);
+    return ToolResult();
 }
 
 } // namespace nettarin::tools

@@ -79,19 +79,10 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
 
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
 {
-    ToolResult result;
+    const ToolTexts tool{QStringLiteral("nettarin-pair"), pairUsageLine(), pairHelpText()};
     const ParsedPairArguments parsed = parsePairArguments(arguments);
-    if (parsed.helpRequested || parsed.versionRequested) {
-        result.standardOutput = parsed.helpRequested ? pairHelpText() : versionText(QStringLiteral("nettarin-pair"));
-        result.standardOutputName = parsed.helpRequested ? QStringLiteral("help") : QStringLiteral("version");
-        return result;
-    }
-    if (!parsed.usageError.isEmpty()) {
-        result.exitStatus = 2;
-        result.standardError = QStringLiteral("nettarin-pair: ") + parsed.usageError + QLatin1Char('\n')
-            + pairUsageLine() + QLatin1Char('\n');
-        return result;
-    }
+    if (std::optional<ToolResult> early = commandLineResult(parsed, tool))
+        return *early;
 
     // Every card is read before anything is printed; a card named twice is
     // read once.
@@ -103,11 +94,8 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
             continue;
         QString error;
         const std::optional<Profile> profile = readCard(card.path, card.kind, error);
-        if (!profile) {
-            result.exitStatus = 1;
-            result.standardError = QStringLiteral("nettarin-pair: ") + error + QLatin1Char('\n');
-            return result;
-        }
+        if (!profile)
+            return runFailure(tool.program, error);
         if (card.kind == ProfileKind::Wine)
             wines.insert(card.path, *profile);
         else
@@ -119,6 +107,7 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     for (const QString &path : request.wineCards)
         verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
     const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
+    ToolResult result;
     result.standardOutputName = QStringLiteral("verdict");
     result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)
                                          : pairing::reportText(request.foodCard, ranked);
