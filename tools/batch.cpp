@@ -19,8 +19,8 @@ namespace nettarin::tools {
 
 namespace {
 
-const QString BatchOption = QStringLiteral("--batch");
-const QString StandardInput = QStringLiteral("-");
+constexpr QLatin1StringView BatchOption("--batch");
+constexpr QLatin1StringView StandardInput("-");
 // A longer line is not a chart's options; it is reported and skipped.
 constexpr qint64 LongestLine = 64 * 1024;
 // An overlong line that has not ended this far in never will (an endless
