@@ -83,39 +83,38 @@ int hexDigit(char16_t c)
     return -1;
 }
 
-// The integer forms a colour may also be written in: leading spaces, then
-// "$", "x", "X", "0x" or "0X" and hexadecimal digits (at most 32 bits), or
-// an optionally signed decimal within the 32-bit range. Nothing may follow.
-std::optional<TColor> readInteger(QStringView text)
+// Where the hexadecimal digits start when the text at `i` has "$", "x",
+// "X", "0x" or "0X"; -1 when it has none.
+qsizetype hexadecimalStart(QStringView text, qsizetype i)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i == n)
-        return std::nullopt;
-
-    qsizetype hexStart = -1;
     if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')
-        hexStart = i + 1;
-    else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X'))
-        hexStart = i + 2;
+        return i + 1;
+    if (text[i] == u'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X'))
+        return i + 2;
+    return -1;
+}
 
-    if (hexStart >= 0) {
-        if (hexStart == n)
+// Hexadecimal digits from `start` to the end, at most 32 bits of them.
+std::optional<TColor> readHexadecimal(QStringView text, qsizetype start)
+{
+    if (start == text.size())
+        return std::nullopt;
+    quint64 value = 0;
+    for (qsizetype k = start; k < text.size(); ++k) {
+        const int d = hexDigit(text[k].unicode());
+        if (d < 0)
             return std::nullopt;
-        quint64 value = 0;
-        for (qsizetype k = hexStart; k < n; ++k) {
-            const int d = hexDigit(text[k].unicode());
-            if (d < 0)
-                return std::nullopt;
-            value = value * 16 + quint64(d);
-            if (value > 0xFFFFFFFFull)
-                return std::nullopt;
-        }
-        return static_cast<TColor>(static_cast<quint32>(value));
+        value = value * 16 + quint64(d);
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
     }
+    return static_cast<TColor>(static_cast<quint32>(value));
+}
 
+// An optionally signed decimal from `i` to the end, within the 32-bit range.
+std::optional<TColor> readDecimal(QStringView text, qsizetype i)
+{
+    const qsizetype n = text.size();
     bool negative = false;
     if (text[i] == u'+' || text[i] == u'-') {
         negative = text[i] == u'-';
@@ -137,6 +136,23 @@ std::optional<TColor> readInteger(QStringView text)
     if (value > 2147483647LL)
         return std::nullopt;
     return static_cast<TColor>(value);
+}
+
+// The integer forms a colour may also be written in: leading spaces, then
+// "$", "x", "X", "0x" or "0X" and hexadecimal digits (at most 32 bits), or
+// an optionally signed decimal within the 32-bit range. Nothing may follow.
+std::optional<TColor> readInteger(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i == n)
+        return std::nullopt;
+    const qsizetype hexStart = hexadecimalStart(text, i);
+    if (hexStart >= 0)
+        return readHexadecimal(text, hexStart);
+    return readDecimal(text, i);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int CaptionWidth = 15;
 constexpr int ValueWidth = 4;
-const QString ColumnGap = QStringLiteral("  ");
+constexpr QLatin1StringView ColumnGap("  ");
 
 QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
 {

@@ -68,16 +68,17 @@ int readLink(int folder, const QByteArray &name, QByteArray &target)
     }
 }
 
-// Walks the path one name at a time from a folder held open, so that no
-// folder on the way can be swapped for a link between the check and the
-// write. Returns 0 or an errno value.
-int resolve(const QByteArray &path, Target &target)
-{
-    if (path.isEmpty())
-        return ENOENT;
+// One walk along a path: the folder reached so far, held open, and the
+// names still to go through.
+struct Walk {
+    FileDescriptor folder;
     std::deque<QByteArray> names;
-    // A trailing "/" names a folder: it becomes a last name ".".
-    const auto prepend = [&names](const QByteArray &more) {
+    int links = 0;
+
+    // Puts the names of `more` in front of those still to go; a trailing
+    // "/" names a folder: it becomes a last name ".".
+    void prepend(const QByteArray &more)
+    {
         QList<QByteArray> parts = more.split('/');
         if (more.endsWith('/'))
             parts.append(".");
@@ -85,73 +86,126 @@ int resolve(const QByteArray &path, Target &target)
             if (!part->isEmpty())
                 names.push_front(*part);
         }
-    };
-    FileDescriptor folder;
-    if (const int err = openFolder(AT_FDCWD, path.startsWith('/') ? "/" : ".", folder))
+    }
+};
+
+// The target is the name in the folder reached, with its status when it
+// exists. Returns 0.
+int arrive(Target &target, Walk &walk, const QByteArray &name, const struct stat *info)
+{
+    target.folder = std::move(walk.folder);
+    target.name = name;
+    target.exists = info != nullptr;
+    if (info)
+        target.info = *info;
+    return 0;
+}
+
+// "." stays in the folder, ".." goes up to its parent; either as the last
+// name names a folder, not a file.
+int stepDots(Walk &walk, const QByteArray &name, bool last)
+{
+    if (last)
+        return EISDIR;
+    if (name == "..")
+        return openFolder(walk.folder.get(), "..", walk.folder);
+    return 0;
+}
+
+// A name that is not there: a new file when it is the last one, a missing
+// folder on the way otherwise.
+int arriveMissing(Target &target, Walk &walk, const QByteArray &name, bool last, int err)
+{
+    if (err == ENOENT && !last)
+        return ENOTDIR;
+    if (err != ENOENT)
         return err;
-    prepend(path);
+    return arrive(target, walk, name, nullptr);
+}
+
+// A link on the way, and whatever the path names, are used only as the rule
+// allows for the folder that holds them: 0, EACCES or an errno value.
+int checkUse(const Walk &walk, const struct stat &info, uid_t user)
+{
+    struct stat place { };
+    if (::fstat(walk.folder.get(), &place) != 0)
+        return errno;
+    if (!mayUseEntry(info.st_uid, place.st_uid, place.st_mode, user))
+        return EACCES;
+    return 0;
+}
+
+// Puts a link's target in front of the names still to go, walked from "/"
+// when it starts with one.
+int followLink(Walk &walk, const QByteArray &name, const struct stat &info, uid_t user)
+{
+    if (const int err = checkUse(walk, info, user))
+        return err;
+    if (++walk.links > MaxLinks)
+        return ELOOP;
+    QByteArray linkTarget;
+    if (const int err = readLink(walk.folder.get(), name, linkTarget))
+        return err;
+    if (linkTarget.isEmpty())
+        return ENOENT;
+    if (linkTarget.startsWith('/')) {
+        if (const int err = openFolder(AT_FDCWD, "/", walk.folder))
+            return err;
+    }
+    walk.prepend(linkTarget);
+    return 0;
+}
+
+// Goes into a folder on the way.
+int enterFolder(Walk &walk, const QByteArray &name, const struct stat &info)
+{
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return openFolder(walk.folder.get(), name.constData(), walk.folder);
+}
+
+// The existing file that the path names, as the rule allows.
+int arriveExisting(Target &target, Walk &walk, const QByteArray &name, const struct stat &info, uid_t user)
+{
+    if (const int err = checkUse(walk, info, user))
+        return err;
+    return arrive(target, walk, name, &info);
+}
+
+// Walks the path one name at a time from a folder held open, so that no
+// folder on the way can be swapped for a link between the check and the
+// write. Returns 0 or an errno value.
+int resolve(const QByteArray &path, Target &target)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    Walk walk;
+    if (const int err = openFolder(AT_FDCWD, path.startsWith('/') ? "/" : ".", walk.folder))
+        return err;
+    walk.prepend(path);
     const uid_t user = ::geteuid();
-    int links = 0;
-    while (!names.empty()) {
-        const QByteArray name = names.front();
-        names.pop_front();
-        const bool last = names.empty();
-        if (name == "." || name == "..") {
-            if (last)
-                return EISDIR;
-            if (name == "..") {
-                if (const int err = openFolder(folder.get(), "..", folder))
-                    return err;
-            }
-            continue;
-        }
+    while (!walk.names.empty()) {
+        const QByteArray name = walk.names.front();
+        walk.names.pop_front();
+        const bool last = walk.names.empty();
         struct stat info { };
-        if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && !last)
-                return ENOTDIR; // a folder on the way is missing
-            if (errno != ENOENT)
-                return errno;
-            target.folder = std::move(folder);
-            target.name = name;
-            target.exists = false;
-            return 0;
+        bool arrived = false;
+        int err = 0;
+        if (name == "." || name == "..") {
+            err = stepDots(walk, name, last);
+        } else if (::fstatat(walk.folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            err = arriveMissing(target, walk, name, last, errno);
+            arrived = true;
+        } else if (S_ISLNK(info.st_mode)) {
+            err = followLink(walk, name, info, user);
+        } else if (!last) {
+            err = enterFolder(walk, name, info);
+        } else {
+            err = arriveExisting(target, walk, name, info, user);
+            arrived = true;
         }
-        // A link on the way, and whatever the path names, only as the rule
-        // allows.
-        if (S_ISLNK(info.st_mode) || last) {
-            struct stat place { };
-            if (::fstat(folder.get(), &place) != 0)
-                return errno;
-            if (!mayUseEntry(info.st_uid, place.st_uid, place.st_mode, user))
-                return EACCES;
-        }
-        if (S_ISLNK(info.st_mode)) {
-            if (++links > MaxLinks)
-                return ELOOP;
-            QByteArray linkTarget;
-            if (const int err = readLink(folder.get(), name, linkTarget))
-                return err;
-            if (linkTarget.isEmpty())
-                return ENOENT;
-            if (linkTarget.startsWith('/')) {
-                if (const int err = openFolder(AT_FDCWD, "/", folder))
-                    return err;
-            }
-            prepend(linkTarget);
-            continue;
-        }
-        if (!last) {
-            if (!S_ISDIR(info.st_mode))
-                return ENOTDIR;
-            if (const int err = openFolder(folder.get(), name.constData(), folder))
-                return err;
-            continue;
-        }
-        target.folder = std::move(folder);
-        target.name = name;
-        target.exists = true;
-        target.info = info;
-        return 0;
+        if (err != 0 || arrived)
+            return err;
     }
     return EISDIR;
 }
@@ -245,6 +299,23 @@ bool isPermissionError(int err)
     return err == EACCES || err == EPERM || err == EROFS;
 }
 
+// Gives the new file the old one's owner, group, attributes and mode;
+// `kept` is false when it cannot have them. Returns 0 or an errno value.
+int keepOldAttributes(const Target &target, int file, bool &kept)
+{
+    struct stat made { };
+    if (::fstat(file, &made) != 0)
+        return errno;
+    const bool sameOwner = made.st_uid == target.info.st_uid && made.st_gid == target.info.st_gid;
+    if ((!sameOwner && ::fchown(file, target.info.st_uid, target.info.st_gid) != 0)
+        || !copyExtendedAttributes(target, file))
+        return 0;
+    if (::fchmod(file, target.info.st_mode & 07777) != 0)
+        return isPermissionError(errno) ? 0 : errno;
+    kept = true;
+    return 0;
+}
+
 enum class Outcome { Written, CannotKeep, NameTaken };
 
 // Writes a complete temporary file and renames it to the target's name.
@@ -276,18 +347,10 @@ Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &p
     };
 
     if (keep) {
-        struct stat made { };
-        if (::fstat(file.get(), &made) != 0)
-            failAndDiscard(errno);
-        const bool sameOwner = made.st_uid == target.info.st_uid && made.st_gid == target.info.st_gid;
-        if ((!sameOwner && ::fchown(file.get(), target.info.st_uid, target.info.st_gid) != 0)
-            || !copyExtendedAttributes(target, file.get())) {
-            discard();
-            return Outcome::CannotKeep;
-        }
-        if (::fchmod(file.get(), target.info.st_mode & 07777) != 0) {
-            if (!isPermissionError(errno))
-                failAndDiscard(errno);
+        bool kept = false;
+        if (const int err = keepOldAttributes(target, file.get(), kept))
+            failAndDiscard(err);
+        if (!kept) {
             discard();
             return Outcome::CannotKeep;
         }

@@ -21,62 +21,53 @@ bool isDigit(QChar c)
 constexpr long long LargestDecimalExponent = 4933;
 constexpr long long SmallestDecimalExponent = -4952;
 
-} // namespace
-
-std::optional<Real> readNumber(QStringView text, QChar decimalSeparator)
+// The position of the first character from `i` on that is not a space.
+qsizetype skipSpaces(QStringView text, qsizetype i)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ')
+    while (i < text.size() && text[i] == u' ')
         ++i;
+    return i;
+}
 
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+// Reads an optional "+" or "-" at `i`; true for "-".
+bool readSign(QStringView text, qsizetype &i)
+{
+    if (i >= text.size() || (text[i] != u'+' && text[i] != u'-'))
+        return false;
+    return text[i++] == u'-';
+}
+
+// Reads the decimal digits from `i` on; none may be there.
+QStringView readDigits(QStringView text, qsizetype &i)
+{
+    const qsizetype start = i;
+    while (i < text.size() && isDigit(text[i]))
         ++i;
-    }
+    return text.sliced(start, i - start);
+}
 
-    const qsizetype integerStart = i;
-    while (i < n && isDigit(text[i]))
-        ++i;
-    const QStringView integerDigits = text.sliced(integerStart, i - integerStart);
-
-    bool hasSeparator = false;
-    QStringView fractionDigits;
-    if (i < n && text[i] == decimalSeparator) {
-        hasSeparator = true;
-        ++i;
-        const qsizetype fractionStart = i;
-        while (i < n && isDigit(text[i]))
-            ++i;
-        fractionDigits = text.sliced(fractionStart, i - fractionStart);
-    }
-    if (integerDigits.isEmpty() && !hasSeparator)
-        return std::nullopt;
-
+// Reads an optional exponent at `i`: "E" or "e", a sign and digits; 0 when
+// there is none.
+long long readExponent(QStringView text, qsizetype &i)
+{
+    if (i >= text.size() || (text[i] != u'E' && text[i] != u'e'))
+        return 0;
+    ++i;
+    const bool negative = readSign(text, i);
     long long exponent = 0;
-    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            negativeExponent = text[i] == u'-';
-            ++i;
-        }
-        while (i < n && isDigit(text[i])) {
-            // Saturate: anything this large is out of range anyway.
-            if (exponent < 1000000)
-                exponent = exponent * 10 + (text[i].unicode() - u'0');
-            ++i;
-        }
-        if (negativeExponent)
-            exponent = -exponent;
+    for (const QChar digit : readDigits(text, i)) {
+        // Saturate: anything this large is out of range anyway.
+        if (exponent < 1000000)
+            exponent = exponent * 10 + (digit.unicode() - u'0');
     }
+    return negative ? -exponent : exponent;
+}
 
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i != n)
-        return std::nullopt;
-
+// The value of the digits before and after the separator, times ten to the
+// exponent, negated when `negative` (a zero stays +0); nothing when it is
+// too large.
+std::optional<Real> fromDigits(QStringView integerDigits, QStringView fractionDigits, long long exponent, bool negative)
+{
     // Significant digits without leading zeros, and the decimal exponent of
     // the first of them.
     std::string digits;
@@ -109,6 +100,32 @@ std::optional<Real> readNumber(QStringView text, QChar decimalSeparator)
     if (error != std::errc() || end != normalized.data() + normalized.size() || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<Real> readNumber(QStringView text, QChar decimalSeparator)
+{
+    const qsizetype n = text.size();
+    qsizetype i = skipSpaces(text, 0);
+    const bool negative = readSign(text, i);
+    const QStringView integerDigits = readDigits(text, i);
+
+    bool hasSeparator = false;
+    QStringView fractionDigits;
+    if (i < n && text[i] == decimalSeparator) {
+        hasSeparator = true;
+        ++i;
+        fractionDigits = readDigits(text, i);
+    }
+    if (integerDigits.isEmpty() && !hasSeparator)
+        return std::nullopt;
+
+    const long long exponent = readExponent(text, i);
+    if (skipSpaces(text, i) != n)
+        return std::nullopt;
+
+    return fromDigits(integerDigits, fractionDigits, exponent, negative);
 }
 
 Real value(QStringView text, QChar decimalSeparator)

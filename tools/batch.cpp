@@ -19,8 +19,8 @@ namespace nettarin::tools {
 
 namespace {
 
-const QString BatchOption = QStringLiteral("--batch");
-const QString StandardInput = QStringLiteral("-");
+constexpr QLatin1StringView BatchOption("--batch");
+constexpr QLatin1StringView StandardInput("-");
 // A longer line is not a chart's options; it is reported and skipped.
 constexpr qint64 LongestLine = 64 * 1024;
 // An overlong line that has not ended this far in never will (an endless
@@ -50,11 +50,7 @@ QString sentence(const QString &message)
 
 ToolResult usageFailure(const QString &why)
 {
-    ToolResult result;
-    result.exitStatus = 2;
-    result.standardError = QStringLiteral("nettarin-chart: ") + why + QLatin1Char('\n') + usageLine()
-        + QLatin1Char('\n');
-    return result;
+    return tools::usageFailure(chartToolTexts(), why);
 }
 
 ToolResult unreadable(const QString &name, int err)
@@ -110,6 +106,129 @@ QString runLine(const QStringList &words, const QString &batchName, std::optiona
         return QLatin1Char('\'') + batchName + QStringLiteral("' is both a card and the output");
     return renderChart(parsed.request);
 }
+
+// One run of a batch: reads its lines one at a time, writes each line's
+// chart and reports each line that fails as it fails.
+class BatchRun
+{
+public:
+    BatchRun(QIODevice &input, const QString &name, const MessageSink &messages)
+        : m_input(input)
+        , m_name(name)
+        , m_messages(messages)
+        , m_batchFile(identityOf(input))
+    {
+    }
+
+    // Runs every line until the input ends or a line stops the batch.
+    void readAll()
+    {
+        int lineNumber = 0;
+        QByteArray bytes;
+        while (readLine(bytes)) {
+            ++lineNumber;
+            if (!runLineBytes(lineNumber, bytes))
+                break;
+        }
+    }
+
+    const ToolResult &result() const { return m_result; }
+
+private:
+    // A message line, to the sink when there is one.
+    void emitLine(const QString &line)
+    {
+        if (m_messages)
+            m_messages(line);
+        else
+            m_result.standardError += line;
+    }
+
+    // The batch's name is joined, never substituted: it may hold "%1".
+    void report(int lineNumber, const QString &message, int status = 1)
+    {
+        m_result.exitStatus = std::max(m_result.exitStatus, status);
+        emitLine(QStringLiteral("nettarin-chart: ") + m_name + QLatin1Char(':') + QString::number(lineNumber)
+                 + QStringLiteral(": ") + sentence(message) + QLatin1Char('\n'));
+    }
+
+    // Reports what stops the batch at this line.
+    void reportStop(int lineNumber, const QString &message)
+    {
+        report(lineNumber, message + QStringLiteral("; the rest of the batch is not read"), 2);
+    }
+
+    // An empty read is the end of the input, or a failure to read it.
+    bool readLine(QByteArray &bytes)
+    {
+        errno = 0;
+        bytes = m_input.readLine(LongestLine + 2);
+        if (!bytes.isEmpty())
+            return true;
+        const auto *file = qobject_cast<const QFileDevice *>(&m_input);
+        if (file && file->error() != QFileDevice::NoError) {
+            const ToolResult failed = unreadable(m_name, errno);
+            m_result.exitStatus = failed.exitStatus;
+            emitLine(failed.standardError);
+        }
+        return false;
+    }
+
+    // Reads past the rest of an overlong line and reports it; false when the
+    // batch stops there.
+    bool skipLongLine(int lineNumber, QByteArray &bytes)
+    {
+        qint64 skipped = bytes.size();
+        QByteArray rest;
+        while (!bytes.endsWith('\n') && !bytes.contains('\0') && skipped <= LongestSkip && readLine(rest)) {
+            bytes = rest;
+            skipped += rest.size();
+        }
+        if (m_result.exitStatus == 2)
+            return false;
+        if (bytes.contains('\0')) {
+            reportStop(lineNumber, QStringLiteral("the line holds a NUL byte"));
+            return false;
+        }
+        if (skipped > LongestSkip && !bytes.endsWith('\n')) {
+            reportStop(lineNumber,
+                       QStringLiteral("the line goes on past %1 characters without ending").arg(LongestSkip));
+            return false;
+        }
+        report(lineNumber, QStringLiteral("the line is longer than %1 characters").arg(LongestLine));
+        return true;
+    }
+
+    // Runs one line as read; false when the batch stops there.
+    bool runLineBytes(int lineNumber, QByteArray &bytes)
+    {
+        // Text holds no NUL: this is no batch file (or /dev/zero).
+        if (bytes.contains('\0')) {
+            reportStop(lineNumber, QStringLiteral("the line holds a NUL byte"));
+            return false;
+        }
+        if (!bytes.endsWith('\n') && bytes.size() > LongestLine)
+            return skipLongLine(lineNumber, bytes);
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        // A name's bytes are kept as the command line keeps them.
+        const QString line = fromLocalBytes(bytes);
+        const QStringView trimmed = QStringView(line).trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            return true;
+        const BatchLine split = splitBatchLine(line);
+        const QString error = split.error.isEmpty() ? runLine(split.words, m_name, m_batchFile) : split.error;
+        if (!error.isEmpty())
+            report(lineNumber, error);
+        return true;
+    }
+
+    QIODevice &m_input;
+    const QString &m_name;
+    const MessageSink &m_messages;
+    const std::optional<FileIdentity> m_batchFile;
+    ToolResult m_result;
+};
 
 } // namespace
 
@@ -189,79 +308,9 @@ ToolResult runBatchCommand(const QStringList &arguments, const MessageSink &mess
 
 ToolResult runBatch(QIODevice &input, const QString &name, const MessageSink &messages)
 {
-    ToolResult result;
-    const auto emitLine = [&](const QString &line) {
-        if (messages)
-            messages(line);
-        else
-            result.standardError += line;
-    };
-    // The batch's name is joined, never substituted: it may hold "%1".
-    const auto report = [&](int lineNumber, const QString &message, int status = 1) {
-        result.exitStatus = std::max(result.exitStatus, status);
-        emitLine(QStringLiteral("nettarin-chart: ") + name + QLatin1Char(':') + QString::number(lineNumber)
-                 + QStringLiteral(": ") + sentence(message) + QLatin1Char('\n'));
-    };
-    // An empty read is the end of the input, or a failure to read it.
-    const auto readLine = [&](QByteArray &bytes) {
-        errno = 0;
-        bytes = input.readLine(LongestLine + 2);
-        if (!bytes.isEmpty())
-            return true;
-        const auto *file = qobject_cast<const QFileDevice *>(&input);
-        if (file && file->error() != QFileDevice::NoError) {
-            const ToolResult failed = unreadable(name, errno);
-            result.exitStatus = failed.exitStatus;
-            emitLine(failed.standardError);
-        }
-        return false;
-    };
-    const QString stopped = QStringLiteral("; the rest of the batch is not read");
-    const std::optional<FileIdentity> batchFile = identityOf(input);
-    int lineNumber = 0;
-    QByteArray bytes;
-    while (readLine(bytes)) {
-        ++lineNumber;
-        // Text holds no NUL: this is no batch file (or /dev/zero).
-        if (bytes.contains('\0')) {
-            report(lineNumber, QStringLiteral("the line holds a NUL byte") + stopped, 2);
-            break;
-        }
-        if (!bytes.endsWith('\n') && bytes.size() > LongestLine) {
-            qint64 skipped = bytes.size();
-            QByteArray rest;
-            while (!bytes.endsWith('\n') && !bytes.contains('\0') && skipped <= LongestSkip && readLine(rest)) {
-                bytes = rest;
-                skipped += rest.size();
-            }
-            if (result.exitStatus == 2)
-                break;
-            if (bytes.contains('\0')) {
-                report(lineNumber, QStringLiteral("the line holds a NUL byte") + stopped, 2);
-                break;
-            }
-            if (skipped > LongestSkip && !bytes.endsWith('\n')) {
-                report(lineNumber,
-                       QStringLiteral("the line goes on past %1 characters without ending").arg(LongestSkip) + stopped,
-                       2);
-                break;
-            }
-            report(lineNumber, QStringLiteral("the line is longer than %1 characters").arg(LongestLine));
-            continue;
-        }
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        // A name's bytes are kept as the command line keeps them.
-        const QString line = fromLocalBytes(bytes);
-        const QStringView trimmed = QStringView(line).trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        const BatchLine split = splitBatchLine(line);
-        const QString error = split.error.isEmpty() ? runLine(split.words, name, batchFile) : split.error;
-        if (!error.isEmpty())
-            report(lineNumber, error);
-    }
-    return result;
+    BatchRun run(input, name, messages);
+    run.readAll();
+    return run.result();
 }
 
 } // namespace nettarin::tools

@@ -41,32 +41,96 @@ QString helpText()
               .arg(MaxWines);
 }
 
+ToolTexts chartToolTexts()
+{
+    return {QStringLiteral("nettarin-chart"), usageLine(), helpText()};
+}
+
 ToolResult helpResult()
 {
-    ToolResult help;
-    help.standardOutput = helpText();
-    help.standardOutputName = QStringLiteral("help");
-    return help;
+    return helpResult(chartToolTexts());
 }
 
 ToolResult versionResult()
 {
-    ToolResult version;
-    version.standardOutput = versionText(QStringLiteral("nettarin-chart"));
-    version.standardOutputName = QStringLiteral("version");
-    return version;
+    return versionResult(chartToolTexts());
 }
+
+namespace {
+
+// Whether the option is followed by a value.
+bool takesValue(const QString &arg)
+{
+    return arg == QLatin1String("--wine") || arg == QLatin1String("--food") || arg == QLatin1String("-o")
+        || arg == QLatin1String("--output") || arg == QLatin1String("--scale");
+}
+
+// Reads --scale's value into the request; the usage error otherwise.
+QString takeScale(const QString &value, ChartRequest &request)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
+    const int scale = digits.match(value).hasMatch() ? value.toInt() : 0;
+    if (scale < MinScale || scale > MaxScale)
+        return QStringLiteral("--scale must be a whole number from %1 to %2, not '%3'")
+            .arg(MinScale)
+            .arg(MaxScale)
+            .arg(value);
+    request.scale = scale;
+    return QString();
+}
+
+// Takes the value of an option that names a file into the request; the
+// usage error otherwise.
+QString takeFileName(const QString &arg, const QString &value, ChartRequest &request)
+{
+    if (holdsNul(value))
+        return QStringLiteral("a file name holds a NUL byte");
+    if (arg == QLatin1String("--wine")) {
+        if (request.wineCards.size() >= MaxWines)
+            return QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines);
+        request.wineCards.append(value);
+        return QString();
+    }
+    const bool food = arg == QLatin1String("--food");
+    QString &target = food ? request.foodCard : request.output;
+    if (!target.isEmpty())
+        return QStringLiteral("%1 given twice").arg(food ? arg : QStringLiteral("-o"));
+    target = value;
+    return QString();
+}
+
+// Checks the request as a whole once every argument is read, and sets the
+// output format; the usage error otherwise.
+QString completeRequest(ChartRequest &request, bool scaleGiven)
+{
+    if (request.idealWine && request.foodCard.isEmpty())
+        return QStringLiteral("--ideal needs a dish (--food CARD.aaa)");
+    if (request.output.isEmpty())
+        return QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)");
+    const std::optional<OutputFormat> format = formatForFile(request.output);
+    if (!format)
+        return QStringLiteral("the output file must end in .png, .svg or .pdf");
+    request.format = *format;
+    if (scaleGiven && request.format != OutputFormat::Png)
+        return QStringLiteral("--scale applies to PNG output only");
+    QStringList cards = request.wineCards;
+    if (!request.foodCard.isEmpty())
+        cards.append(request.foodCard);
+    for (const QString &card : std::as_const(cards)) {
+        if (safefile::isSameFile(card, request.output))
+            return QStringLiteral("'%1' is both a card and the output").arg(card);
+    }
+    return QString();
+}
+
+} // namespace
 
 ParsedArguments parseArguments(const QStringList &arguments)
 {
     ParsedArguments parsed;
     ChartRequest &request = parsed.request;
-    const auto fail = [&](const QString &why) {
-        parsed.usageError = why;
-        return parsed;
-    };
     bool scaleGiven = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
+    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
         const QString &arg = arguments[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
@@ -78,63 +142,22 @@ ParsedArguments parseArguments(const QStringList &arguments)
         }
         if (arg == QLatin1String("--legend")) {
             request.legend = true;
-            continue;
-        }
-        if (arg == QLatin1String("--ideal")) {
+        } else if (arg == QLatin1String("--ideal")) {
             request.idealWine = true;
-            continue;
-        }
-        const bool takesValue = arg == QLatin1String("--wine") || arg == QLatin1String("--food")
-            || arg == QLatin1String("-o") || arg == QLatin1String("--output") || arg == QLatin1String("--scale");
-        if (!takesValue)
-            return fail(QStringLiteral("unknown argument '%1'").arg(arg));
-        if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-            return fail(arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
-                                                        : QStringLiteral("%1 needs a file name").arg(arg));
-        const QString &value = arguments[++i];
-        if (arg != QLatin1String("--scale") && holdsNul(value))
-            return fail(QStringLiteral("a file name holds a NUL byte"));
-        if (arg == QLatin1String("--wine")) {
-            if (request.wineCards.size() >= MaxWines)
-                return fail(QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines));
-            request.wineCards.append(value);
+        } else if (!takesValue(arg)) {
+            parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
+        } else if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+            parsed.usageError = arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
+                                                                : QStringLiteral("%1 needs a file name").arg(arg);
         } else if (arg == QLatin1String("--scale")) {
-            if (scaleGiven)
-                return fail(QStringLiteral("--scale given twice"));
+            parsed.usageError = scaleGiven ? QStringLiteral("--scale given twice") : takeScale(arguments[++i], request);
             scaleGiven = true;
-            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
-            const int scale = digits.match(value).hasMatch() ? value.toInt() : 0;
-            if (scale < MinScale || scale > MaxScale)
-                return fail(QStringLiteral("--scale must be a whole number from %1 to %2, not '%3'")
-                                .arg(MinScale)
-                                .arg(MaxScale)
-                                .arg(value));
-            request.scale = scale;
         } else {
-            QString &target = arg == QLatin1String("--food") ? request.foodCard : request.output;
-            if (!target.isEmpty())
-                return fail(
-                    QStringLiteral("%1 given twice").arg(arg == QLatin1String("--food") ? arg : QStringLiteral("-o")));
-            target = value;
+            parsed.usageError = takeFileName(arg, arguments[++i], request);
         }
     }
-    if (request.idealWine && request.foodCard.isEmpty())
-        return fail(QStringLiteral("--ideal needs a dish (--food CARD.aaa)"));
-    if (request.output.isEmpty())
-        return fail(QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)"));
-    const std::optional<OutputFormat> format = formatForFile(request.output);
-    if (!format)
-        return fail(QStringLiteral("the output file must end in .png, .svg or .pdf"));
-    request.format = *format;
-    if (scaleGiven && request.format != OutputFormat::Png)
-        return fail(QStringLiteral("--scale applies to PNG output only"));
-    QStringList cards = request.wineCards;
-    if (!request.foodCard.isEmpty())
-        cards.append(request.foodCard);
-    for (const QString &card : std::as_const(cards)) {
-        if (safefile::isSameFile(card, request.output))
-            return fail(QStringLiteral("'%1' is both a card and the output").arg(card));
-    }
+    if (parsed.usageError.isEmpty())
+        parsed.usageError = completeRequest(request, scaleGiven);
     return parsed;
 }
 
@@ -210,24 +233,14 @@ ToolResult runChartTool(const QStringList &arguments, const MessageSink &message
 {
     if (isBatchCommand(arguments))
         return runBatchCommand(arguments, messages, inputClosed);
-    ToolResult result;
+    const ToolTexts tool = chartToolTexts();
     const ParsedArguments parsed = parseArguments(arguments);
-    if (parsed.helpRequested)
-        return helpResult();
-    if (parsed.versionRequested)
-        return versionResult();
-    if (!parsed.usageError.isEmpty()) {
-        result.exitStatus = 2;
-        result.standardError = QStringLiteral("nettarin-chart: ") + parsed.usageError + QLatin1Char('\n') + usageLine()
-            + QLatin1Char('\n');
-        return result;
-    }
+    if (std::optional<ToolResult> early = commandLineResult(parsed, tool))
+        return *early;
     const QString error = renderChart(parsed.request);
-    if (!error.isEmpty()) {
-        result.exitStatus = 1;
-        result.standardError = QStringLiteral("nettarin-chart: ") + error + QLatin1Char('\n');
-    }
-    return result;
+    if (!error.isEmpty())
+        return runFailure(tool.program, error);
+    return ToolResult();
 }
 
 } // namespace nettarin::tools

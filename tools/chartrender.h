@@ -3,6 +3,7 @@
 #include "chartexport/chartencoding.h"
 #include "model/profile.h"
 #include "tools/cardreading.h"
+#include "tools/toolmain.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -37,14 +38,7 @@ struct ChartRequest {
     bool idealWine = false; // the dish's ideal wine, dashed grey
 };
 
-// The outcome of parsing the command line: a request, a request for help, or
-// a usage error.
-struct ParsedArguments {
-    ChartRequest request;
-    bool helpRequested = false;
-    bool versionRequested = false;
-    QString usageError; // empty when the arguments are good
-};
+using ParsedArguments = ParsedToolArguments<ChartRequest>;
 
 // `arguments` starts with the program's name. File names are taken as
 // fromLocalBytes() gives them, so that any name opens. A card named again as
@@ -52,6 +46,8 @@ struct ParsedArguments {
 ParsedArguments parseArguments(const QStringList &arguments);
 QString usageLine();
 QString helpText();
+// How nettarin-chart names itself and its usage.
+ToolTexts chartToolTexts();
 // The help and the version as the tool prints them.
 ToolResult helpResult();
 ToolResult versionResult();

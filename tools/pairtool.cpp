@@ -27,26 +27,52 @@ QString pairHelpText()
                          "  --version        the program's version\n");
 }
 
+namespace {
+
+QString nulInName()
+{
+    return QStringLiteral("a file name holds a NUL byte");
+}
+
+// Takes a wine card named on the command line; the usage error otherwise.
+QString takeWineCard(const QString &arg, PairRequest &request)
+{
+    if (arg.isEmpty())
+        return QStringLiteral("an empty wine card name");
+    if (holdsNul(arg))
+        return nulInName();
+    request.wineCards.append(arg);
+    request.cardsInOrder.append({arg, ProfileKind::Wine});
+    return QString();
+}
+
+// Takes the dish's card that follows --food at `i`; the usage error
+// otherwise.
+QString takeFoodCard(const QStringList &arguments, qsizetype &i, PairRequest &request)
+{
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return QStringLiteral("--food needs a file name");
+    if (!request.foodCard.isEmpty())
+        return QStringLiteral("--food given twice");
+    if (holdsNul(arguments[i + 1]))
+        return nulInName();
+    request.foodCard = arguments[++i];
+    request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
+    return QString();
+}
+
+} // namespace
+
 ParsedPairArguments parsePairArguments(const QStringList &arguments)
 {
-    const QString nulInName = QStringLiteral("a file name holds a NUL byte");
     ParsedPairArguments parsed;
     PairRequest &request = parsed.request;
-    const auto fail = [&](const QString &why) {
-        parsed.usageError = why;
-        return parsed;
-    };
     bool onlyCards = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
+    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
         const QString &arg = arguments[i];
         const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
         if (!isOption) {
-            if (arg.isEmpty())
-                return fail(QStringLiteral("an empty wine card name"));
-            if (holdsNul(arg))
-                return fail(nulInName);
-            request.wineCards.append(arg);
-            request.cardsInOrder.append({arg, ProfileKind::Wine});
+            parsed.usageError = takeWineCard(arg, request);
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
             return parsed;
@@ -58,40 +84,26 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
         } else if (arg == QLatin1String("--")) {
             onlyCards = true;
         } else if (arg == QLatin1String("--food")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-                return fail(QStringLiteral("--food needs a file name"));
-            if (!request.foodCard.isEmpty())
-                return fail(QStringLiteral("--food given twice"));
-            if (holdsNul(arguments[i + 1]))
-                return fail(nulInName);
-            request.foodCard = arguments[++i];
-            request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
+            parsed.usageError = takeFoodCard(arguments, i, request);
         } else {
-            return fail(QStringLiteral("unknown argument '%1'").arg(arg));
+            parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
         }
     }
+    if (!parsed.usageError.isEmpty())
+        return parsed;
     if (request.foodCard.isEmpty())
-        return fail(QStringLiteral("no dish (--food DISH.aaa)"));
-    if (request.wineCards.isEmpty())
-        return fail(QStringLiteral("no wine card"));
+        parsed.usageError = QStringLiteral("no dish (--food DISH.aaa)");
+    else if (request.wineCards.isEmpty())
+        parsed.usageError = QStringLiteral("no wine card");
     return parsed;
 }
 
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
 {
-    ToolResult result;
+    const ToolTexts tool{QStringLiteral("nettarin-pair"), pairUsageLine(), pairHelpText()};
     const ParsedPairArguments parsed = parsePairArguments(arguments);
-    if (parsed.helpRequested || parsed.versionRequested) {
-        result.standardOutput = parsed.helpRequested ? pairHelpText() : versionText(QStringLiteral("nettarin-pair"));
-        result.standardOutputName = parsed.helpRequested ? QStringLiteral("help") : QStringLiteral("version");
-        return result;
-    }
-    if (!parsed.usageError.isEmpty()) {
-        result.exitStatus = 2;
-        result.standardError = QStringLiteral("nettarin-pair: ") + parsed.usageError + QLatin1Char('\n')
-            + pairUsageLine() + QLatin1Char('\n');
-        return result;
-    }
+    if (std::optional<ToolResult> early = commandLineResult(parsed, tool))
+        return *early;
 
     // Every card is read before anything is printed; a card named twice is
     // read once.
@@ -103,11 +115,8 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
             continue;
         QString error;
         const std::optional<Profile> profile = readCard(card.path, card.kind, error);
-        if (!profile) {
-            result.exitStatus = 1;
-            result.standardError = QStringLiteral("nettarin-pair: ") + error + QLatin1Char('\n');
-            return result;
-        }
+        if (!profile)
+            return runFailure(tool.program, error);
         if (card.kind == ProfileKind::Wine)
             wines.insert(card.path, *profile);
         else
@@ -119,6 +128,7 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     for (const QString &path : request.wineCards)
         verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
     const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
+    ToolResult result;
     result.standardOutputName = QStringLiteral("verdict");
     result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)
                                          : pairing::reportText(request.foodCard, ranked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/cardreading.h"
+#include "tools/toolmain.h"
 
 #include <QChar>
 #include <QList>
@@ -24,12 +25,7 @@ struct PairRequest {
     QList<Card> cardsInOrder;
 };
 
-struct ParsedPairArguments {
-    PairRequest request;
-    bool helpRequested = false;
-    bool versionRequested = false;
-    QString usageError; // empty when the arguments are good
-};
+using ParsedPairArguments = ParsedToolArguments<PairRequest>;
 
 // `arguments` starts with the program's name, as QCoreApplication gives it.
 ParsedPairArguments parsePairArguments(const QStringList &arguments);

@@ -1,0 +1,83 @@
+#include "tools/toolmain.h"
+
+#include "model/localtext.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdio>
+
+namespace nettarin::tools {
+
+namespace {
+
+// The name the running tool gives its messages.
+const char *toolName = "";
+
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s: %s\n", toolName, message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+ToolResult helpResult(const ToolTexts &tool)
+{
+    ToolResult help;
+    help.standardOutput = tool.helpText;
+    help.standardOutputName = QStringLiteral("help");
+    return help;
+}
+
+ToolResult versionResult(const ToolTexts &tool)
+{
+    ToolResult version;
+    version.standardOutput = versionText(tool.program);
+    version.standardOutputName = QStringLiteral("version");
+    return version;
+}
+
+ToolResult usageFailure(const ToolTexts &tool, const QString &why)
+{
+    ToolResult result;
+    result.exitStatus = 2;
+    result.standardError = tool.program + QStringLiteral(": ") + why + QLatin1Char('\n') + tool.usageLine
+        + QLatin1Char('\n');
+    return result;
+}
+
+ToolResult runFailure(const QString &program, const QString &error)
+{
+    ToolResult result;
+    result.exitStatus = 1;
+    result.standardError = program + QStringLiteral(": ") + error + QLatin1Char('\n');
+    return result;
+}
+
+std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, const ToolTexts &tool)
+{
+    if (parsed.helpRequested)
+        return helpResult(tool);
+    if (parsed.versionRequested)
+        return versionResult(tool);
+    if (!parsed.usageError.isEmpty())
+        return usageFailure(tool, parsed.usageError);
+    return std::nullopt;
+}
+
+void installToolMessages(const char *program)
+{
+    toolName = program;
+    qInstallMessageHandler(quietMessages);
+}
+
+QStringList argumentsFromBytes(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(fromLocalBytes(QByteArray(argv[i])));
+    return arguments;
+}
+
+} // namespace nettarin::tools

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "tools/cardreading.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace nettarin::tools {
+
+// What a tool's command line asked of the tool itself: its help, its
+// version, or nothing because the command line is wrong.
+struct ParsedCommandLine {
+    bool helpRequested = false;
+    bool versionRequested = false;
+    QString usageError; // empty when the arguments are good
+};
+
+// The outcome of parsing a tool's command line: a request, a request for
+// help or the version, or a usage error.
+template<typename Request>
+struct ParsedToolArguments : ParsedCommandLine {
+    Request request;
+};
+
+// How a tool names itself and its usage in what it prints.
+struct ToolTexts {
+    QString program; // "nettarin-chart"
+    QString usageLine;
+    QString helpText;
+};
+
+// The help or the version as the tool prints them.
+ToolResult helpResult(const ToolTexts &tool);
+ToolResult versionResult(const ToolTexts &tool);
+
+// A wrong command line: "PROGRAM: why", then the usage; status 2.
+ToolResult usageFailure(const ToolTexts &tool, const QString &why);
+
+// A card or the output failed: "PROGRAM: error"; status 1.
+ToolResult runFailure(const QString &program, const QString &error);
+
+// What the command line itself gets: the help, the version or the usage
+// error; nothing when it asks for the tool's work.
+std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, const ToolTexts &tool);
+
+// Keeps the toolkit's messages out of a tool's output, but a fatal one,
+// printed as "PROGRAM: message". `program` must outlive the run.
+void installToolMessages(const char *program);
+
+// The arguments by their bytes, as fromLocalBytes() gives them.
+QStringList argumentsFromBytes(int argc, char *argv[]);
+
+// A tool's main(): keeps the toolkit's messages out but a fatal one
+// ("PROGRAM: message"), makes the application, takes the arguments by
+// their bytes (after the toolkit has taken its own options out of argv), so
+// that a file name that is not valid text still opens and is printed back
+// as it was given, runs the tool and writes what it printed.
+template<typename Application>
+int runToolMain(int &argc, char *argv[], const char *program,
+                const std::function<ToolResult(const QStringList &arguments)> &run)
+{
+    installToolMessages(program);
+    Application application(argc, argv);
+    return finishRun(QString::fromLatin1(program), run(argumentsFromBytes(argc, argv)));
+}
+
+} // namespace nettarin::tools
