@@ -6,6 +6,7 @@
 #include "chart/colorresolve.h"
 #include "chart/idealwine.h"
 #include "chart/pairingchart.h"
+#include "tests/chart/chartsamples.h"
 
 #include <QImage>
 #include <QLineF>
@@ -18,24 +19,12 @@
 
 using namespace nettarin;
 using namespace nettarin::chart;
+using namespace nettarin::testing;
 
 namespace {
 
-constexpr QChar Comma(u',');
 const QRgb Grey = qRgb(128, 128, 128);
 
-Profile wine(const QStringList &texts, TColor color = clMaroon)
-{
-    return Profile{ProfileKind::Wine, texts, color};
-}
-
-Profile food(const QStringList &texts, TColor color = clNavy)
-{
-    return Profile{ProfileKind::Food, texts, color};
-}
-
-const Profile ExampleWine = wine({"6", "7", "5", "3", "4", "8", "2", "6", "9"});
-const Profile ExampleFood = food({"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"});
 // The wine the example dish calls for, as a wine profile.
 const Profile ExampleIdeal = wine({"6", "4", "4", "4", "10", "10", "5", "5", "6"}, clTeal);
 
