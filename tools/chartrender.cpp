@@ -81,7 +81,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
             continue;
         }
         if (arg == QLatin1String("--ideal")) {
-            request.idealWine = true;
+            request.showIdealWine = true;
             continue;
         }
         const bool takesValue = arg == QLatin1String("--wine") || arg == QLatin1String("--food")
@@ -118,7 +118,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
             target = value;
         }
     }
-    if (request.idealWine && request.foodCard.isEmpty())
+    if (request.showIdealWine && request.foodCard.isEmpty())
         return fail(QStringLiteral("--ideal needs a dish (--food CARD.aaa)"));
     if (request.output.isEmpty())
         return fail(QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)"));
@@ -151,7 +151,7 @@ LoadedContent loadContent(const ChartRequest &request)
     LoadedContent loaded;
     ChartContent &content = loaded.content;
     content.decimalSeparator = score::systemDecimalSeparator();
-    content.idealWine = request.idealWine;
+    content.showIdealWine = request.showIdealWine;
     content.food = startupProfile(ProfileKind::Food);
 
     const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {

@@ -34,7 +34,7 @@ struct ChartRequest {
     OutputFormat format = OutputFormat::Png;
     int scale = 1; // PNG only: pixels per chart pixel
     bool legend = false;
-    bool idealWine = false; // the dish's ideal wine, dashed grey
+    bool showIdealWine = false; // the dish's ideal wine, dashed grey
 };
 
 // The outcome of parsing the command line: a request, a request for help, or
