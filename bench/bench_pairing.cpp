@@ -52,7 +52,8 @@ BENCHMARK(ReportText)->Unit(benchmark::kMicrosecond);
 // cost above.
 void RedrawIdealWine(benchmark::State &state)
 {
-    const chart::IdealWine ideal = state.range(0) ? chart::IdealWine::Shown : chart::IdealWine::Hidden;
+    const chart::IdealWineOutline ideal = state.range(0) ? chart::IdealWineOutline::Shown
+                                                         : chart::IdealWineOutline::Hidden;
     chart::ChartCanvas canvas;
     chart::drawInitialFrame(canvas);
     for (auto _ : state) {

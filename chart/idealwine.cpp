@@ -10,7 +10,7 @@ namespace nettarin::chart {
 
 VertexValues idealWineValues(const Profile &food, QChar decimalSeparator)
 {
-    const pairing::IdealWine ideal =
+    const pairing::IdealWineValues ideal =
         pairing::evaluate(pairing::WineValues{}, pairing::foodValues(food, decimalSeparator)).idealWine;
     VertexValues values{};
     for (std::size_t i = 0; i < values.size(); ++i)

@@ -303,16 +303,16 @@ void drawNumerals(ChartCanvas &canvas)
 }
 
 void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
-                      IdealWine idealWine)
+                      IdealWineOutline idealWineOutline)
 {
-    drawPairingChart(canvas, QList<Profile>{wine}, food, decimalSeparator, idealWine);
+    drawPairingChart(canvas, QList<Profile>{wine}, food, decimalSeparator, idealWineOutline);
 }
 
 void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
-                      IdealWine idealWine)
+                      IdealWineOutline idealWineOutline)
 {
     drawFrame(canvas);
-    if (idealWine == IdealWine::Shown)
+    if (idealWineOutline == IdealWineOutline::Shown)
         plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
     for (const Profile &wine : wines)
         plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);

@@ -49,15 +49,15 @@ void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::arr
 void drawNumerals(ChartCanvas &canvas);
 
 // Whether a redraw shows the ideal wine of the dish.
-enum class IdealWine { Hidden, Shown };
+enum class IdealWineOutline { Hidden, Shown };
 
 // The full redraw: frame, (the ideal wine,) wine polygon, food polygon,
 // numerals.
 void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
-                      IdealWine idealWine = IdealWine::Hidden);
+                      IdealWineOutline idealWineOutline = IdealWineOutline::Hidden);
 // The same redraw with several wines over one dish: frame, (the ideal wine,)
 // each wine polygon in the order given, the food polygon on top, numerals.
 void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
-                      IdealWine idealWine = IdealWine::Hidden);
+                      IdealWineOutline idealWineOutline = IdealWineOutline::Hidden);
 
 } // namespace nettarin::chart

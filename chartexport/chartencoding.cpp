@@ -150,7 +150,7 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // black, which every redraw's captions rely on.
     canvas.setFontColor(clBlack);
     chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
-                            content.idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
+                            content.showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
     if (legend)
         chart::drawLegend(canvas, content.legend, chart::ChartSize);
     canvas.finish();

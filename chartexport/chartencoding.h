@@ -26,7 +26,7 @@ struct ChartContent {
     Profile food;
     QList<chart::LegendEntry> legend; // one per card read, wines first
     QChar decimalSeparator;
-    bool idealWine = false;
+    bool showIdealWine = false;
 };
 
 // The drawing's size in chart pixels: 660 x 660, taller by the legend strip.

@@ -45,7 +45,7 @@ struct Row {
 using WineValues = std::array<int, 9>;  // V1..V9
 using FoodValues = std::array<int, 11>; // A1..A11
 // The ideal wine's values at the six wine vertices of the chart.
-using IdealWine = std::array<int, 6>;
+using IdealWineValues = std::array<int, 6>;
 
 struct Verdict {
     std::array<Row, RowCount> rows;
@@ -54,7 +54,7 @@ struct Verdict {
     Level level = Level::Incomplete;
     int score = 0; // 0..100
     QList<Warning> warnings;
-    IdealWine idealWine{};
+    IdealWineValues idealWine{};
 };
 
 // A field's plotting integer (the number the chart plots) brought into 0..10.

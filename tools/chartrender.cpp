@@ -103,7 +103,7 @@ QString takeFileName(const QString &arg, const QString &value, ChartRequest &req
 // output format; the usage error otherwise.
 QString completeRequest(ChartRequest &request, bool scaleGiven)
 {
-    if (request.idealWine && request.foodCard.isEmpty())
+    if (request.showIdealWine && request.foodCard.isEmpty())
         return QStringLiteral("--ideal needs a dish (--food CARD.aaa)");
     if (request.output.isEmpty())
         return QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)");
@@ -143,7 +143,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
         if (arg == QLatin1String("--legend")) {
             request.legend = true;
         } else if (arg == QLatin1String("--ideal")) {
-            request.idealWine = true;
+            request.showIdealWine = true;
         } else if (!takesValue(arg)) {
             parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
         } else if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
@@ -174,7 +174,7 @@ LoadedContent loadContent(const ChartRequest &request)
     LoadedContent loaded;
     ChartContent &content = loaded.content;
     content.decimalSeparator = score::systemDecimalSeparator();
-    content.idealWine = request.idealWine;
+    content.showIdealWine = request.showIdealWine;
     content.food = startupProfile(ProfileKind::Food);
 
     const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {

@@ -35,7 +35,7 @@ struct ChartRequest {
     OutputFormat format = OutputFormat::Png;
     int scale = 1; // PNG only: pixels per chart pixel
     bool legend = false;
-    bool idealWine = false; // the dish's ideal wine, dashed grey
+    bool showIdealWine = false; // the dish's ideal wine, dashed grey
 };
 
 using ParsedArguments = ParsedToolArguments<ChartRequest>;

@@ -1,12 +1,8 @@
 #include "app/widgets/scorefield.h"
 
-#include <limits>
-
 #include "app/widgets/diagonalspinbutton.h"
 #include "app/widgets/singlelinevalidator.h"
 #include "model/linebreaks.h"
-
-#include <algorithm>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,6 +11,9 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <limits>
 
 namespace nettarin::app {
 

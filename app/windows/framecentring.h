@@ -9,8 +9,10 @@ class QWidget;
 namespace nettarin::app {
 
 // Centres a top-level window on `area` by its frame, title bar included; a
-// left or top edge that would come out negative is set to 0. Every window of
-// the program is placed this way.
+// left or top edge that would come out negative is set to 0. The main
+// window, the information dialog and the message boxes are placed this way;
+// the evaluation window opens beside the main window and the file and print
+// dialogs where Qt puts them.
 //
 // Until a window has been shown under a window manager its frame is not
 // known and it is centred by its client size. The window is watched until it

@@ -53,6 +53,21 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+// One of the dialog's self-sizing texts, in the dialog's text colour, its
+// text against the edge that stays put.
+AutoSizeLabel *createLabel(QWidget *panel, AutoSizeLabel::Sizing sizing, const char *objectName, const QFont &font,
+                           const QColor &color, const QRect &designRect, const char *utf8Text)
+{
+    auto *label = new AutoSizeLabel(sizing, panel);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setFont(font);
+    setTextColor(label, color);
+    const Qt::Alignment edge = sizing == AutoSizeLabel::Sizing::KeepRightEdge ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(edge | Qt::AlignTop);
+    label->place(designRect, QString::fromUtf8(utf8Text));
+    return label;
+}
+
 // The texts, in UTF-8.
 constexpr auto ProductName = "Ombrelux - Nettarin";
 constexpr auto Credits = "Visualizzatore abbinamento vino-cibo\n"
@@ -105,12 +120,8 @@ InfoDialog::InfoDialog(QWidget *parent)
     m_programIcon->setPixmap(programIconPixmap());
     m_programIcon->setGeometry(QRect(QPoint(8, 8), m_programIcon->pixmap().deviceIndependentSize().toSize()));
 
-    m_productName = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepRightEdge, m_panel);
-    m_productName->setObjectName(QStringLiteral("ProductName"));
-    m_productName->setFont(dialogFont(19, true));
-    setTextColor(m_productName, windowText);
-    m_productName->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_productName->place(QRect(129, 8, 216, 24), QString::fromUtf8(ProductName));
+    m_productName = createLabel(m_panel, AutoSizeLabel::Sizing::KeepRightEdge, "ProductName", dialogFont(19, true),
+                                windowText, QRect(129, 8, 216, 24), ProductName);
 
     m_credits = new QLabel(m_panel);
     m_credits->setObjectName(QStringLiteral("Copyright"));
@@ -121,40 +132,22 @@ InfoDialog::InfoDialog(QWidget *parent)
     m_credits->setGeometry(4, 44, 345, 45);
     m_credits->setText(QString::fromUtf8(Credits));
 
-    m_terms = new AutoSizeLabel(AutoSizeLabel::Sizing::WrapKeepWidth, m_panel);
-    m_terms->setObjectName(QStringLiteral("Label4"));
-    m_terms->setFont(dialogFont(11, false));
-    setTextColor(m_terms, windowText);
-    m_terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_terms->place(QRect(4, 88, 331, 78), QString::fromUtf8(Terms));
+    m_terms = createLabel(m_panel, AutoSizeLabel::Sizing::WrapKeepWidth, "Label4", dialogFont(11, false), windowText,
+                          QRect(4, 88, 331, 78), Terms);
 
     m_separator = new EtchedLine(highlight, shadow, m_panel);
     m_separator->setObjectName(QStringLiteral("Bevel1"));
     m_separator->setGeometry(4, 176, 341, 9);
 
-    m_address = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
-    m_address->setObjectName(QStringLiteral("Label2"));
-    m_address->setFont(dialogFont(11, true));
-    setTextColor(m_address, windowText);
-    m_address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_address->place(QRect(4, 184, 262, 13), QString::fromUtf8(Address));
-
-    m_phone = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
-    m_phone->setObjectName(QStringLiteral("Label3"));
-    m_phone->setFont(dialogFont(11, true));
-    setTextColor(m_phone, windowText);
+    m_address = createLabel(m_panel, AutoSizeLabel::Sizing::KeepLeftEdge, "Label2", dialogFont(11, true), windowText,
+                            QRect(4, 184, 262, 13), Address);
     // The phone and web lines centre their text in a width that follows the text,
     // so it starts at the left edge; aligning left says the same without a
     // sub-pixel shift when the text width is rounded up to whole pixels.
-    m_phone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_phone->place(QRect(4, 200, 192, 13), QString::fromUtf8(Phone));
-
-    m_webAndMail = new AutoSizeLabel(AutoSizeLabel::Sizing::KeepLeftEdge, m_panel);
-    m_webAndMail->setObjectName(QStringLiteral("Label1"));
-    m_webAndMail->setFont(dialogFont(11, true));
-    setTextColor(m_webAndMail, windowText);
-    m_webAndMail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_webAndMail->place(QRect(4, 216, 265, 13), QString::fromUtf8(WebAndMail));
+    m_phone = createLabel(m_panel, AutoSizeLabel::Sizing::KeepLeftEdge, "Label3", dialogFont(11, true), windowText,
+                          QRect(4, 200, 192, 13), Phone);
+    m_webAndMail = createLabel(m_panel, AutoSizeLabel::Sizing::KeepLeftEdge, "Label1", dialogFont(11, true), windowText,
+                               QRect(4, 216, 265, 13), WebAndMail);
 
     m_okButton = new GlyphButton(QStringLiteral("OK"), okButtonPicture(), 2, this);
     m_okButton->setObjectName(QStringLiteral("OKButton"));

@@ -236,9 +236,9 @@ void MainWindow::clearFood()
 
 void MainWindow::redraw()
 {
-    const bool idealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
+    const bool showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
     chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
-                            idealWine ? chart::IdealWine::Shown : chart::IdealWine::Hidden);
+                            showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
     m_chartView->update();
     ++m_redrawCount;
     updateEvaluation();
@@ -276,7 +276,7 @@ chartexport::ChartContent MainWindow::chartContent() const
     content.legend = {{nameOf(m_winePanel, QStringLiteral("vino")), content.wines.constFirst().color},
                       {nameOf(m_foodPanel, QStringLiteral("cibo")), content.food.color}};
     content.decimalSeparator = m_decimalSeparator;
-    content.idealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
+    content.showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
     return content;
 }
 

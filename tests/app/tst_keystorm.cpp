@@ -318,7 +318,6 @@ private slots:
 
 private:
     // The widget that gets a key now: an open list, else the focus.
-    QWidget *keyTarget() const;
     ScoreField *focusedField() const;
     QList<ScoreField *> fields() const;
     QStringList allTexts() const;
@@ -383,18 +382,6 @@ QStringList TestKeyStorm::allTexts() const
     return m_form->winePanel()->profile().texts + m_form->foodPanel()->profile().texts;
 }
 
-QWidget *TestKeyStorm::keyTarget() const
-{
-    QWidget *target = QApplication::activePopupWidget();
-    if (target && target->focusWidget())
-        target = target->focusWidget();
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    return target;
-}
-
 ScoreField *TestKeyStorm::focusedField() const
 {
     return qobject_cast<ScoreField *>(QApplication::focusWidget());
@@ -448,7 +435,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         } else if (c == u' ' && focus == m_form->foodPanel()->clearButton()) {
             clearExpected(expected, ProfileKind::Food);
         }
-        QTest::keyClick(keyTarget(), c.toLatin1());
+        QTest::keyClick(nettarin::testing::keyTarget(), c.toLatin1());
         if (QApplication::activePopupWidget()) {
             // Space opens a colour list; Escape only closes it again.
             nettarin::testing::pressKey(Qt::Key_Escape);

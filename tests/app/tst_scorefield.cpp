@@ -108,6 +108,8 @@ private slots:
 
     void setTextNotifiesOnlyOnChange_data();
     void setTextNotifiesOnlyOnChange();
+    void textSetAsALineEditKeepsTheFirstLine_data();
+    void textSetAsALineEditKeepsTheFirstLine();
 
     void setValueBoundsAndFormats_data();
     void setValueBoundsAndFormats();
@@ -506,6 +508,36 @@ void TestScoreField::setTextNotifiesOnlyOnChange()
     QSignalSpy changed(&field, &ScoreField::changed);
     field.setText(next);
     QCOMPARE(field.text(), next);
+    QCOMPARE(changed.count(), changes);
+}
+
+// clang-format off
+void TestScoreField::textSetAsALineEditKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("a block of lines keeps its first line") << "0" << "7\n8" << "7" << 1;
+    QTest::newRow("a carriage return ends the line too") << "0" << "6\r\n9" << "6" << 1;
+    QTest::newRow("a line break first empties the field") << "5" << "\n5" << "" << 1;
+}
+// clang-format on
+
+void TestScoreField::textSetAsALineEditKeepsTheFirstLine()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, given);
+    QFETCH(QString, expectedText);
+    QFETCH(int, changes);
+
+    ScoreField field;
+    QLineEdit *edit = &field;
+    edit->setText(start);
+    QSignalSpy changed(&field, &ScoreField::changed);
+    edit->setText(given);
+    QCOMPARE(field.text(), expectedText);
     QCOMPARE(changed.count(), changes);
 }
 

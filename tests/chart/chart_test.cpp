@@ -1,6 +1,7 @@
 #include "chart/chartcanvas.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
+#include "tests/chart/chartsamples.h"
 
 #include <QImage>
 #include <QLineF>
@@ -13,24 +14,9 @@
 
 using namespace nettarin;
 using namespace nettarin::chart;
+using namespace nettarin::testing;
 
 namespace {
-
-constexpr QChar Comma(u',');
-
-Profile wine(const QStringList &texts, TColor color = clMaroon)
-{
-    return Profile{ProfileKind::Wine, texts, color};
-}
-
-Profile food(const QStringList &texts, TColor color = clNavy)
-{
-    return Profile{ProfileKind::Food, texts, color};
-}
-
-const Profile ExampleWine = wine({"6", "7", "5", "3", "4", "8", "2", "6", "9"});
-// A1..A11 in row order.
-const Profile ExampleFood = food({"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"});
 
 QImage render(const Profile &w, const Profile &f, qreal dpr = 1.0)
 {

@@ -6,6 +6,7 @@
 #include "chart/colorresolve.h"
 #include "chart/idealwine.h"
 #include "chart/pairingchart.h"
+#include "tests/chart/chartsamples.h"
 
 #include <QImage>
 #include <QLineF>
@@ -18,28 +19,16 @@
 
 using namespace nettarin;
 using namespace nettarin::chart;
+using namespace nettarin::testing;
 
 namespace {
 
-constexpr QChar Comma(u',');
 const QRgb Grey = qRgb(128, 128, 128);
 
-Profile wine(const QStringList &texts, TColor color = clMaroon)
-{
-    return Profile{ProfileKind::Wine, texts, color};
-}
-
-Profile food(const QStringList &texts, TColor color = clNavy)
-{
-    return Profile{ProfileKind::Food, texts, color};
-}
-
-const Profile ExampleWine = wine({"6", "7", "5", "3", "4", "8", "2", "6", "9"});
-const Profile ExampleFood = food({"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"});
 // The wine the example dish calls for, as a wine profile.
 const Profile ExampleIdeal = wine({"6", "4", "4", "4", "10", "10", "5", "5", "6"}, clTeal);
 
-QImage render(const QList<Profile> &wines, const Profile &f, IdealWine ideal)
+QImage render(const QList<Profile> &wines, const Profile &f, IdealWineOutline ideal)
 {
     ChartCanvas canvas;
     drawInitialFrame(canvas);
@@ -83,7 +72,7 @@ TEST(IdealWine, HiddenLeavesTheChartAsItWas)
     plotProfile(parts, vertexValues(ExampleFood, Comma), FoodVertexBases, ExampleFood.color);
     drawNumerals(parts);
 
-    EXPECT_EQ(render({ExampleWine}, ExampleFood, IdealWine::Hidden), parts.image());
+    EXPECT_EQ(render({ExampleWine}, ExampleFood, IdealWineOutline::Hidden), parts.image());
     ChartCanvas single;
     drawInitialFrame(single);
     drawPairingChart(single, ExampleWine, ExampleFood, Comma);
@@ -92,7 +81,7 @@ TEST(IdealWine, HiddenLeavesTheChartAsItWas)
 
 TEST(IdealWine, DashedGreyOutlineOnTheWineVertices)
 {
-    const QImage image = render({WineProfile()}, ExampleFood, IdealWine::Shown);
+    const QImage image = render({WineProfile()}, ExampleFood, IdealWineOutline::Shown);
     const VertexValues ideal{6, 4, 4, 10, 10, 5};
     for (std::size_t i = 0; i < ideal.size(); ++i) {
         SCOPED_TRACE(i);
@@ -121,8 +110,8 @@ TEST(IdealWine, DashedGreyOutlineOnTheWineVertices)
 // dashes would show along every edge.
 TEST(IdealWine, DrawnUnderTheWines)
 {
-    const QImage shown = render({ExampleIdeal}, ExampleFood, IdealWine::Shown);
-    const QImage hidden = render({ExampleIdeal}, ExampleFood, IdealWine::Hidden);
+    const QImage shown = render({ExampleIdeal}, ExampleFood, IdealWineOutline::Shown);
+    const QImage hidden = render({ExampleIdeal}, ExampleFood, IdealWineOutline::Hidden);
     int largestDifference = 0;
     for (int y = 0; y < hidden.height(); ++y) {
         for (int x = 0; x < hidden.width(); ++x) {
@@ -133,8 +122,8 @@ TEST(IdealWine, DrawnUnderTheWines)
         }
     }
     EXPECT_LE(largestDifference, 2);
-    EXPECT_NE(render({ExampleWine}, ExampleFood, IdealWine::Shown),
-              render({ExampleWine}, ExampleFood, IdealWine::Hidden));
+    EXPECT_NE(render({ExampleWine}, ExampleFood, IdealWineOutline::Shown),
+              render({ExampleWine}, ExampleFood, IdealWineOutline::Hidden));
 }
 
 // The rules of a wine: with nothing at the first vertex nothing is drawn.
@@ -142,7 +131,8 @@ TEST(IdealWine, NothingAtTheFirstVertexDrawsNothing)
 {
     const Profile noAroma = food({"0", "0", "2", "0", "5", "1", "0", "4", "10", "7", "0"});
     EXPECT_EQ(idealWineValues(noAroma, Comma)[0], 0);
-    EXPECT_EQ(render({ExampleWine}, noAroma, IdealWine::Shown), render({ExampleWine}, noAroma, IdealWine::Hidden));
+    EXPECT_EQ(render({ExampleWine}, noAroma, IdealWineOutline::Shown),
+              render({ExampleWine}, noAroma, IdealWineOutline::Hidden));
 }
 
 } // namespace

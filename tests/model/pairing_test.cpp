@@ -109,7 +109,7 @@ TEST(PairingVerdict, WorkedExample)
     EXPECT_EQ(textOf(v.level).toStdString(), "Poco armonico");
     EXPECT_EQ(v.score, 75);
     EXPECT_EQ(v.warnings.size(), 0);
-    EXPECT_EQ(v.idealWine, (IdealWine{6, 4, 4, 10, 10, 5}));
+    EXPECT_EQ(v.idealWine, (IdealWineValues{6, 4, 4, 10, 10, 5}));
 }
 
 // ---------------------------------------------------------------- which field feeds which row
@@ -335,8 +335,8 @@ TEST(PairingVerdict, IdealWineTakesTheRowsTheDishAsksFor)
     // at vertex 6.
     const Verdict v = evaluateFields(
         {{{"A1", 2}, {"A11", 7}, {"A7", 5}, {"A10", 9}, {"A4", 3}, {"A6", 8}, {"V1", 10}}});
-    EXPECT_EQ(v.idealWine, (IdealWine{7, 5, 5, 9, 9, 8}));
-    EXPECT_EQ(evaluateFields({}).idealWine, (IdealWine{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(v.idealWine, (IdealWineValues{7, 5, 5, 9, 9, 8}));
+    EXPECT_EQ(evaluateFields({}).idealWine, (IdealWineValues{0, 0, 0, 0, 0, 0}));
 }
 
 // ---------------------------------------------------------------- field texts

@@ -39,7 +39,7 @@ TEST_P(IdealInEveryFormat, DrawsTheDashedOutline)
     QString error;
     const QImage without = rasterize(encodeChart(chart, GetParam(), 1, false), GetParam(), &error);
     ASSERT_FALSE(without.isNull()) << error.toStdString();
-    chart.idealWine = true;
+    chart.showIdealWine = true;
     const QImage with = rasterize(encodeChart(chart, GetParam(), 1, false), GetParam(), &error);
     ASSERT_FALSE(with.isNull()) << error.toStdString();
 

@@ -22,7 +22,7 @@ QColor logicalPixel(const QImage &image, QPoint at)
     return image.pixelColor(qFloor(at.x() * ratio), qFloor(at.y() * ratio));
 }
 
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+QWidget *keyTarget()
 {
     QWidget *target = QApplication::activePopupWidget();
     if (target && target->focusWidget())
@@ -31,7 +31,12 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
         target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
-    QTest::keyClick(target, key, modifiers);
+    return target;
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyTarget(), key, modifiers);
 }
 
 QString focusName()

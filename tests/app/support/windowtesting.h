@@ -19,6 +19,10 @@ namespace nettarin::testing {
 // The colour of logical pixel (x, y) of an image at any device pixel ratio.
 QColor logicalPixel(const QImage &image, QPoint at);
 
+// The widget a key pressed now goes to, the way the keyboard sends it: the
+// open popup's focus, else the application's focus, else the active window.
+QWidget *keyTarget();
+
 // Sends one key press and release to whatever widget has the focus now,
 // the way the keyboard does.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
