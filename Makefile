@@ -5,7 +5,7 @@
 # `make sanitize` runs the tests built with ASan/UBSan, `make fuzz` runs each
 # fuzz target for FUZZ_SECONDS; each has a build folder of its own.
 # `make tidy` runs clang-tidy over the sources with the compile commands of
-# BUILD_DIR.
+# BUILD_DIR, `make format` formats every tracked C++ file with clang-format.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,7 +19,7 @@ DESTDIR ?=
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz tidy clean
+.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz tidy format clean
 
 all: build
 
@@ -67,6 +67,9 @@ fuzz: deps
 
 tidy: configure
 	bash scripts/tidy.sh $(BUILD_DIR)
+
+format:
+	bash scripts/format.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz
