@@ -4,6 +4,8 @@
 # its Debian package.
 # `make sanitize` runs the tests built with ASan/UBSan, `make fuzz` runs each
 # fuzz target for FUZZ_SECONDS; each has a build folder of its own.
+# `make tidy` runs clang-tidy over the sources with the compile commands of
+# BUILD_DIR, `make format` formats every tracked C++ file with clang-format.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -17,7 +19,7 @@ DESTDIR ?=
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz clean
+.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz tidy format clean
 
 all: build
 
@@ -62,6 +64,12 @@ sanitize: deps
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/fuzz.sh $(BUILD_DIR)-fuzz
+
+tidy: configure
+	bash scripts/tidy.sh $(BUILD_DIR)
+
+format:
+	bash scripts/format.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz

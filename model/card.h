@@ -30,7 +30,7 @@ Profile fromBytes(const QByteArray &content, ProfileKind kind);
 
 // A card's content is a few short lines; reading stops with "File too
 // large" once this much has been read without finding them.
-inline constexpr qsizetype MaxCardContent = 1024 * 1024;
+inline constexpr qsizetype MaxCardContent = qsizetype{1024} * 1024;
 
 // Reads a card file; throws InOutError or ConvertError.
 Profile load(const QString &path, ProfileKind kind);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every tracked C++ file is formatted as .clang-format says;
 # lists the offending places and fails otherwise. To fix the tree:
-#   git ls-files '*.cpp' '*.h' | xargs clang-format -i
+#   make format
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

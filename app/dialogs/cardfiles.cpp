@@ -32,7 +32,7 @@ namespace {
 // that are not UTF-8 into U+FFFD and name another file.
 QString localFileOf(const QUrl &url)
 {
-    const QString path = fromLocalBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    QString path = fromLocalBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     const QString host = url.host();
     if (host.isEmpty())
         return path;

@@ -24,7 +24,7 @@ QUrl LinkLabel::addressFor(const QString &caption)
 {
     if (caption.contains(u'@'))
         return QUrl(QStringLiteral("mailto:") + caption);
-    const QUrl asGiven(caption);
+    QUrl asGiven(caption);
     if (!asGiven.scheme().isEmpty())
         return asGiven;
     return QUrl::fromUserInput(caption);
