@@ -23,7 +23,7 @@ namespace {
 constexpr int MaxLinks = 40;
 // An old file rewritten in place is kept in memory until the new one is
 // safely written; a bigger one is not rewritten in place.
-constexpr off_t MaxInPlaceBackup = 64 * 1024 * 1024;
+constexpr off_t MaxInPlaceBackup = off_t{64} * 1024 * 1024;
 // How many times a new name that another writer took meanwhile is looked at
 // again before the save gives up.
 constexpr int MaxLooks = 10;

@@ -22,10 +22,10 @@ namespace {
 constexpr QLatin1StringView BatchOption("--batch");
 constexpr QLatin1StringView StandardInput("-");
 // A longer line is not a chart's options; it is reported and skipped.
-constexpr qint64 LongestLine = 64 * 1024;
+constexpr qint64 LongestLine = qint64{64} * 1024;
 // An overlong line that has not ended this far in never will (an endless
 // device, a file of another kind): the batch stops there.
-constexpr qint64 LongestSkip = 1024 * 1024;
+constexpr qint64 LongestSkip = qint64{1024} * 1024;
 
 bool isBlank(QChar c)
 {
