@@ -127,10 +127,7 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
     // The command line is the program's own: only the program's name is
     // handed on to the toolkit. Card names are file names, kept byte for
     // byte.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(fromLocalBytes(QByteArray(argv[i])));
-    const CommandLine command = parseCommandLine(arguments);
+    const CommandLine command = parseCommandLine(argumentsFromLocalBytes(argc, argv));
     switch (command.action) {
     case CommandLine::Action::PrintHelp:
         std::fputs(localBytes(helpText()).constData(), stdout);

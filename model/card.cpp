@@ -8,6 +8,8 @@
 #include "model/safefile.h"
 #include "model/systemcalls.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -189,6 +191,16 @@ void save(const QString &path, const Profile &profile)
 bool fileExists(const QString &path)
 {
     return safefile::replacesFile(path);
+}
+
+std::optional<ProfileKind> kindForFileName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("vvv"))
+        return ProfileKind::Wine;
+    if (suffix == QLatin1String("aaa"))
+        return ProfileKind::Food;
+    return std::nullopt;
 }
 
 } // namespace nettarin::card

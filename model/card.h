@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace nettarin::card {
 
 // Card texts are 8-bit, in Windows-1252; its five undefined bytes map to the
@@ -44,5 +46,9 @@ void save(const QString &path, const Profile &profile);
 // file, reached through links only as a save would follow them. A folder, a
 // pipe, a device, a dangling link or a link loop is no existing card.
 bool fileExists(const QString &path);
+
+// The kind of card a file's name says: a wine for ".vvv", a dish for ".aaa",
+// in any letter case; nothing for any other name.
+std::optional<ProfileKind> kindForFileName(const QString &path);
 
 } // namespace nettarin::card

@@ -66,6 +66,14 @@ QString fromLocalBytes(const QByteArray &bytes)
     return text;
 }
 
+QStringList argumentsFromLocalBytes(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(fromLocalBytes(QByteArray(argv[i])));
+    return arguments;
+}
+
 QByteArray localBytes(const QString &text)
 {
     QByteArray bytes;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // File names are bytes. Those that are valid UTF-8 (the local encoding) read
@@ -11,6 +12,8 @@
 namespace nettarin {
 
 QString fromLocalBytes(const QByteArray &bytes);
+// A program's arguments, each as fromLocalBytes() gives it.
+QStringList argumentsFromLocalBytes(int argc, char *argv[]);
 QByteArray localBytes(const QString &text);
 // The name as people see it: each byte that is not text shows as U+FFFD.
 QString displayedName(const QString &text);

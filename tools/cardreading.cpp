@@ -4,8 +4,6 @@
 #include "model/errors.h"
 #include "model/localtext.h"
 
-#include <QFileInfo>
-
 namespace nettarin::tools {
 
 namespace {
@@ -13,11 +11,12 @@ namespace {
 // The error for a card named with the other kind's extension, or nothing.
 QString wrongKind(const QString &path, ProfileKind kind)
 {
-    const bool wine = kind == ProfileKind::Wine;
-    const QString other = wine ? QStringLiteral(".aaa") : QStringLiteral(".vvv");
-    if (!QFileInfo(path).fileName().endsWith(other, Qt::CaseInsensitive))
+    const std::optional<ProfileKind> named = card::kindForFileName(path);
+    if (!named || *named == kind)
         return QString();
-    return path + (wine ? QStringLiteral(": not a wine card (.vvv).") : QStringLiteral(": not a food card (.aaa)."));
+    return path
+        + (kind == ProfileKind::Wine ? QStringLiteral(": not a wine card (.vvv).")
+                                     : QStringLiteral(": not a food card (.aaa)."));
 }
 
 } // namespace

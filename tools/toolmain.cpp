@@ -72,12 +72,4 @@ void installToolMessages(const char *program)
     qInstallMessageHandler(quietMessages);
 }
 
-QStringList argumentsFromBytes(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(fromLocalBytes(QByteArray(argv[i])));
-    return arguments;
-}
-
 } // namespace nettarin::tools

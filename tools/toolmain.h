@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/localtext.h"
 #include "tools/cardreading.h"
 
 #include <QString>
@@ -50,9 +51,6 @@ std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, con
 // printed as "PROGRAM: message". `program` must outlive the run.
 void installToolMessages(const char *program);
 
-// The arguments by their bytes, as fromLocalBytes() gives them.
-QStringList argumentsFromBytes(int argc, char *argv[]);
-
 // A tool's main(): keeps the toolkit's messages out but a fatal one
 // ("PROGRAM: message"), makes the application, takes the arguments by
 // their bytes (after the toolkit has taken its own options out of argv), so
@@ -64,7 +62,7 @@ int runToolMain(int &argc, char *argv[], const char *program,
 {
     installToolMessages(program);
     Application application(argc, argv);
-    return finishRun(QString::fromLatin1(program), run(argumentsFromBytes(argc, argv)));
+    return finishRun(QString::fromLatin1(program), run(argumentsFromLocalBytes(argc, argv)));
 }
 
 } // namespace nettarin::tools

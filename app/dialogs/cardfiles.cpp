@@ -1,5 +1,6 @@
 #include "app/dialogs/cardfiles.h"
 
+#include "model/card.h"
 #include "model/localtext.h"
 
 #include <QFileInfo>
@@ -7,16 +8,6 @@
 #include <QUrl>
 
 namespace nettarin::app {
-
-std::optional<ProfileKind> cardKindForFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("vvv"))
-        return ProfileKind::Wine;
-    if (suffix == QLatin1String("aaa"))
-        return ProfileKind::Food;
-    return std::nullopt;
-}
 
 QString notACardMessage(const QString &path)
 {
@@ -50,7 +41,7 @@ QStringList droppedCards(const QMimeData *data)
         if (!url.isLocalFile())
             return {};
         const QString file = localFileOf(url);
-        if (!cardKindForFile(file))
+        if (!card::kindForFileName(file))
             return {};
         cards.append(file);
     }
@@ -62,7 +53,7 @@ QStringList lastCardOfEachKind(const QStringList &cards)
     QString wine;
     QString food;
     for (const QString &card : cards) {
-        const std::optional<ProfileKind> kind = cardKindForFile(card);
+        const std::optional<ProfileKind> kind = card::kindForFileName(card);
         if (kind == ProfileKind::Wine)
             wine = card;
         else if (kind == ProfileKind::Food)

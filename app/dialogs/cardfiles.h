@@ -1,19 +1,11 @@
 #pragma once
 
-#include "model/profile.h"
-
-#include <QList>
 #include <QString>
-
-#include <optional>
+#include <QStringList>
 
 class QMimeData;
 
 namespace nettarin::app {
-
-// The kind of card a file name holds by its extension: .vvv a wine, .aaa a
-// dish, in any letter case; nothing for any other name.
-std::optional<ProfileKind> cardKindForFile(const QString &path);
 
 // The error box's text for a file that is not a card.
 QString notACardMessage(const QString &path);

@@ -20,6 +20,7 @@
 #include "app/windows/profilepanel.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
+#include "model/card.h"
 #include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/scorerules.h"
@@ -327,7 +328,7 @@ void MainWindow::openCards(const QStringList &paths)
 {
     QList<CardFailure> failures;
     for (const QString &path : paths) {
-        const std::optional<ProfileKind> kind = cardKindForFile(path);
+        const std::optional<ProfileKind> kind = card::kindForFileName(path);
         if (!kind) {
             failures.append(
                 {path, notACardMessage(path), QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
