@@ -59,6 +59,7 @@ private slots:
     void undoWithNothingToUndoDoesNothing();
     void newActionAfterUndoDropsTheRedoSteps();
     void undoGivesBackTheCardLastSaved();
+    void undoLeavesTheSelectionOfAnUnchangedField();
     void evaluationFollowsUndoAndRedo();
 
 private:
@@ -329,6 +330,26 @@ void TestUndo::undoGivesBackTheCardLastSaved()
     pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(state(), saved);
     QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+void TestUndo::undoLeavesTheSelectionOfAnUnchangedField()
+{
+    focus(QStringLiteral("V2"));
+    pressKey(Qt::Key_5);
+    focus(QStringLiteral("V1"));
+    nettarin::app::ScoreField *v1 = m_window->wineField(1);
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+
+    // The whole side is given back, but V1 shows what it showed: a digit
+    // typed next still replaces its text.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->wineField(2)->text(), QStringLiteral("0"));
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_window->wineField(2)->text(), QStringLiteral("5"));
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+    pressKey(Qt::Key_7);
+    QCOMPARE(v1->text(), QStringLiteral("7"));
 }
 
 void TestUndo::evaluationFollowsUndoAndRedo()
