@@ -37,7 +37,7 @@ void CardOperations::loadFile(const ProfileControls &controls, const QString &pa
 {
     const Profile loaded = card::load(path, controls.kind);
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
-        controls.fields[i]->setText(loaded.texts.value(i));
+        controls.fields[i]->setScoreText(loaded.texts.value(i));
     controls.combo->setColor(loaded.color);
     cardFileOf(controls.kind) = path;
 }

@@ -85,7 +85,7 @@ ScoreField::ScoreField(QWidget *parent)
     // A card may carry a text of any length: the field keeps all of it, so a
     // save writes back what was loaded.
     setMaxLength(std::numeric_limits<int>::max());
-    QLineEdit::setText(QStringLiteral("0"));
+    setText(QStringLiteral("0"));
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setValidator(new SingleLineValidator(this));
     m_notifiedText = text();
@@ -102,14 +102,14 @@ ScoreField::ScoreField(QWidget *parent)
     placeSpinButton();
 }
 
-void ScoreField::setText(const QString &text)
+void ScoreField::setScoreText(const QString &given)
 {
-    // The text it already has leaves the field as it is, its selection and
-    // cursor included, so that a digit typed next still replaces the text.
-    const QString line = text::firstLine(text);
-    if (line == QLineEdit::text())
+    // The line edit's setText() would clear the selection and move the
+    // cursor even for the text it already has.
+    const QString line = text::firstLine(given);
+    if (line == text())
         return;
-    QLineEdit::setText(line);
+    setText(line);
 }
 
 score::Real ScoreField::value() const
@@ -119,7 +119,7 @@ score::Real ScoreField::value() const
 
 void ScoreField::setValue(score::Real value)
 {
-    setText(score::formatValue(value));
+    setScoreText(score::formatValue(value));
 }
 
 qint32 ScoreField::integerValue() const
@@ -135,7 +135,7 @@ void ScoreField::stepBy(int direction)
     // A field whose whole text was selected keeps it selected, so that the
     // next digit typed replaces the stepped value.
     const bool wholeTextSelected = hasSelectedText() && selectedText() == text();
-    setText(result.text);
+    setScoreText(result.text);
     if (wholeTextSelected)
         selectAll();
 }
@@ -246,7 +246,7 @@ void ScoreField::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     if (const auto bounded = score::textOnLeave(text(), m_decimalSeparator))
-        setText(*bounded);
+        setScoreText(*bounded);
 }
 
 void ScoreField::mousePressEvent(QMouseEvent *event)

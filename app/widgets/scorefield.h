@@ -15,6 +15,9 @@ class DiagonalSpinButton;
 // no line break); the Up and Down keys and the
 // diagonal spin button step by 1; leaving the field brings a number outside
 // 0..10 to the nearer bound. changed() is sent exactly when the text changes.
+// text() and setText() are the line edit's own, so a call through a
+// QLineEdit pointer is the same call; whatever brings the text in, the field's
+// validator keeps it to its first line.
 class ScoreField final : public QLineEdit
 {
     Q_OBJECT
@@ -22,11 +25,11 @@ class ScoreField final : public QLineEdit
 public:
     explicit ScoreField(QWidget *parent = nullptr);
 
-    QString text() const { return QLineEdit::text(); }
     // Replaces the text as given up to its first line break: no check, no
-    // bounds, no formatting. The text the field already has changes nothing,
-    // not even the selection.
-    void setText(const QString &text);
+    // bounds, no formatting. Unlike setText(), the text the field already
+    // has changes nothing, not even the selection, so that a digit typed
+    // next still replaces the whole text. The window shows scores with it.
+    void setScoreText(const QString &given);
 
     score::Real value() const;
     // Bounds the value to 0..10 and writes it with no decimals.

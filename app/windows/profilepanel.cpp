@@ -197,7 +197,7 @@ void ProfilePanel::setProfile(const Profile &profile)
     const Profile before = this->profile();
     m_settingProfile = true;
     for (qsizetype i = 0; i < m_fields.size(); ++i)
-        m_fields[i]->setText(profile.texts.value(i));
+        m_fields[i]->setScoreText(profile.texts.value(i));
     m_colorCombo->setColor(profile.color);
     m_settingProfile = false;
     if (this->profile() != before)

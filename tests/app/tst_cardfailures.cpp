@@ -4,9 +4,9 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/localtext.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,8 +15,6 @@
 using nettarin::app::MainWindow;
 
 namespace {
-
-const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r\n";
 
 // `count` names of cards that are not there: missing0.vvv, missing1.vvv...
 QStringList missingCards(int count)
@@ -57,12 +55,8 @@ private:
 void TestCardFailures::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QFile wine(m_dir.filePath(QStringLiteral("a.vvv")));
-    QVERIFY(wine.open(QIODevice::WriteOnly));
-    wine.write(WineA);
-    QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("hello\r\n");
+    QVERIFY(
+        nettarin::testing::writeFiles(m_dir.path(), {{"a.vvv", nettarin::testing::WineA}, {"notes.txt", "hello\r\n"}}));
 }
 
 void TestCardFailures::init()

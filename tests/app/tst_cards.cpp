@@ -8,6 +8,7 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/card.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 #include "tests/support/testfiles.h"
@@ -28,18 +29,11 @@ using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
+using nettarin::testing::cardLines;
 using nettarin::testing::readAll;
 using nettarin::testing::writeFile;
 
 namespace {
-
-QByteArray lines(std::initializer_list<const char *> texts)
-{
-    QByteArray bytes;
-    for (const char *t : texts)
-        bytes += QByteArray(t) + "\r\n";
-    return bytes;
-}
 
 // Everything the window shows of both profiles, to check that nothing moved.
 struct WindowState {
@@ -215,9 +209,9 @@ void TestCards::startupCardsHaveTheirKnownBytes_data()
     QTest::addColumn<Button>("button");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("wine, 37 bytes") << Button::SaveWine
-                                    << lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"});
+                                    << cardLines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"});
     QTest::newRow("food, 42 bytes") << Button::SaveFood
-                                    << lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "clOlive"});
+                                    << cardLines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "clOlive"});
 }
 // clang-format on
 
@@ -250,7 +244,7 @@ void TestCards::overwriteIsAskedOnlyForAnExistingFile()
     m_dialogs.overwriteAnswer = true;
     click(Button::SaveWine);
     QCOMPARE(m_dialogs.overwriteQuestions, 2);
-    QCOMPARE(readAll(path("w.vvv")), lines({"8", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
+    QCOMPARE(readAll(path("w.vvv")), cardLines({"8", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
     QCOMPARE(m_dialogs.errors, QStringList());
 }
 
@@ -283,7 +277,7 @@ void TestCards::longLinesSurviveALoadAndASave()
 {
     // Longer than a plain line edit keeps by default.
     const QByteArray longLine(40000, '7');
-    const QByteArray content = longLine + "\r\n" + lines({"1", "2", "3", "4", "5", "6", "7", "8", "clLime"});
+    const QByteArray content = longLine + "\r\n" + cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "clLime"});
     QVERIFY(writeFile(path("long.vvv"), content));
     m_dialogs.nextFileName = path("long.vvv");
     click(Button::LoadWine);
@@ -296,7 +290,7 @@ void TestCards::longLinesSurviveALoadAndASave()
 
 void TestCards::loadSetsFieldsOneByOneThenTheColour()
 {
-    QVERIFY(writeFile(path("w.vvv"), lines({"1", "0", "3", "0", "5", "0", "0", "0", "9", "clTeal"})));
+    QVERIFY(writeFile(path("w.vvv"), cardLines({"1", "0", "3", "0", "5", "0", "0", "0", "9", "clTeal"})));
     // Record, at every redraw, what the window held.
     QList<QPair<QStringList, TColor>> seen;
     const int before = m_form->redrawCount();
@@ -322,7 +316,7 @@ void TestCards::loadSetsFieldsOneByOneThenTheColour()
 
 void TestCards::cardEqualToTheWindowRedrawsNothing()
 {
-    QVERIFY(writeFile(path("same.aaa"), lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "CLOLIVE"})));
+    QVERIFY(writeFile(path("same.aaa"), cardLines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "CLOLIVE"})));
     const WindowState before = state();
     m_dialogs.nextFileName = path("same.aaa");
     click(Button::LoadFood);
@@ -336,13 +330,13 @@ void TestCards::failingCardsChangeNothing_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const QString empty = QStringLiteral("'' is not a valid integer value.");
-    QTest::newRow("five lines") << lines({"1", "2", "3", "4", "5"}) << empty;
+    QTest::newRow("five lines") << cardLines({"1", "2", "3", "4", "5"}) << empty;
     QTest::newRow("empty file") << QByteArray() << empty;
     QTest::newRow("line feeds only") << QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\nclRed\n") << empty;
     QTest::newRow("ctrl+z in the middle") << QByteArray("1\r\n2\r\n\x1A" "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclRed\r\n")
                                          << empty;
     QTest::newRow("colour name without prefix")
-        << lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "Red"}) << QStringLiteral("'Red' is not a valid integer value.");
+        << cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "Red"}) << QStringLiteral("'Red' is not a valid integer value.");
 }
 // clang-format on
 
@@ -362,7 +356,7 @@ void TestCards::failingCardsChangeNothing()
 
 void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
 {
-    QVERIFY(writeFile(path("f.aaa"), lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "5", "0", "clOlive"})));
+    QVERIFY(writeFile(path("f.aaa"), cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "5", "0", "clOlive"})));
     m_dialogs.nextFileName = path("f.aaa");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
@@ -373,7 +367,7 @@ void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
     // A save writes the colour back as it is.
     m_dialogs.nextFileName = path("back.vvv");
     click(Button::SaveWine);
-    QCOMPARE(readAll(path("back.vvv")), lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "$00000005"}));
+    QCOMPARE(readAll(path("back.vvv")), cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "$00000005"}));
 }
 
 // clang-format off
@@ -408,14 +402,14 @@ void TestCards::failedSavesReportAndKeepTheWindow()
 
 void TestCards::cardThatFailedToLoadCanBeSavedAtOnce()
 {
-    QVERIFY(writeFile(path("short.vvv"), lines({"1", "2"})));
+    QVERIFY(writeFile(path("short.vvv"), cardLines({"1", "2"})));
     m_dialogs.nextFileName = path("short.vvv");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors.size(), 1);
     m_dialogs.overwriteAnswer = true;
     click(Button::SaveWine);
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(readAll(path("short.vvv")), lines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
+    QCOMPARE(readAll(path("short.vvv")), cardLines({"0", "0", "0", "0", "0", "0", "0", "0", "0", "clPurple"}));
 }
 
 using nettarin::testing::whenMessageBoxOpens;

@@ -10,8 +10,10 @@
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
 #include "chartexport/chartpage.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
+#include "tests/support/testfiles.h"
 #include "tools/chartrender.h"
 
 #include <QAction>
@@ -102,7 +104,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    void write(const QString &name, const QByteArray &bytes);
     void openWorkedExample();
     QStringList filesInDir() const;
 
@@ -116,11 +117,7 @@ void TestChartActions::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(m_cardDir.isValid());
-    for (const auto &[name, bytes] : {std::pair{"wine.vvv", WineCard}, std::pair{"dish.aaa", FoodCard}}) {
-        QFile file(m_cardDir.filePath(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QVERIFY(nettarin::testing::writeFiles(m_cardDir.path(), {{"wine.vvv", WineCard}, {"dish.aaa", FoodCard}}));
 }
 
 void TestChartActions::init()
@@ -135,13 +132,6 @@ void TestChartActions::init()
 void TestChartActions::cleanup()
 {
     m_window.reset();
-}
-
-void TestChartActions::write(const QString &name, const QByteArray &bytes)
-{
-    QFile file(path(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QStringList TestChartActions::filesInDir() const
@@ -461,7 +451,7 @@ void TestChartActions::failedSaveShowsTheErrorAndKeepsWhatWasThere()
     QFETCH(QByteArray, oldBytesAfter);
 
     openWorkedExample();
-    write(QStringLiteral("old.png"), "old chart");
+    QVERIFY(nettarin::testing::writeFile(path(QStringLiteral("old.png")), "old chart"));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.png")));
     m_dialogs.nextFileName = path(name);
     m_dialogs.overwriteAnswer = false;

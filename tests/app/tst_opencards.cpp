@@ -5,11 +5,11 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,13 +20,11 @@
 using nettarin::ProfileKind;
 using nettarin::app::CommandLine;
 using nettarin::app::MainWindow;
+using nettarin::testing::Dish;
+using nettarin::testing::WineA;
+using nettarin::testing::WineB;
 
 namespace {
-
-// Two wines and a dish, written as the program writes cards.
-const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r\n";
-const char *const WineB = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclMaroon\r\n";
-const char *const Dish = "6\r\n7\r\n5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n1\r\n2\r\n3\r\nclBlue\r\n";
 
 QString firstScores(const nettarin::Profile &profile)
 {
@@ -54,7 +52,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    void write(const QString &name, const char *bytes);
     // Sends a drag entering `target` with these files; true when accepted.
     bool dragEnters(QWidget *target, const QStringList &names);
     void drop(QWidget *target, const QStringList &names);
@@ -67,11 +64,12 @@ private:
 void TestOpenCards::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    write(QStringLiteral("a.vvv"), WineA);
-    write(QStringLiteral("B.VVV"), WineB);
-    write(QStringLiteral("dish.aaa"), Dish);
-    write(QStringLiteral("broken.vvv"), "7\r\nseven\r\n");
-    write(QStringLiteral("notes.txt"), "hello\r\n");
+    QVERIFY(nettarin::testing::writeFiles(m_dir.path(),
+                                          {{"a.vvv", WineA},
+                                           {"B.VVV", WineB},
+                                           {"dish.aaa", Dish},
+                                           {"broken.vvv", "7\r\nseven\r\n"},
+                                           {"notes.txt", "hello\r\n"}}));
 }
 
 void TestOpenCards::init()
@@ -85,13 +83,6 @@ void TestOpenCards::init()
 void TestOpenCards::cleanup()
 {
     m_window.reset();
-}
-
-void TestOpenCards::write(const QString &name, const char *bytes)
-{
-    QFile file(path(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // clang-format off

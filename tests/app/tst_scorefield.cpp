@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <type_traits>
+#include <utility>
+
 using nettarin::app::DiagonalSpinButton;
 using nettarin::app::ScoreField;
 
@@ -56,6 +59,14 @@ struct Host {
 
 enum class Caret { SelectAll, AtEnd };
 
+// The field adds no text() or setText() of its own: one called through a
+// QLineEdit pointer is the one called through the field.
+static_assert(std::is_same_v<decltype(&ScoreField::setText), void (QLineEdit::*)(const QString &)>);
+static_assert(std::is_same_v<decltype(&ScoreField::text), QString (QLineEdit::*)() const>);
+
+// The ways a whole text comes into a field.
+enum class SetBy { LineEdit, Field, Paste };
+
 void placeCaret(ScoreField *field, Caret caret)
 {
     if (caret == Caret::SelectAll)
@@ -77,6 +88,7 @@ QPoint lowerRightHalf(const QWidget *button)
 } // namespace
 
 Q_DECLARE_METATYPE(Caret)
+Q_DECLARE_METATYPE(SetBy)
 
 class TestScoreField : public QObject
 {
@@ -108,8 +120,11 @@ private slots:
 
     void setTextNotifiesOnlyOnChange_data();
     void setTextNotifiesOnlyOnChange();
-    void textSetAsALineEditKeepsTheFirstLine_data();
-    void textSetAsALineEditKeepsTheFirstLine();
+    void scoreTextLeavesTheSameTextAlone_data();
+    void scoreTextLeavesTheSameTextAlone();
+    void scoreTextKeepsTheCursorOfTheSameText();
+    void everyWayOfSettingTheTextAgrees_data();
+    void everyWayOfSettingTheTextAgrees();
 
     void setValueBoundsAndFormats_data();
     void setValueBoundsAndFormats();
@@ -512,33 +527,122 @@ void TestScoreField::setTextNotifiesOnlyOnChange()
 }
 
 // clang-format off
-void TestScoreField::textSetAsALineEditKeepsTheFirstLine_data()
+void TestScoreField::scoreTextLeavesTheSameTextAlone_data()
 {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<Caret>("caret");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedSelection");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("the same text stays selected") << "5" << Caret::SelectAll << "5" << "5" << "5" << 0;
+    QTest::newRow("the same first line stays selected") << "5" << Caret::SelectAll << "5\r\n6" << "5" << "5" << 0;
+    QTest::newRow("another text replaces the selected one") << "5" << Caret::SelectAll << "7" << "7" << "" << 1;
+    QTest::newRow("a block of lines keeps its first line") << "0" << Caret::SelectAll << "7\n8" << "7" << "" << 1;
+    QTest::newRow("a lone line break empties the field") << "5" << Caret::AtEnd << "\n" << "" << "" << 1;
+}
+// clang-format on
+
+void TestScoreField::scoreTextLeavesTheSameTextAlone()
+{
+    QFETCH(QString, start);
+    QFETCH(Caret, caret);
+    QFETCH(QString, given);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedSelection);
+    QFETCH(int, changes);
+
+    ScoreField field;
+    field.setText(start);
+    placeCaret(&field, caret);
+    QSignalSpy changed(&field, &ScoreField::changed);
+    field.setScoreText(given);
+    QCOMPARE(field.text(), expectedText);
+    QCOMPARE(field.selectedText(), expectedSelection);
+    QCOMPARE(changed.count(), changes);
+}
+
+void TestScoreField::scoreTextKeepsTheCursorOfTheSameText()
+{
+    ScoreField field;
+    field.setText(QStringLiteral("57"));
+    field.setCursorPosition(1);
+    field.setScoreText(QStringLiteral("57"));
+    QCOMPARE(field.cursorPosition(), 1);
+}
+
+// clang-format off
+void TestScoreField::everyWayOfSettingTheTextAgrees_data()
+{
+    QTest::addColumn<SetBy>("way");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("a block of lines keeps its first line") << "0" << "7\n8" << "7" << 1;
-    QTest::newRow("a carriage return ends the line too") << "0" << "6\r\n9" << "6" << 1;
-    QTest::newRow("a line break first empties the field") << "5" << "\n5" << "" << 1;
+    struct Case {
+        const char *name;
+        const char *start;
+        const char *given;
+        const char *expectedText;
+        int changes;
+    };
+    static constexpr Case cases[] = {
+        {"a score", "0", "7", "7", 1},
+        {"the text already there", "5", "5", "5", 0},
+        {"a block of lines keeps its first line", "0", "7\n8", "7", 1},
+        {"a carriage return and line feed end the line", "0", "3\r\n4", "3", 1},
+        {"a lone line break empties the field", "5", "\n", "", 1},
+        {"a line break first empties the field", "5", "\n5", "", 1},
+        {"a column of scores keeps its first", "0", "6\r\n7\r\n8\r\n", "6", 1},
+        {"a block whose first line is the text already there", "3", "3\n4", "3", 0},
+    };
+    static constexpr std::pair<SetBy, const char *> ways[] = {
+        {SetBy::LineEdit, "set through a QLineEdit pointer"},
+        {SetBy::Field, "set through the field"},
+        {SetBy::Paste, "pasted over the whole text"},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[way, wayName] : ways) {
+            QTest::addRow("%s, %s", c.name, wayName)
+                << way << QString::fromLatin1(c.start) << QString::fromLatin1(c.given)
+                << QString::fromLatin1(c.expectedText) << c.changes;
+        }
+    }
 }
 // clang-format on
 
-void TestScoreField::textSetAsALineEditKeepsTheFirstLine()
+void TestScoreField::everyWayOfSettingTheTextAgrees()
 {
+    QFETCH(SetBy, way);
     QFETCH(QString, start);
     QFETCH(QString, given);
     QFETCH(QString, expectedText);
     QFETCH(int, changes);
 
     ScoreField field;
-    QLineEdit *edit = &field;
-    edit->setText(start);
+    field.setText(start);
+    // Entered by the keyboard, the field has its whole text selected.
+    field.selectAll();
     QSignalSpy changed(&field, &ScoreField::changed);
-    edit->setText(given);
+    switch (way) {
+    case SetBy::LineEdit:
+        static_cast<QLineEdit *>(&field)->setText(given);
+        break;
+    case SetBy::Field:
+        field.setText(given);
+        break;
+    case SetBy::Paste:
+        QApplication::clipboard()->setText(given);
+        QTest::keySequence(&field, QKeySequence::Paste);
+        break;
+    }
     QCOMPARE(field.text(), expectedText);
     QCOMPARE(changed.count(), changes);
+    // Whatever the way, the new text is not selected and the cursor ends it.
+    QCOMPARE(field.selectedText(), QString());
+    QCOMPARE(field.cursorPosition(), int(expectedText.size()));
 }
 
 // clang-format off

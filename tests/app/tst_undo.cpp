@@ -6,12 +6,12 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/colornames.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,14 +19,14 @@
 
 using nettarin::app::MainWindow;
 using nettarin::app::ProfilePanel;
+using nettarin::testing::Dish;
 using nettarin::testing::focusName;
 using nettarin::testing::pressKey;
+using nettarin::testing::WineA;
+using nettarin::testing::WineB;
 
 namespace {
 
-const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r\n";
-const char *const WineB = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclMaroon\r\n";
-const char *const Dish = "6\r\n7\r\n5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n1\r\n2\r\n3\r\nclBlue\r\n";
 const char *const OtherDish = "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\nclRed\r\n";
 
 enum class Action {
@@ -59,12 +59,12 @@ private slots:
     void undoWithNothingToUndoDoesNothing();
     void newActionAfterUndoDropsTheRedoSteps();
     void undoGivesBackTheCardLastSaved();
+    void undoLeavesTheSelectionOfAnUnchangedField();
     void evaluationFollowsUndoAndRedo();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QWidget *control(const QString &name) const { return m_window->findChild<QWidget *>(name); }
-    void write(const QString &name, const char *bytes);
     void focus(const QString &name);
     void perform(Action action);
     // The whole window as a user sees it: both profiles and the names the
@@ -79,10 +79,8 @@ private:
 void TestUndo::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    write(QStringLiteral("a.vvv"), WineA);
-    write(QStringLiteral("b.vvv"), WineB);
-    write(QStringLiteral("dish.aaa"), Dish);
-    write(QStringLiteral("other.aaa"), OtherDish);
+    QVERIFY(nettarin::testing::writeFiles(
+        m_dir.path(), {{"a.vvv", WineA}, {"b.vvv", WineB}, {"dish.aaa", Dish}, {"other.aaa", OtherDish}}));
 }
 
 void TestUndo::init()
@@ -95,13 +93,6 @@ void TestUndo::init()
 void TestUndo::cleanup()
 {
     m_window.reset();
-}
-
-void TestUndo::write(const QString &name, const char *bytes)
-{
-    QFile file(path(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 void TestUndo::focus(const QString &name)
@@ -329,6 +320,26 @@ void TestUndo::undoGivesBackTheCardLastSaved()
     pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(state(), saved);
     QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+void TestUndo::undoLeavesTheSelectionOfAnUnchangedField()
+{
+    focus(QStringLiteral("V2"));
+    pressKey(Qt::Key_5);
+    focus(QStringLiteral("V1"));
+    nettarin::app::ScoreField *v1 = m_window->wineField(1);
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+
+    // The whole side is given back, but V1 shows what it showed: a digit
+    // typed next still replaces its text.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->wineField(2)->text(), QStringLiteral("0"));
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_window->wineField(2)->text(), QStringLiteral("5"));
+    QCOMPARE(v1->selectedText(), QStringLiteral("0"));
+    pressKey(Qt::Key_7);
+    QCOMPARE(v1->text(), QStringLiteral("7"));
 }
 
 void TestUndo::evaluationFollowsUndoAndRedo()

@@ -9,6 +9,7 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/card.h"
+#include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/support/testfiles.h"
 
@@ -27,6 +28,7 @@ using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
 using nettarin::testing::bytes;
+using nettarin::testing::cardLines;
 using nettarin::testing::diskState;
 using nettarin::testing::FourGigabytes;
 using nettarin::testing::withNul;
@@ -34,14 +36,6 @@ using nettarin::testing::writeFile;
 using nettarin::testing::writeSparseFile;
 
 namespace {
-
-QByteArray lines(const QStringList &texts)
-{
-    QByteArray bytes;
-    for (const QString &text : texts)
-        bytes += nettarin::card::encode(text) + "\r\n";
-    return bytes;
-}
 
 const QStringList CardScores{"8", "6", "0", "5", "7", "6", "2", "7", "8"};
 const QStringList WindowScores{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -138,7 +132,7 @@ void TestWeirdCards::loadFromTheWindow_data()
     QTest::newRow("a card followed by four gigabytes")
         << Maker([](const QDir &dir) {
                const QString path = dir.filePath(QStringLiteral("tail.vvv"));
-               return writeSparseFile(path, lines(CardScores + QStringList{"clTeal"}), FourGigabytes) ? path
+               return writeSparseFile(path, cardLines(CardScores + QStringList{"clTeal"}), FourGigabytes) ? path
                                                                                                    : QString();
            })
         << nothing << QString() << LoadResult{CardScores, nettarin::clTeal};
@@ -146,7 +140,7 @@ void TestWeirdCards::loadFromTheWindow_data()
                                        << QStringLiteral("File too large.") << kept;
     QTest::newRow("a folder") << Maker([](const QDir &dir) {
         dir.mkdir(QStringLiteral("folder.vvv"));
-        writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), lines(CardScores + QStringList{"clRed"}));
+        writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), cardLines(CardScores + QStringList{"clRed"}));
         return dir.filePath(QStringLiteral("folder.vvv"));
     }) << nothing << QStringLiteral("File access denied.")
                               << kept;
@@ -156,10 +150,10 @@ void TestWeirdCards::loadFromTheWindow_data()
     }) << nothing << QStringLiteral("File access denied.")
                                   << kept;
     QTest::newRow("deleted after the dialog")
-        << file("gone.vvv", lines(CardScores + QStringList{"clRed"}))
+        << file("gone.vvv", cardLines(CardScores + QStringList{"clRed"}))
         << AfterDialog([](const QString &path) { QFile::remove(path); }) << QStringLiteral("File not found.") << kept;
     QTest::newRow("replaced by a folder after the dialog")
-        << file("swapped.vvv", lines(CardScores + QStringList{"clRed"})) << AfterDialog([](const QString &path) {
+        << file("swapped.vvv", cardLines(CardScores + QStringList{"clRed"})) << AfterDialog([](const QString &path) {
                QFile::remove(path);
                QDir().mkdir(path);
            })
@@ -168,7 +162,7 @@ void TestWeirdCards::loadFromTheWindow_data()
         << Maker([](const QDir &dir) {
                dir.mkdir(QStringLiteral("cards"));
                const QString path = dir.filePath(QStringLiteral("cards/w.vvv"));
-               return writeFile(path, lines(CardScores + QStringList{"clRed"})) ? path : QString();
+               return writeFile(path, cardLines(CardScores + QStringList{"clRed"})) ? path : QString();
            })
         << AfterDialog([](const QString &path) { QFileInfo(path).dir().removeRecursively(); })
         << QStringLiteral("Invalid filename.") << kept;
@@ -177,15 +171,15 @@ void TestWeirdCards::loadFromTheWindow_data()
         << QString()
         << LoadResult{{withNul("", "8"), withNul("6"), withNul(""), "5", "7", "6", "2", "7", "8"}, nettarin::clNavy};
     QTest::newRow("a NUL byte after the colour")
-        << file("nulcolour.vvv", lines(CardScores + QStringList{withNul("clNavy")})) << nothing
+        << file("nulcolour.vvv", cardLines(CardScores + QStringList{withNul("clNavy")})) << nothing
         << QStringLiteral("'clNavy\\x00' is not a valid integer value.") << kept;
     const QString nonsense(100000, QLatin1Char('x'));
     QTest::newRow("a colour line of 100,000 letters")
-        << file("long.vvv", lines(CardScores + QStringList{nonsense})) << nothing
+        << file("long.vvv", cardLines(CardScores + QStringList{nonsense})) << nothing
         << QLatin1Char('\'') + nonsense.left(60) + QChar(0x2026) + QStringLiteral("' is not a valid integer value.")
         << kept;
     QTest::newRow("a colour line of 100,000 characters ending in a number")
-        << file("spaces.vvv", lines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
+        << file("spaces.vvv", cardLines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
         << nothing << QString() << LoadResult{CardScores, nettarin::clRed};
 }
 // clang-format on
