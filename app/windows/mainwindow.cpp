@@ -1,7 +1,6 @@
 #include "app/windows/mainwindow.h"
 
 #include "app/dialogs/cardfiles.h"
-#include "app/dialogs/cardoperations.h"
 #include "app/dialogs/handlererrors.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
@@ -12,6 +11,7 @@
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/cardoperations.h"
 #include "app/windows/chartactions.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/framecentring.h"

@@ -1,6 +1,5 @@
 #include "app/windows/profilepanel.h"
 
-#include "app/dialogs/cardoperations.h"
 #include "app/look/arialfont.h"
 #include "app/look/pictures.h"
 #include "app/widgets/clearbutton.h"
@@ -8,6 +7,7 @@
 #include "app/widgets/groupbox.h"
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/cardoperations.h"
 #include "model/characteristics.h"
 
 #include <QLabel>

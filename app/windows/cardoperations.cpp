@@ -1,4 +1,4 @@
-#include "app/dialogs/cardoperations.h"
+#include "app/windows/cardoperations.h"
 
 #include "app/dialogs/userdialogs.h"
 #include "app/widgets/colorcombo.h"
