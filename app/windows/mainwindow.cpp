@@ -1,6 +1,7 @@
 #include "app/windows/mainwindow.h"
 
 #include "app/dialogs/cardfiles.h"
+#include "app/dialogs/framecentring.h"
 #include "app/dialogs/handlererrors.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
@@ -14,7 +15,6 @@
 #include "app/windows/cardoperations.h"
 #include "app/windows/chartactions.h"
 #include "app/windows/evaluationwindow.h"
-#include "app/windows/framecentring.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
