@@ -28,6 +28,8 @@ const char *const WineA = "7\r\n8\r\n2\r\n6\r\n0\r\n5\r\n1\r\n4\r\n7\r\nclTeal\r
 const char *const WineB = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclMaroon\r\n";
 const char *const Dish = "6\r\n7\r\n5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n1\r\n2\r\n3\r\nclBlue\r\n";
 const char *const OtherDish = "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\nclRed\r\n";
+// Five lines: read in full, then refused.
+const char *const Broken = "1\r\n2\r\n3\r\n4\r\n5\r\n";
 
 enum class Action {
     EscapeKey,
@@ -59,6 +61,8 @@ private slots:
     void undoWithNothingToUndoDoesNothing();
     void newActionAfterUndoDropsTheRedoSteps();
     void undoGivesBackTheCardLastSaved();
+    void failedLoadChangesNothingAndIsNoStep_data();
+    void failedLoadChangesNothingAndIsNoStep();
     void evaluationFollowsUndoAndRedo();
 
 private:
@@ -83,6 +87,8 @@ void TestUndo::initTestCase()
     write(QStringLiteral("b.vvv"), WineB);
     write(QStringLiteral("dish.aaa"), Dish);
     write(QStringLiteral("other.aaa"), OtherDish);
+    write(QStringLiteral("broken.vvv"), Broken);
+    write(QStringLiteral("broken.aaa"), Broken);
 }
 
 void TestUndo::init()
@@ -329,6 +335,48 @@ void TestUndo::undoGivesBackTheCardLastSaved()
     pressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(state(), saved);
     QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+// clang-format off
+void TestUndo::failedLoadChangesNothingAndIsNoStep_data()
+{
+    QTest::addColumn<QString>("card");
+    // The card button of the card's side; empty to open the card by name.
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("a broken wine card picked with the wine card button") << "broken.vvv" << "SpeedButton1";
+    QTest::newRow("a missing food card picked with the food card button") << "missing.aaa" << "SpeedButton3";
+    QTest::newRow("a broken wine card opened by name") << "broken.vvv" << "";
+    QTest::newRow("a broken food card opened by name") << "broken.aaa" << "";
+}
+// clang-format on
+
+void TestUndo::failedLoadChangesNothingAndIsNoStep()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, button);
+    m_window->openCards({path(QStringLiteral("b.vvv"))});
+    const QStringList wineLoaded = state();
+    m_window->openCards({path(QStringLiteral("dish.aaa"))});
+    const QStringList loaded = state();
+    const int redraws = m_window->redrawCount();
+
+    if (button.isEmpty()) {
+        m_window->openCards({path(card)});
+    } else {
+        m_dialogs.nextFileName = path(card);
+        QTest::mouseClick(control(button), Qt::LeftButton);
+    }
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    // The fields, the colours and the cards the legend names stay.
+    QCOMPARE(state(), loaded);
+    QCOMPARE(m_window->redrawCount(), redraws);
+
+    // The last step is still the dish's load.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), wineLoaded);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(state(), loaded);
 }
 
 void TestUndo::evaluationFollowsUndoAndRedo()
