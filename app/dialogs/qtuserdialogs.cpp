@@ -1,7 +1,7 @@
 #include "app/dialogs/qtuserdialogs.h"
 
+#include "app/dialogs/framecentring.h"
 #include "app/look/programicon.h"
-#include "app/windows/framecentring.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

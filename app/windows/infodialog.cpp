@@ -1,5 +1,6 @@
 #include "app/windows/infodialog.h"
 
+#include "app/dialogs/framecentring.h"
 #include "app/look/classicpalette.h"
 #include "app/look/okbuttonpicture.h"
 #include "app/look/programicon.h"
@@ -7,7 +8,6 @@
 #include "app/widgets/bevelpanel.h"
 #include "app/widgets/etchedline.h"
 #include "app/widgets/glyphbutton.h"
-#include "app/windows/framecentring.h"
 #include "chart/colorresolve.h"
 #include "model/tcolor.h"
 

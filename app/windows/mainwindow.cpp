@@ -1,7 +1,7 @@
 #include "app/windows/mainwindow.h"
 
 #include "app/dialogs/cardfiles.h"
-#include "app/dialogs/cardoperations.h"
+#include "app/dialogs/framecentring.h"
 #include "app/dialogs/handlererrors.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
@@ -12,9 +12,9 @@
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/cardoperations.h"
 #include "app/windows/chartactions.h"
 #include "app/windows/evaluationwindow.h"
-#include "app/windows/framecentring.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
@@ -70,20 +70,19 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
 {
     buildWindow();
-    connect(m_winePanel, &ProfilePanel::changed, this, &MainWindow::redraw);
-    connect(m_foodPanel, &ProfilePanel::changed, this, &MainWindow::redraw);
-    connect(m_winePanel, &ProfilePanel::loadRequested, this, &MainWindow::loadWineCard);
-    connect(m_winePanel, &ProfilePanel::saveRequested, this, &MainWindow::saveWineCard);
-    connect(m_foodPanel, &ProfilePanel::loadRequested, this, &MainWindow::loadFoodCard);
-    connect(m_foodPanel, &ProfilePanel::saveRequested, this, &MainWindow::saveFoodCard);
+    for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
+        const ProfileKind kind = panel->kind();
+        connect(panel, &ProfilePanel::changed, this, &MainWindow::redraw);
+        connect(panel, &ProfilePanel::loadRequested, this, [this, kind] { loadCard(kind); });
+        connect(panel, &ProfilePanel::saveRequested, this, [this, kind] { saveCard(kind); });
+        connect(panel->clearButton(), &QPushButton::clicked, this, [this, kind] { clearSide(kind); });
+    }
     connect(m_informationLink, &LinkLabel::clicked, this, &MainWindow::showInformation);
     connect(m_evaluationLink, &LinkLabel::clicked, this, &MainWindow::showEvaluation);
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
     m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
-    connect(m_winePanel->clearButton(), &QPushButton::clicked, this, &MainWindow::clearWine);
-    connect(m_foodPanel->clearButton(), &QPushButton::clicked, this, &MainWindow::clearFood);
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
     // The first paint does not need the information dialog: it is built
@@ -225,16 +224,6 @@ void MainWindow::clearSide(ProfileKind kind)
     });
 }
 
-void MainWindow::clearWine()
-{
-    clearSide(ProfileKind::Wine);
-}
-
-void MainWindow::clearFood()
-{
-    clearSide(ProfileKind::Food);
-}
-
 void MainWindow::redraw()
 {
     const bool showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
@@ -293,35 +282,14 @@ void MainWindow::runCardOperation(const std::function<void()> &operation)
 
 void MainWindow::loadCard(ProfileKind kind)
 {
-    m_history->record(kind,
-                      [this, kind] { runCardOperation([this, kind] { m_cards->load(panelOf(kind)->controls()); }); });
+    m_history->record(kind, [this, kind] { runCardOperation([this, kind] { m_cards->load(*panelOf(kind)); }); });
 }
 
 void MainWindow::saveCard(ProfileKind kind)
 {
-    runCardOperation([this, kind] { m_cards->save(panelOf(kind)->controls()); });
+    runCardOperation([this, kind] { m_cards->save(*panelOf(kind)); });
     // The side now shows the saved card; saving is no step of its own.
     m_history->adoptCardFile(kind);
-}
-
-void MainWindow::loadWineCard()
-{
-    loadCard(ProfileKind::Wine);
-}
-
-void MainWindow::saveWineCard()
-{
-    saveCard(ProfileKind::Wine);
-}
-
-void MainWindow::loadFoodCard()
-{
-    loadCard(ProfileKind::Food);
-}
-
-void MainWindow::saveFoodCard()
-{
-    saveCard(ProfileKind::Food);
 }
 
 void MainWindow::openCards(const QStringList &paths)
@@ -336,7 +304,7 @@ void MainWindow::openCards(const QStringList &paths)
         }
         QString error;
         m_history->record(*kind, [this, kind, &path, &error] {
-            error = handlerError([this, kind, &path] { m_cards->loadFile(panelOf(*kind)->controls(), path); });
+            error = handlerError([this, kind, &path] { m_cards->loadFile(*panelOf(*kind), path); });
         });
         if (!error.isEmpty())
             failures.append({path, error, error});

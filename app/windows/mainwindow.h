@@ -85,13 +85,17 @@ public:
     // How many times the chart has been redrawn.
     int redrawCount() const { return m_redrawCount; }
 
+    // What a side's clear, load and save buttons do. A clear is one step:
+    // every field to 0, the colour kept, and no card shown.
+    void clearSide(ProfileKind kind);
+    // Asks for a card of the side's kind and loads it as one step; a card
+    // that fails is reported in the error box and changes nothing.
+    void loadCard(ProfileKind kind);
+    // Asks for a name and saves the side as a card, which the side then
+    // shows; an error is reported in the error box.
+    void saveCard(ProfileKind kind);
+
 public slots:
-    void clearWine();
-    void clearFood();
-    void loadWineCard();
-    void saveWineCard();
-    void loadFoodCard();
-    void saveFoodCard();
     void showInformation();
     // Opens the evaluation window, or brings it to the front.
     void showEvaluation();
@@ -115,10 +119,6 @@ private:
     // True for a key that the window's undo or redo takes.
     bool isUndoKey(const QKeyEvent *event) const;
     ProfilePanel *panelOf(ProfileKind kind) const;
-    // Clears a side as one step: every field to 0, and no card shown.
-    void clearSide(ProfileKind kind);
-    void loadCard(ProfileKind kind);
-    void saveCard(ProfileKind kind);
     void arrangeTabOrder();
     void drawInitialChart();
     // Runs a card operation and reports an error it raises in the error box.

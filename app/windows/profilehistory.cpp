@@ -1,6 +1,6 @@
 #include "app/windows/profilehistory.h"
 
-#include "app/dialogs/cardoperations.h"
+#include "app/windows/cardoperations.h"
 #include "app/windows/profilepanel.h"
 
 #include <QUndoCommand>

@@ -1,6 +1,5 @@
 #include "app/windows/profilepanel.h"
 
-#include "app/dialogs/cardoperations.h"
 #include "app/look/arialfont.h"
 #include "app/look/pictures.h"
 #include "app/widgets/clearbutton.h"
@@ -192,15 +191,16 @@ Profile ProfilePanel::profile() const
     return profile;
 }
 
-void ProfilePanel::setProfile(const Profile &profile)
+void ProfilePanel::setProfile(const Profile &profile, ChangeReports reports)
 {
+    const bool once = reports == ChangeReports::Once;
     const Profile before = this->profile();
-    m_settingProfile = true;
+    m_settingProfile = once;
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setScoreText(profile.texts.value(i));
     m_colorCombo->setColor(profile.color);
     m_settingProfile = false;
-    if (this->profile() != before)
+    if (once && this->profile() != before)
         emit changed();
 }
 
@@ -208,11 +208,6 @@ void ProfilePanel::partChanged()
 {
     if (!m_settingProfile)
         emit changed();
-}
-
-ProfileControls ProfilePanel::controls() const
-{
-    return ProfileControls{m_kind, m_fields, m_colorCombo};
 }
 
 QList<QWidget *> ProfilePanel::focusChain() const

@@ -13,7 +13,6 @@ class ColorCombo;
 class GroupBox;
 class PictureButton;
 class ScoreField;
-struct ProfileControls;
 
 // One profile on the main window, the wine's or the food's: a group box with
 // a score field and its caption per row, the colour combo, the clear button
@@ -41,13 +40,21 @@ public:
     PictureButton *loadButton() const { return m_loadButton; }
     PictureButton *saveButton() const { return m_saveButton; }
 
+    // How setProfile() reports what it changes.
+    enum class ChangeReports {
+        // One changed() at the end, when anything changed: an undo or a redo.
+        Once,
+        // A changed() for each field whose text changes, in row order, then
+        // one for the colour if it changes, as if each were entered in turn:
+        // a card load.
+        EachPart,
+    };
+
     // The profile as the panel shows it now.
     Profile profile() const;
-    // Shows `profile`: every field's text as given and the colour, with one
-    // changed() at the end when anything changed.
-    void setProfile(const Profile &profile);
-    // The controls a card is loaded into and saved from.
-    ProfileControls controls() const;
+    // Shows `profile`: every field's text as given, in row order, then the
+    // colour.
+    void setProfile(const Profile &profile, ChangeReports reports = ChangeReports::Once);
     // The controls the Tab key visits, in order.
     QList<QWidget *> focusChain() const;
 
@@ -77,8 +84,8 @@ private:
     PictureButton *m_saveButton;
     ClearButton *m_clearButton;
     ColorCombo *m_colorCombo;
-    // Inside setProfile: the fields' and the combo's reports wait for its
-    // one changed().
+    // Inside setProfile, reporting once: the fields' and the combo's reports
+    // wait for its one changed().
     bool m_settingProfile = false;
 };
 

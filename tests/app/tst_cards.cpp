@@ -263,7 +263,7 @@ void TestCards::oddTextsRoundTrip()
         m_form->wineField(row)->setText(odd[row - 1]);
     m_dialogs.nextFileName = path("odd.vvv");
     click(Button::SaveWine);
-    m_form->clearWine();
+    m_form->clearSide(ProfileKind::Wine);
     m_form->winePanel()->colorCombo()->setColor(nettarin::clRed);
     QCOMPARE(m_form->winePanel()->profile().texts, QStringList(9, QStringLiteral("0")));
 

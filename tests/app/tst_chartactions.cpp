@@ -550,7 +550,7 @@ void TestChartActions::legendNamesTheCardsOrTheColours()
     m_window->winePanel()->clearButton()->click();
     QCOMPARE(names(), (QStringList{"Purple", "dish.aaa"}));
     m_dialogs.nextFileName = path(QStringLiteral("saved.vvv"));
-    m_window->saveWineCard();
+    m_window->saveCard(nettarin::ProfileKind::Wine);
     QCOMPARE(names(), (QStringList{"saved.vvv", "dish.aaa"}));
 }
 // clang-format on

@@ -202,7 +202,7 @@ void TestEvaluationWindow::updatesAfterACardLoad()
     QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 48/100"));
 
     m_dialogs.nextFileName = path;
-    m_form->loadWineCard();
+    m_form->loadCard(nettarin::ProfileKind::Wine);
     QCOMPARE(m_dialogs.errors, QStringList());
     QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
     QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 75/100"));

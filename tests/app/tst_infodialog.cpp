@@ -1,10 +1,10 @@
 // The information dialog: how it closes, where it reappears, that it blocks
 // the window beneath it, and how its self-sizing labels keep their anchors.
 
+#include "app/dialogs/screenplacement.h"
 #include "app/widgets/autosizelabel.h"
 #include "app/widgets/glyphbutton.h"
 #include "app/windows/infodialog.h"
-#include "app/windows/screenplacement.h"
 #include "tests/app/support/textink.h"
 
 #include <QApplication>

@@ -435,7 +435,7 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
     for (const QPoint &p : foodVertices)
         QCOMPARE(colourAt(p), QColor(0, 0, 255));
 
-    m_form->clearWine();
+    m_form->clearSide(nettarin::ProfileKind::Wine);
     for (const QPoint &p : wineVertices)
         QCOMPARE_NE(colourAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)

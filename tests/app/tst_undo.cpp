@@ -28,6 +28,8 @@ using nettarin::testing::WineB;
 namespace {
 
 const char *const OtherDish = "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\nclRed\r\n";
+// Five lines: read in full, then refused.
+const char *const Broken = "1\r\n2\r\n3\r\n4\r\n5\r\n";
 
 enum class Action {
     EscapeKey,
@@ -60,6 +62,8 @@ private slots:
     void newActionAfterUndoDropsTheRedoSteps();
     void undoGivesBackTheCardLastSaved();
     void undoLeavesTheSelectionOfAnUnchangedField();
+    void failedLoadChangesNothingAndIsNoStep_data();
+    void failedLoadChangesNothingAndIsNoStep();
     void evaluationFollowsUndoAndRedo();
 
 private:
@@ -79,8 +83,13 @@ private:
 void TestUndo::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(nettarin::testing::writeFiles(
-        m_dir.path(), {{"a.vvv", WineA}, {"b.vvv", WineB}, {"dish.aaa", Dish}, {"other.aaa", OtherDish}}));
+    QVERIFY(nettarin::testing::writeFiles(m_dir.path(),
+                                          {{"a.vvv", WineA},
+                                           {"b.vvv", WineB},
+                                           {"dish.aaa", Dish},
+                                           {"other.aaa", OtherDish},
+                                           {"broken.vvv", Broken},
+                                           {"broken.aaa", Broken}}));
 }
 
 void TestUndo::init()
@@ -340,6 +349,48 @@ void TestUndo::undoLeavesTheSelectionOfAnUnchangedField()
     QCOMPARE(v1->selectedText(), QStringLiteral("0"));
     pressKey(Qt::Key_7);
     QCOMPARE(v1->text(), QStringLiteral("7"));
+}
+
+// clang-format off
+void TestUndo::failedLoadChangesNothingAndIsNoStep_data()
+{
+    QTest::addColumn<QString>("card");
+    // The card button of the card's side; empty to open the card by name.
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("a broken wine card picked with the wine card button") << "broken.vvv" << "SpeedButton1";
+    QTest::newRow("a missing food card picked with the food card button") << "missing.aaa" << "SpeedButton3";
+    QTest::newRow("a broken wine card opened by name") << "broken.vvv" << "";
+    QTest::newRow("a broken food card opened by name") << "broken.aaa" << "";
+}
+// clang-format on
+
+void TestUndo::failedLoadChangesNothingAndIsNoStep()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, button);
+    m_window->openCards({path(QStringLiteral("b.vvv"))});
+    const QStringList wineLoaded = state();
+    m_window->openCards({path(QStringLiteral("dish.aaa"))});
+    const QStringList loaded = state();
+    const int redraws = m_window->redrawCount();
+
+    if (button.isEmpty()) {
+        m_window->openCards({path(card)});
+    } else {
+        m_dialogs.nextFileName = path(card);
+        QTest::mouseClick(control(button), Qt::LeftButton);
+    }
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    // The fields, the colours and the cards the legend names stay.
+    QCOMPARE(state(), loaded);
+    QCOMPARE(m_window->redrawCount(), redraws);
+
+    // The last step is still the dish's load.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), wineLoaded);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(state(), loaded);
 }
 
 void TestUndo::evaluationFollowsUndoAndRedo()

@@ -1,4 +1,4 @@
-#include "app/windows/screenplacement.h"
+#include "app/dialogs/screenplacement.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
-#include "app/dialogs/cardoperations.h"
+#include "app/windows/cardoperations.h"
 
 #include "app/dialogs/userdialogs.h"
-#include "app/widgets/colorcombo.h"
-#include "app/widgets/scorefield.h"
+#include "app/windows/profilepanel.h"
 #include "model/card.h"
 
 namespace nettarin::app {
@@ -25,36 +24,30 @@ void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
     dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
 }
 
-void CardOperations::load(const ProfileControls &controls)
+void CardOperations::load(ProfilePanel &panel)
 {
-    prepare(m_openSettings, controls.kind);
+    prepare(m_openSettings, panel.kind());
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
         return;
-    loadFile(controls, m_openSettings.fileName);
+    loadFile(panel, m_openSettings.fileName);
 }
 
-void CardOperations::loadFile(const ProfileControls &controls, const QString &path)
+void CardOperations::loadFile(ProfilePanel &panel, const QString &path)
 {
-    const Profile loaded = card::load(path, controls.kind);
-    for (qsizetype i = 0; i < controls.fields.size(); ++i)
-        controls.fields[i]->setScoreText(loaded.texts.value(i));
-    controls.combo->setColor(loaded.color);
-    cardFileOf(controls.kind) = path;
+    panel.setProfile(card::load(path, panel.kind()), ProfilePanel::ChangeReports::EachPart);
+    cardFileOf(panel.kind()) = path;
 }
 
-void CardOperations::save(const ProfileControls &controls)
+void CardOperations::save(const ProfilePanel &panel)
 {
-    prepare(m_saveSettings, controls.kind);
+    prepare(m_saveSettings, panel.kind());
     if (!m_dialogs.executeSave(m_owner, m_saveSettings))
         return;
     const QString path = m_saveSettings.fileName;
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_owner))
         return;
-    Profile profile{controls.kind, {}, controls.combo->color()};
-    for (const ScoreField *field : controls.fields)
-        profile.texts.append(field->text());
-    card::save(path, profile);
-    cardFileOf(controls.kind) = path;
+    card::save(path, panel.profile());
+    cardFileOf(panel.kind()) = path;
 }
 
 QString CardOperations::cardFile(ProfileKind kind) const

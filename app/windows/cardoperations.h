@@ -3,7 +3,7 @@
 #include "app/dialogs/filedialogsettings.h"
 #include "model/profile.h"
 
-#include <QList>
+#include <QString>
 
 #include <array>
 
@@ -11,36 +11,31 @@ class QWidget;
 
 namespace nettarin::app {
 
-class ColorCombo;
-class ScoreField;
+class ProfilePanel;
 class UserDialogs;
 
-// One profile as the window shows it: its score fields in row order and its
-// colour combo.
-struct ProfileControls {
-    ProfileKind kind;
-    QList<ScoreField *> fields;
-    ColorCombo *combo;
-};
-
-// Loading and saving cards from the window, through one open dialog and one
-// save dialog shared by wine and food cards. Errors are thrown
-// (NettarinError) for the window to report.
+// The window's controller for cards: loads a card into a profile panel and
+// saves a panel's profile, through one open dialog and one save dialog shared
+// by wine and food cards, and remembers each side's card. It goes through the
+// panel's profile() and setProfile() only. Errors are thrown (NettarinError)
+// for the window to report.
 class CardOperations
 {
 public:
     // The dialogs open in `startFolder` until the user picks another one.
     CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder);
 
-    // Asks for a card and loads it into the controls: the whole card is read
-    // and checked first, so a card that fails changes nothing; then each
-    // field is set in row order and the colour last, each change notified.
-    void load(const ProfileControls &controls);
+    // Asks for a card of the panel's kind and loads it into the panel: the
+    // whole card is read and checked first, so a card that fails changes
+    // nothing; then each field is set in row order and the colour last, each
+    // change reported.
+    void load(ProfilePanel &panel);
     // Loads the card at `path` the same way, without asking (a card named on
     // the command line or dropped on the window).
-    void loadFile(const ProfileControls &controls, const QString &path);
-    // Asks for a name and writes the card; asks before replacing a file.
-    void save(const ProfileControls &controls);
+    void loadFile(ProfilePanel &panel, const QString &path);
+    // Asks for a name and writes the panel's profile as it is once the
+    // dialogs are done; asks before replacing a file.
+    void save(const ProfilePanel &panel);
 
     // The card last loaded into a side or saved from it, as its path; empty
     // when there is none or the side has been cleared since.

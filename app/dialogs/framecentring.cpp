@@ -1,6 +1,6 @@
-#include "app/windows/framecentring.h"
+#include "app/dialogs/framecentring.h"
 
-#include "app/windows/screenplacement.h"
+#include "app/dialogs/screenplacement.h"
 
 #include <QEvent>
 #include <QWidget>
