@@ -19,8 +19,19 @@ constexpr int TanninBitterWine = 6; // V5 Tannicità
 constexpr int TanninBitterFood = 6; // A4 Tend. amarognola
 constexpr int AcidOnAcidWine = 7;   // V2 Acidità
 constexpr int AcidOnAcidFood = 7;   // A5 Tendenza acida
-constexpr int MinScoredRows = 3;    // fewer: the profiles are incomplete
-constexpr int FewFailures = 2;      // up to this many: fairly harmonious
+// A dish this salty or bitter-tending (A3, A4) takes a sweeter wine.
+constexpr int SaltyOrBitterFood = 6;
+// How far the wine may go beyond the dish and still balance it: a little
+// more in contrapposizione, where it must at least answer the dish, than in
+// concordanza, where the two should match.
+constexpr int ContrastExcess = 2;
+constexpr int AgreementExcess = 1;
+constexpr int Shortfall = 1;       // how far below the dish the wine may stay
+constexpr int MinScoredRows = 3;   // fewer: the profiles are incomplete
+constexpr int MinFieldsAbove0 = 3; // fewer on either side: incomplete too
+constexpr int FewFailures = 2;     // up to this many: fairly harmonious
+constexpr int WarningPoints = 10;  // taken from the score for each warning
+constexpr int LessSweetCap = 50;   // the most a wine less sweet than the dish scores
 
 int largest(std::initializer_list<int> values)
 {
@@ -37,21 +48,57 @@ std::array<int, N> valuesOf(const Profile &profile, QChar decimalSeparator)
     return values;
 }
 
+Principle principleOf(RowKey key)
+{
+    switch (key) {
+    case RowKey::Freshness:
+    case RowKey::Structure:
+    case RowKey::Softness:
+        return Principle::Contrast;
+    case RowKey::Sweetness:
+    case RowKey::Aroma:
+    case RowKey::Persistence:
+        return Principle::Agreement;
+    }
+    return Principle::Agreement;
+}
+
 Row judge(RowKey key, int food, int wine)
 {
     const int d = wine - food;
-    Row row{key, food, wine, RowVerdict::Balanced, 0};
-    if (food == 0 && wine == 0) {
+    Row row{key, food, wine, RowVerdict::Balanced, d < 0 ? -d : d};
+    const int excess = principleOf(key) == Principle::Contrast ? ContrastExcess : AgreementExcess;
+    if (food == 0 && wine == 0)
         row.verdict = RowVerdict::NotScored;
-    } else if (key == RowKey::Sweetness) {
-        // Concordance of sweetness is one-sided: a sweeter wine still answers.
-        row.verdict = d < 0 ? RowVerdict::WineLessSweet : RowVerdict::Balanced;
-        row.gap = std::max(0, -d);
-    } else {
-        row.verdict = d <= -2 ? RowVerdict::FoodDominates : d >= 2 ? RowVerdict::WineDominates : RowVerdict::Balanced;
-        row.gap = d < 0 ? -d : d;
+    else if (d < -Shortfall)
+        row.verdict = RowVerdict::FoodDominates;
+    else if (d > excess)
+        row.verdict = RowVerdict::WineDominates;
+    return row;
+}
+
+// Sweetness matches sweetness: a wine less sweet than the dish fails, one
+// much sweeter overpowers it, unless the dish is salty or bitter-tending,
+// which the wine's sweetness then answers.
+Row judgeSweetness(int food, int wine, bool saltyOrBitterDish)
+{
+    const int d = wine - food;
+    Row row = judge(RowKey::Sweetness, food, wine);
+    if (row.verdict == RowVerdict::NotScored)
+        return row;
+    if (d < 0) {
+        row.verdict = RowVerdict::WineLessSweet;
+    } else if (d > AgreementExcess && saltyOrBitterDish) {
+        row.verdict = RowVerdict::Balanced;
+        row.gap = 0;
     }
     return row;
+}
+
+template<std::size_t N>
+int fieldsAbove0(const std::array<int, N> &values)
+{
+    return int(std::count_if(values.begin(), values.end(), [](int value) { return value > 0; }));
 }
 
 // round(10 * sum / count) with halves away from zero, for sum >= 0.
@@ -84,17 +131,12 @@ QString Row::caption() const
 
 Principle Row::principle() const
 {
-    switch (key) {
-    case RowKey::Freshness:
-    case RowKey::Structure:
-    case RowKey::Softness:
-        return Principle::Contrast;
-    case RowKey::Sweetness:
-    case RowKey::Aroma:
-    case RowKey::Persistence:
-        return Principle::Agreement;
-    }
-    return Principle::Agreement;
+    return principleOf(key);
+}
+
+QString Row::advice() const
+{
+    return adviceOf(key, verdict);
 }
 
 int fieldValue(QStringView text, QChar decimalSeparator)
@@ -119,12 +161,18 @@ Verdict evaluate(const WineValues &w, const FoodValues &f)
         judge(RowKey::Freshness, largest({f[A8], f[A7]}), largest({w[V2], w[V3], w[V4]})),
         judge(RowKey::Structure, largest({f[A9], f[A10]}), largest({w[V5], w[V6]})),
         judge(RowKey::Softness, largest({f[A3], f[A4], f[A5]}), w[V8]),
-        judge(RowKey::Sweetness, f[A6], w[V7]),
+        judgeSweetness(f[A6], w[V7], largest({f[A3], f[A4]}) >= SaltyOrBitterFood),
         judge(RowKey::Aroma, largest({f[A1], f[A2]}), w[V1]),
         judge(RowKey::Persistence, f[A11], w[V9]),
     }};
 
+    if (w[V5] >= TanninBitterWine && f[A4] >= TanninBitterFood)
+        verdict.warnings.append(Warning::TanninBitter);
+    if (w[V2] >= AcidOnAcidWine && f[A5] >= AcidOnAcidFood)
+        verdict.warnings.append(Warning::AcidOnAcid);
+
     int gaps = 0;
+    bool lessSweet = false;
     for (const Row &row : verdict.rows) {
         if (!row.isScored())
             continue;
@@ -132,21 +180,26 @@ Verdict evaluate(const WineValues &w, const FoodValues &f)
         gaps += row.gap;
         if (row.verdict != RowVerdict::Balanced)
             ++verdict.failures;
+        lessSweet = lessSweet || row.verdict == RowVerdict::WineLessSweet;
     }
-    if (verdict.scoredRows < MinScoredRows)
+    verdict.failures += int(verdict.warnings.size());
+
+    if (verdict.scoredRows < MinScoredRows || fieldsAbove0(w) < MinFieldsAbove0 || fieldsAbove0(f) < MinFieldsAbove0)
         verdict.level = Level::Incomplete;
+    else if (verdict.failures > FewFailures || lessSweet)
+        verdict.level = Level::NotHarmonious;
     else if (verdict.failures == 0)
         verdict.level = Level::Harmonious;
-    else if (verdict.failures <= FewFailures)
-        verdict.level = Level::FairlyHarmonious;
     else
-        verdict.level = Level::NotHarmonious;
-    verdict.score = verdict.scoredRows == 0 ? 0 : 100 - roundedTenfoldMean(gaps, verdict.scoredRows);
+        verdict.level = Level::FairlyHarmonious;
 
-    if (w[V5] >= TanninBitterWine && f[A4] >= TanninBitterFood)
-        verdict.warnings.append(Warning::TanninBitter);
-    if (w[V2] >= AcidOnAcidWine && f[A5] >= AcidOnAcidFood)
-        verdict.warnings.append(Warning::AcidOnAcid);
+    if (verdict.level != Level::Incomplete) {
+        int points = 100 - roundedTenfoldMean(gaps, verdict.scoredRows);
+        points -= WarningPoints * int(verdict.warnings.size());
+        if (lessSweet)
+            points = std::min(points, LessSweetCap);
+        verdict.score = std::max(points, 0);
+    }
 
     const auto asked = [&](RowKey key) { return verdict.rows[std::size_t(key)].food; };
     const int freshness = asked(RowKey::Freshness);
@@ -174,7 +227,8 @@ QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)
         const int rankY = levelRank(y.level);
         if (rankX != rankY)
             return rankX < rankY;
-        return x.score > y.score;
+        // No score counts as the lowest.
+        return x.score.value_or(-1) > y.score.value_or(-1);
     });
     return order;
 }
@@ -304,6 +358,36 @@ QString textOf(Warning warning)
         return QStringLiteral("Tannino e tendenza amarognola: il finale può risultare amaro.");
     case Warning::AcidOnAcid:
         return QStringLiteral("Acidità del vino e tendenza acida del cibo si sommano.");
+    }
+    return QString();
+}
+
+QString adviceOf(RowKey key, RowVerdict verdict)
+{
+    const bool foodDominates = verdict == RowVerdict::FoodDominates;
+    if (!foodDominates && verdict != RowVerdict::WineDominates && verdict != RowVerdict::WineLessSweet)
+        return QString();
+    switch (key) {
+    case RowKey::Freshness:
+        return foodDominates
+            ? QStringLiteral("Serve più freschezza: un vino più acido, sapido o effervescente.")
+            : QStringLiteral("Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.");
+    case RowKey::Structure:
+        return foodDominates ? QStringLiteral("Serve più struttura: più tannino o più alcol.")
+                             : QStringLiteral("Il vino è troppo strutturato per il piatto: meno tannino o alcol.");
+    case RowKey::Softness:
+        return foodDominates ? QStringLiteral("Serve più morbidezza: un vino più rotondo.")
+                             : QStringLiteral("Il vino è troppo morbido per il piatto.");
+    case RowKey::Sweetness:
+        return verdict == RowVerdict::WineLessSweet
+            ? QStringLiteral("Il vino deve essere dolce almeno quanto il piatto.")
+            : QStringLiteral("Il vino è troppo dolce per il piatto.");
+    case RowKey::Aroma:
+        return foodDominates ? QStringLiteral("Serve un vino più intenso nei profumi.")
+                             : QStringLiteral("I profumi del vino coprono il piatto.");
+    case RowKey::Persistence:
+        return foodDominates ? QStringLiteral("Serve un vino più persistente.")
+                             : QStringLiteral("Il vino è più persistente del piatto: ne copre il ricordo.");
     }
     return QString();
 }

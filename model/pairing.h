@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 namespace nettarin::pairing {
 
@@ -37,6 +38,8 @@ struct Row {
 
     QString caption() const;
     Principle principle() const;
+    // Which way the wine should move; empty for a balanced or unscored row.
+    QString advice() const;
     bool isScored() const { return verdict != RowVerdict::NotScored; }
 };
 
@@ -50,9 +53,9 @@ using IdealWineValues = std::array<int, 6>;
 struct Verdict {
     std::array<Row, RowCount> rows;
     int scoredRows = 0;
-    int failures = 0;
+    int failures = 0; // failing rows and warnings
     Level level = Level::Incomplete;
-    int score = 0; // 0..100
+    std::optional<int> score; // 0..100; none when the profiles are incomplete
     QList<Warning> warnings;
     IdealWineValues idealWine{};
 };
@@ -67,8 +70,8 @@ Verdict evaluate(const WineValues &wine, const FoodValues &food);
 Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator);
 
 // Indexes into `verdicts`, best first: by level (harmonious, fairly
-// harmonious, not harmonious, incomplete), then by score, higher first, then
-// in the order given.
+// harmonious, not harmonious, incomplete), then by score, higher first (no
+// score last), then in the order given.
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts);
 
 // Keys, as the JSON output names them ("freshness", "wine_dominates", ...).
@@ -83,5 +86,7 @@ QString textOf(Principle principle);
 QString textOf(RowVerdict verdict);
 QString textOf(Level level);
 QString textOf(Warning warning);
+// The advice of a row's verdict; empty for a verdict that needs none.
+QString adviceOf(RowKey key, RowVerdict verdict);
 
 } // namespace nettarin::pairing

@@ -11,6 +11,8 @@ namespace {
 constexpr int CaptionWidth = 15;
 constexpr int ValueWidth = 4;
 constexpr QLatin1StringView ColumnGap("  ");
+// A failing row's advice goes on its own line under the row, indented.
+constexpr QLatin1StringView AdviceIndent("  ");
 
 QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
 {
@@ -81,11 +83,12 @@ QString jsonWine(const NamedVerdict &wine, int rank)
     const Verdict &v = wine.verdict;
     QStringList rows;
     for (const Row &row : v.rows) {
-        rows.append(QStringLiteral("        {\"key\": %1, \"food\": %2, \"wine\": %3, \"verdict\": %4}")
-                        .arg(jsonString(keyOf(row.key)))
-                        .arg(row.food)
-                        .arg(row.wine)
-                        .arg(jsonString(keyOf(row.verdict))));
+        const QString advice = row.advice();
+        rows.append(QStringLiteral("        {\"key\": %1, \"principle\": %2, \"food\": %3, \"wine\": %4, "
+                                   "\"verdict\": %5, \"advice\": %6}")
+                        .arg(jsonString(keyOf(row.key)), jsonString(textOf(row.principle())), QString::number(row.food),
+                             QString::number(row.wine), jsonString(keyOf(row.verdict)),
+                             advice.isEmpty() ? QStringLiteral("null") : jsonString(advice)));
     }
     QStringList warnings;
     for (Warning warning : v.warnings)
@@ -105,11 +108,16 @@ QString jsonWine(const NamedVerdict &wine, int rank)
                           "      \"ideal\": [%7]\n"
                           "    }")
         .arg(jsonName(QStringLiteral("card"), wine.wineName, QStringLiteral("      ")), QString::number(rank),
-             jsonString(keyOf(v.level)), QString::number(v.score), rows.join(QStringLiteral(",\n")),
-             warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
+             jsonString(keyOf(v.level)), v.score ? QString::number(*v.score) : QStringLiteral("null"),
+             rows.join(QStringLiteral(",\n")), warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
 }
 
 } // namespace
+
+QString scoreText(const Verdict &verdict)
+{
+    return verdict.score ? QStringLiteral("Punteggio: %1/100").arg(*verdict.score) : QStringLiteral("Punteggio: –");
+}
 
 QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank, int wineCount)
 {
@@ -119,12 +127,16 @@ QString reportText(const QString &wineName, const QString &foodName, const Verdi
     if (wineCount > 1)
         text += QStringLiteral("Posizione: %1 di %2\n").arg(rank).arg(wineCount);
     text += QStringLiteral("Livello: ") + textOf(verdict.level) + QLatin1Char('\n');
-    text += QStringLiteral("Punteggio: %1/100\n").arg(verdict.score);
+    text += scoreText(verdict) + QLatin1Char('\n');
     text += QLatin1Char('\n');
     text += tableLine(QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"),
                       QStringLiteral("Giudizio"));
-    for (const Row &row : verdict.rows)
+    for (const Row &row : verdict.rows) {
         text += tableLine(row.caption(), QString::number(row.food), QString::number(row.wine), textOf(row.verdict));
+        const QString advice = row.advice();
+        if (!advice.isEmpty())
+            text += AdviceIndent + advice + QLatin1Char('\n');
+    }
     text += QLatin1Char('\n');
     if (verdict.warnings.isEmpty()) {
         text += QStringLiteral("Avvertenze: nessuna\n");

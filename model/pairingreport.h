@@ -14,10 +14,14 @@ struct NamedVerdict {
     Verdict verdict;
 };
 
+// "Punteggio: 73/100", or "Punteggio: –" when the verdict has no score.
+QString scoreText(const Verdict &verdict);
+
 // The verdict of one wine as plain text for a person, in Italian: the names,
 // the wine's place when it is ranked among several (`rank` of `wineCount`),
-// the level and the score, the six rows as an aligned table and the
-// warnings. Lines end in "\n".
+// the level and the score, the six rows as an aligned table, each failing
+// row followed by its advice on an indented line, and the warnings. Lines
+// end in "\n".
 QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank = 1,
                    int wineCount = 1);
 

@@ -37,23 +37,28 @@ constexpr Rgb NearMark{230, 160, 0};
 constexpr Rgb FarMark{210, 0, 0};
 constexpr Rgb NotScoredMark{160, 160, 160};
 
-// The mark of a row: green in balance, amber one point beyond the band
-// (a gap of 2, or in the sweetness row a wine one point less sweet), red
-// further, grey when not scored.
+// The mark of a row: green in balance, amber one point beyond the band, red
+// further, grey when not scored. The band reaches one point below the dish
+// (none in the sweetness row) and one point above it, two in
+// contrapposizione.
 Rgb markOf(const pairing::Row &row)
 {
+    int bandEdge = 1;
     switch (row.verdict) {
     case pairing::RowVerdict::NotScored:
         return NotScoredMark;
     case pairing::RowVerdict::Balanced:
         return BalancedMark;
     case pairing::RowVerdict::WineLessSweet:
-        return row.gap <= 1 ? NearMark : FarMark;
+        bandEdge = 0;
+        break;
     case pairing::RowVerdict::FoodDominates:
+        break;
     case pairing::RowVerdict::WineDominates:
+        bandEdge = row.principle() == pairing::Principle::Contrast ? 2 : 1;
         break;
     }
-    return row.gap <= 2 ? NearMark : FarMark;
+    return row.gap <= bandEdge + 1 ? NearMark : FarMark;
 }
 
 QLabel *newLabel(const QString &text, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -134,10 +139,14 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         heading->setFont(headingFont);
         table->addWidget(heading, 0, column);
     }
+    // Each row of the verdict takes two of the table's: its values, then its
+    // advice under the verdict, hidden while there is none.
+    const QFont adviceFont = arialFont(11, false);
     for (int i = 0; i < pairing::RowCount; ++i) {
         const auto key = pairing::RowKey(i);
         RowWidgets &row = m_rows[i];
-        table->addWidget(newLabel(pairing::captionOf(key), this), i + 1, 0);
+        const int line = 2 * i + 1;
+        table->addWidget(newLabel(pairing::captionOf(key), this), line, 0);
         row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.mark = new QFrame(this);
@@ -147,10 +156,15 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         row.mark->setAutoFillBackground(true);
         row.verdict = newLabel(QString(), this);
         row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
-        table->addWidget(row.food, i + 1, 1);
-        table->addWidget(row.wine, i + 1, 2);
-        table->addWidget(row.mark, i + 1, 3, Qt::AlignCenter);
-        table->addWidget(row.verdict, i + 1, 4);
+        row.advice = newLabel(QString(), this);
+        row.advice->setObjectName(QStringLiteral("advice_") + pairing::keyOf(key));
+        row.advice->setFont(adviceFont);
+        row.advice->setVisible(false);
+        table->addWidget(row.food, line, 1);
+        table->addWidget(row.wine, line, 2);
+        table->addWidget(row.mark, line, 3, Qt::AlignCenter);
+        table->addWidget(row.verdict, line, 4);
+        table->addWidget(row.advice, line + 1, 4);
     }
     layout->addSpacing(6);
     layout->addLayout(table);
@@ -162,7 +176,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
 
     auto *caveat = newLabel(QString::fromUtf8(Caveat), this);
     caveat->setObjectName(QStringLiteral("Nota"));
-    caveat->setFont(arialFont(11, false));
+    caveat->setFont(adviceFont);
     layout->addWidget(caveat);
 
     m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
@@ -196,13 +210,16 @@ void EvaluationWindow::showVerdict(const pairing::Verdict &verdict, const QStrin
     m_foodName = foodName;
 
     setTextIfChanged(m_level, pairing::textOf(verdict.level));
-    setTextIfChanged(m_score, QStringLiteral("Punteggio: %1/100").arg(verdict.score));
+    setTextIfChanged(m_score, pairing::scoreText(verdict));
     for (int i = 0; i < pairing::RowCount; ++i) {
         const pairing::Row &row = verdict.rows[i];
         RowWidgets &widgets = m_rows[i];
         setTextIfChanged(widgets.food, QString::number(row.food));
         setTextIfChanged(widgets.wine, QString::number(row.wine));
         setTextIfChanged(widgets.verdict, pairing::textOf(row.verdict));
+        const QString advice = row.advice();
+        setTextIfChanged(widgets.advice, advice);
+        widgets.advice->setVisible(!advice.isEmpty());
         const Rgb mark = markOf(row);
         const QColor color(mark.red, mark.green, mark.blue);
         if (widgets.mark->palette().color(QPalette::Window) != color) {

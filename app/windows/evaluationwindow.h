@@ -15,10 +15,11 @@ class QPushButton;
 namespace nettarin::app {
 
 // The evaluation window: the pairing verdict of the wine and the dish on the
-// main window, in words. It shows the level (large) and the score, the six
-// rows with a coloured mark each (green balanced, amber one point beyond the
-// band, red further, grey not scored), the warnings and a line saying whose
-// the thresholds are. Not modal and one instance: the main window fills it on
+// main window, in words. It shows the level (large) and the score ("–" when
+// the profiles are incomplete), the six rows with a coloured mark each (green
+// balanced, amber one point beyond the band, red further, grey not scored)
+// and, under the verdict of each failing row, its advice, then the warnings
+// and a line saying whose the thresholds are. Not modal and one instance: the main window fills it on
 // every redraw of the chart while it is open.
 //
 // "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
@@ -61,6 +62,7 @@ private:
         QLabel *wine;
         QFrame *mark;
         QLabel *verdict;
+        QLabel *advice;
     };
 
     QLabel *m_level;

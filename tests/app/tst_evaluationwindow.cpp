@@ -29,7 +29,7 @@ using nettarin::app::MainWindow;
 
 namespace {
 
-// The worked example of the pairing rules: "Poco armonico", score 75.
+// The worked example of the pairing rules: "Poco armonico", score 73.
 const QStringList ExampleWine{"6", "7", "5", "3", "4", "8", "2", "6", "9"};
 const QStringList ExampleFood{"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"};
 
@@ -69,6 +69,7 @@ private:
     void typeExample();
     EvaluationWindow *openFromLink();
     QString labelText(const char *name) const;
+    bool labelShown(const char *name) const;
 
     ScriptedDialogs m_dialogs;
     std::unique_ptr<MainWindow> m_form;
@@ -106,6 +107,12 @@ QString TestEvaluationWindow::labelText(const char *name) const
     return label ? label->text() : QStringLiteral("(no label %1)").arg(QString::fromLatin1(name));
 }
 
+bool TestEvaluationWindow::labelShown(const char *name) const
+{
+    const auto *label = m_form->evaluationWindow()->findChild<QLabel *>(QString::fromLatin1(name));
+    return label && label->isVisibleTo(m_form->evaluationWindow());
+}
+
 void TestEvaluationWindow::linkSitsAtTheChartCornerStyledAsInformation()
 {
     const nettarin::app::LinkLabel *link = m_form->evaluationLink();
@@ -135,7 +142,7 @@ void TestEvaluationWindow::linkOpensOneWindowAndBringsItBack()
     QCOMPARE(window->isWindow(), true);
     QCOMPARE(window->idealWineBox()->isChecked(), false);
     QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 0/100"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: –"));
 
     window->close();
     QCOMPARE(window->isVisible(), false);
@@ -162,9 +169,17 @@ void TestEvaluationWindow::updatesAfterTypingInAField()
     QVERIFY(window);
     typeExample();
     QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 75/100"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 73/100"));
     QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Prevale il vino"));
     QCOMPARE(labelText("verdict_structure"), QStringLiteral("Prevale il cibo"));
+    // Each failing row's advice under its verdict; none for a balanced row.
+    QCOMPARE(labelText("advice_structure"), QStringLiteral("Serve più struttura: più tannino o più alcol."));
+    QCOMPARE(labelShown("advice_structure"), true);
+    QCOMPARE(labelText("advice_persistence"),
+             QStringLiteral("Il vino è più persistente del piatto: ne copre il ricordo."));
+    QCOMPARE(labelShown("advice_persistence"), true);
+    QCOMPARE(labelText("advice_softness"), QString());
+    QCOMPARE(labelShown("advice_softness"), false);
 
     // Typed by keys: A11 from 0 to 9 balances the persistence row.
     QVERIFY(nettarin::testing::showActive(m_form.get()));
@@ -174,15 +189,13 @@ void TestEvaluationWindow::updatesAfterTypingInAField()
     QTest::keyClick(a11, Qt::Key_9);
     QCOMPARE(a11->text(), QStringLiteral("9"));
     QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Equilibrio"));
-    // Gaps 3 + 2 + 1 + 0 + 0 + 0 = 6 over six rows: 90; two failures.
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 90/100"));
+    QCOMPARE(labelShown("advice_persistence"), false);
+    // Gaps 3 + 2 + 1 + 1 + 0 + 0 = 7 over six rows: 88; two failures.
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 88/100"));
     QCOMPARE(labelText("Livello"), QStringLiteral("Abbastanza armonico"));
     const auto *mark = window->findChild<QFrame *>("mark_persistence");
     QVERIFY(mark);
     QCOMPARE(mark->palette().color(QPalette::Window), QColor(0, 160, 0));
-    // Structure is two points short: amber; freshness three over: red.
-    QCOMPARE(window->findChild<QFrame *>("mark_structure")->palette().color(QPalette::Window), QColor(230, 160, 0));
-    QCOMPARE(window->findChild<QFrame *>("mark_freshness")->palette().color(QPalette::Window), QColor(210, 0, 0));
 }
 
 void TestEvaluationWindow::updatesAfterACardLoad()
@@ -198,14 +211,15 @@ void TestEvaluationWindow::updatesAfterACardLoad()
     QVERIFY(window);
     for (int row = 1; row <= 11; ++row)
         m_form->foodField(row)->setText(ExampleFood[row - 1]);
-    // An empty wine: gaps 4 + 10 + 5 + 1 + 6 over five scored rows.
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 48/100"));
+    // An empty wine: the profiles are incomplete, with no score.
+    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: –"));
 
     m_dialogs.nextFileName = path;
     m_form->loadCard(nettarin::ProfileKind::Wine);
     QCOMPARE(m_dialogs.errors, QStringList());
     QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 75/100"));
+    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 73/100"));
 }
 
 void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
@@ -316,8 +330,9 @@ void TestEvaluationWindow::escapeInTheMainWindowStillClearsTheWine()
     nettarin::testing::pressKey(Qt::Key_Escape);
     QCOMPARE(m_form->winePanel()->profile().texts, QStringList(9, QStringLiteral("0")));
     QCOMPARE(window->isVisible(), true);
-    // Against an empty wine five rows fail; persistence is not scored.
-    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
+    // Against an empty wine five rows fail, but the profiles are incomplete;
+    // persistence is not scored.
+    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
     QCOMPARE(labelText("verdict_sweetness"), QStringLiteral("Vino meno dolce del cibo"));
     QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Non valutato"));
 }

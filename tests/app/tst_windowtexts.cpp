@@ -1,5 +1,5 @@
 // What the windows say about the two profiles: the evaluation window's rows
-// (both sides, the mark, the verdict) and its warnings, and the names and
+// (both sides, the mark, the verdict, the advice) and its warnings, and the names and
 // colours the copy, the print and the evaluation give the wine and the dish.
 
 #include "app/widgets/colorcombo.h"
@@ -125,23 +125,42 @@ void TestWindowTexts::evaluationRowShowsBothSidesAndItsMark_data()
     QTest::addColumn<QString>("brought");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QColor>("mark");
+    QTest::addColumn<QString>("advice");
 
     QTest::newRow("freshness one point over the fat of the dish is in balance")
-        << wine({{2, 7}}) << food({{8, 6}}) << 0 << "6" << "7" << "Equilibrio" << Green;
+        << wine({{2, 7}}) << food({{8, 6}}) << 0 << "6" << "7" << "Equilibrio" << Green << "";
     QTest::newRow("structure two points short is amber")
-        << wine({{5, 6}}) << food({{9, 8}}) << 1 << "8" << "6" << "Prevale il cibo" << Amber;
-    QTest::newRow("softness three points over is red")
-        << wine({{8, 5}}) << food({{3, 2}}) << 2 << "2" << "5" << "Prevale il vino" << Red;
+        << wine({{5, 6}}) << food({{9, 8}}) << 1 << "8" << "6" << "Prevale il cibo" << Amber
+        << "Serve più struttura: più tannino o più alcol.";
+    QTest::newRow("softness two points over is in balance")
+        << wine({{8, 4}}) << food({{3, 2}}) << 2 << "2" << "4" << "Equilibrio" << Green << "";
+    QTest::newRow("softness three points over is amber")
+        << wine({{8, 5}}) << food({{3, 2}}) << 2 << "2" << "5" << "Prevale il vino" << Amber
+        << "Il vino è troppo morbido per il piatto.";
+    QTest::newRow("softness four points over is red")
+        << wine({{8, 6}}) << food({{3, 2}}) << 2 << "2" << "6" << "Prevale il vino" << Red
+        << "Il vino è troppo morbido per il piatto.";
     QTest::newRow("a wine one point less sweet than the dish is amber")
-        << wine({{7, 4}}) << food({{6, 5}}) << 3 << "5" << "4" << "Vino meno dolce del cibo" << Amber;
+        << wine({{7, 4}}) << food({{6, 5}}) << 3 << "5" << "4" << "Vino meno dolce del cibo" << Amber
+        << "Il vino deve essere dolce almeno quanto il piatto.";
     QTest::newRow("a wine two points less sweet than the dish is red")
-        << wine({{7, 3}}) << food({{6, 5}}) << 3 << "5" << "3" << "Vino meno dolce del cibo" << Red;
-    QTest::newRow("a wine sweeter than the dish is in balance")
-        << wine({{7, 6}}) << food({{6, 2}}) << 3 << "2" << "6" << "Equilibrio" << Green;
+        << wine({{7, 3}}) << food({{6, 5}}) << 3 << "5" << "3" << "Vino meno dolce del cibo" << Red
+        << "Il vino deve essere dolce almeno quanto il piatto.";
+    QTest::newRow("a wine one point sweeter than the dish is in balance")
+        << wine({{7, 3}}) << food({{6, 2}}) << 3 << "2" << "3" << "Equilibrio" << Green << "";
+    QTest::newRow("a wine two points sweeter than the dish is amber")
+        << wine({{7, 4}}) << food({{6, 2}}) << 3 << "2" << "4" << "Prevale il vino" << Amber
+        << "Il vino è troppo dolce per il piatto.";
+    QTest::newRow("a wine much sweeter than a salty dish is in balance")
+        << wine({{7, 9}}) << food({{3, 6}, {6, 2}}) << 3 << "2" << "9" << "Equilibrio" << Green << "";
     QTest::newRow("aroma scored on neither side is grey")
-        << wine({{9, 4}}) << food({{11, 3}}) << 4 << "0" << "0" << "Non valutato" << Grey;
+        << wine({{9, 4}}) << food({{11, 3}}) << 4 << "0" << "0" << "Non valutato" << Grey << "";
+    QTest::newRow("persistence two points over is amber")
+        << wine({{9, 6}}) << food({{11, 4}}) << 5 << "4" << "6" << "Prevale il vino" << Amber
+        << "Il vino è più persistente del piatto: ne copre il ricordo.";
     QTest::newRow("persistence four points short is red")
-        << wine({{9, 4}}) << food({{11, 8}}) << 5 << "8" << "4" << "Prevale il cibo" << Red;
+        << wine({{9, 4}}) << food({{11, 8}}) << 5 << "8" << "4" << "Prevale il cibo" << Red
+        << "Serve un vino più persistente.";
 }
 // clang-format on
 
@@ -154,15 +173,23 @@ void TestWindowTexts::evaluationRowShowsBothSidesAndItsMark()
     QFETCH(QString, brought);
     QFETCH(QString, verdict);
     QFETCH(QColor, mark);
+    QFETCH(QString, advice);
 
     EvaluationWindow *window = openEvaluation();
     QVERIFY(window);
     fill(wineScores, foodScores);
     QCOMPARE(cellText(0, 1), QStringLiteral("Cibo"));
     QCOMPARE(cellText(0, 2), QStringLiteral("Vino"));
-    QCOMPARE(cellText(row + 1, 1), asked);
-    QCOMPARE(cellText(row + 1, 2), brought);
-    QCOMPARE(cellText(row + 1, 4), verdict);
+    // Each row of the verdict takes two of the table's: its values, then its
+    // advice under the verdict, shown only when there is some.
+    const int line = 2 * row + 1;
+    QCOMPARE(cellText(line, 1), asked);
+    QCOMPARE(cellText(line, 2), brought);
+    QCOMPARE(cellText(line, 4), verdict);
+    QCOMPARE(cellText(line + 1, 4), advice);
+    const auto *adviceLabel = window->findChild<QLabel *>(QStringLiteral("advice_") + RowKeys[row]);
+    QVERIFY(adviceLabel);
+    QCOMPARE(adviceLabel->isVisibleTo(window), !advice.isEmpty());
     const auto *frame = window->findChild<QFrame *>(QStringLiteral("mark_") + RowKeys[row]);
     QVERIFY(frame);
     QCOMPARE(frame->palette().color(QPalette::Window), mark);

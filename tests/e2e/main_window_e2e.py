@@ -496,15 +496,18 @@ EVALUATION_TITLE = "Valutazione dell'abbinamento"
 EXAMPLE_VERDICT = """Vino: Purple
 Cibo: Olive
 Livello: Poco armonico
-Punteggio: 75/100
+Punteggio: 73/100
 
 Sensazione     Cibo  Vino  Giudizio
 Freschezza        4     7  Prevale il vino
+  Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.
 Struttura        10     8  Prevale il cibo
+  Serve pi\u00f9 struttura: pi\u00f9 tannino o pi\u00f9 alcol.
 Morbidezza        5     6  Equilibrio
 Dolcezza          1     2  Equilibrio
 Aromaticit\u00e0       6     6  Equilibrio
 Persistenza       0     9  Prevale il vino
+  Il vino \u00e8 pi\u00f9 persistente del piatto: ne copre il ricordo.
 
 Avvertenze: nessuna
 """

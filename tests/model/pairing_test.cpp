@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace nettarin;
@@ -29,10 +30,6 @@ Profile foodOf(const QStringList &texts)
     food.texts = texts;
     return food;
 }
-
-// The worked example: wine 6 7 5 3 4 8 2 6 9, dish 3 6 2 0 5 1 0 4 10 7 0.
-const QStringList ExampleWine{"6", "7", "5", "3", "4", "8", "2", "6", "9"};
-const QStringList ExampleFood{"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"};
 
 // Values by field name ("V2", "A11"); the other fields are 0.
 struct Fields {
@@ -70,46 +67,137 @@ std::string rowKeys(const Verdict &v)
     return keys;
 }
 
-// ---------------------------------------------------------------- worked example
-
-TEST(PairingVerdict, WorkedExample)
+// A score as text: "none" when there is none.
+std::string shown(const std::optional<int> &score)
 {
-    const Verdict v = evaluate(wineOf(ExampleWine), foodOf(ExampleFood), Dot);
+    return score ? std::to_string(*score) : std::string("none");
+}
 
-    struct Expected {
-        const char *key;
-        const char *caption;
-        Principle principle;
-        int food;
-        int wine;
-        RowVerdict verdict;
-        int gap;
-    };
-    const Expected expected[] = {
-        {"freshness", "Freschezza", Principle::Contrast, 4, 7, RowVerdict::WineDominates, 3},
-        {"structure", "Struttura", Principle::Contrast, 10, 8, RowVerdict::FoodDominates, 2},
-        {"softness", "Morbidezza", Principle::Contrast, 5, 6, RowVerdict::Balanced, 1},
-        {"sweetness", "Dolcezza", Principle::Agreement, 1, 2, RowVerdict::Balanced, 0},
-        {"aroma", "Aromaticità", Principle::Agreement, 6, 6, RowVerdict::Balanced, 0},
-        {"persistence", "Persistenza", Principle::Agreement, 0, 9, RowVerdict::WineDominates, 9},
-    };
+// ---------------------------------------------------------------- worked examples
+
+struct ExpectedRow {
+    const char *key;
+    const char *caption;
+    Principle principle;
+    int food;
+    int wine;
+    RowVerdict verdict;
+    int gap;
+    const char *advice;
+};
+
+struct Example {
+    const char *name;
+    QStringList wine;
+    QStringList food;
+    std::array<ExpectedRow, RowCount> rows;
+    int failures;
+    const char *level;
+    const char *score;
+    IdealWineValues ideal;
+};
+
+void PrintTo(const Example &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WorkedExamples : public ::testing::TestWithParam<Example>
+{ };
+
+TEST_P(WorkedExamples, EveryRowLevelScoreAndAdvice)
+{
+    const Example &c = GetParam();
+    const Verdict v = evaluate(wineOf(c.wine), foodOf(c.food), Dot);
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
-        SCOPED_TRACE(expected[i].key);
+        const ExpectedRow &expected = c.rows[i];
+        SCOPED_TRACE(expected.key);
         const Row &row = v.rows[i];
-        EXPECT_EQ(keyOf(row.key).toStdString(), expected[i].key);
-        EXPECT_EQ(row.caption().toStdString(), expected[i].caption);
-        EXPECT_EQ(row.principle(), expected[i].principle);
-        EXPECT_EQ(row.food, expected[i].food);
-        EXPECT_EQ(row.wine, expected[i].wine);
-        EXPECT_EQ(keyOf(row.verdict), keyOf(expected[i].verdict));
-        EXPECT_EQ(row.gap, expected[i].gap);
+        EXPECT_EQ(keyOf(row.key).toStdString(), expected.key);
+        EXPECT_EQ(row.caption().toStdString(), expected.caption);
+        EXPECT_EQ(textOf(row.principle()).toStdString(), textOf(expected.principle).toStdString());
+        EXPECT_EQ(row.food, expected.food);
+        EXPECT_EQ(row.wine, expected.wine);
+        EXPECT_EQ(keyOf(row.verdict).toStdString(), keyOf(expected.verdict).toStdString());
+        EXPECT_EQ(row.gap, expected.gap);
+        EXPECT_EQ(row.advice().toStdString(), expected.advice);
     }
     EXPECT_EQ(v.scoredRows, 6);
-    EXPECT_EQ(v.failures, 3);
-    EXPECT_EQ(textOf(v.level).toStdString(), "Poco armonico");
-    EXPECT_EQ(v.score, 75);
+    EXPECT_EQ(v.failures, c.failures);
+    EXPECT_EQ(textOf(v.level).toStdString(), c.level);
+    EXPECT_EQ(shown(v.score), c.score);
     EXPECT_EQ(v.warnings.size(), 0);
-    EXPECT_EQ(v.idealWine, (IdealWineValues{6, 4, 4, 10, 10, 5}));
+    EXPECT_EQ(v.idealWine, c.ideal);
+}
+
+constexpr Principle Contrast = Principle::Contrast;
+constexpr Principle Agreement = Principle::Agreement;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, WorkedExamples,
+    ::testing::Values(
+        // Gaps 3 + 2 + 1 + 1 + 0 + 9 = 16; 10 x 16 / 6 = 26.67 rounds to 27.
+        Example{"RedOnABraise", {"6", "7", "5", "3", "4", "8", "2", "6", "9"},
+                {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"},
+                {{{"freshness", "Freschezza", Contrast, 4, 7, RowVerdict::WineDominates, 3,
+                   "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
+                  {"structure", "Struttura", Contrast, 10, 8, RowVerdict::FoodDominates, 2,
+                   "Serve più struttura: più tannino o più alcol."},
+                  {"softness", "Morbidezza", Contrast, 5, 6, RowVerdict::Balanced, 1, ""},
+                  {"sweetness", "Dolcezza", Agreement, 1, 2, RowVerdict::Balanced, 1, ""},
+                  {"aroma", "Aromaticità", Agreement, 6, 6, RowVerdict::Balanced, 0, ""},
+                  {"persistence", "Persistenza", Agreement, 0, 9, RowVerdict::WineDominates, 9,
+                   "Il vino è più persistente del piatto: ne copre il ricordo."}}},
+                3, "Poco armonico", "73", {6, 4, 4, 10, 10, 5}},
+        // Two failures, but the wine is less sweet than the cake: 73 capped at 50.
+        Example{"DryWhiteOnACake", {"7", "8", "0", "5", "0", "6", "1", "3", "6"},
+                {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6"},
+                {{{"freshness", "Freschezza", Contrast, 8, 8, RowVerdict::Balanced, 0, ""},
+                  {"structure", "Struttura", Contrast, 0, 6, RowVerdict::WineDominates, 6,
+                   "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
+                  {"softness", "Morbidezza", Contrast, 2, 3, RowVerdict::Balanced, 1, ""},
+                  {"sweetness", "Dolcezza", Agreement, 9, 1, RowVerdict::WineLessSweet, 8,
+                   "Il vino deve essere dolce almeno quanto il piatto."},
+                  {"aroma", "Aromaticità", Agreement, 6, 7, RowVerdict::Balanced, 1, ""},
+                  {"persistence", "Persistenza", Agreement, 6, 6, RowVerdict::Balanced, 0, ""}}},
+                2, "Poco armonico", "50", {6, 8, 8, 0, 0, 9}}),
+    [](const ::testing::TestParamInfo<Example> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// Every verdict that needs advice has its own sentence; the others none.
+TEST(PairingVerdict, AdviceForEachFailingVerdict)
+{
+    const std::map<std::string, std::string> expected{
+        {"freshness food_dominates", "Serve più freschezza: un vino più acido, sapido o effervescente."},
+        {"freshness wine_dominates", "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
+        {"structure food_dominates", "Serve più struttura: più tannino o più alcol."},
+        {"structure wine_dominates", "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
+        {"softness food_dominates", "Serve più morbidezza: un vino più rotondo."},
+        {"softness wine_dominates", "Il vino è troppo morbido per il piatto."},
+        {"sweetness wine_less_sweet", "Il vino deve essere dolce almeno quanto il piatto."},
+        {"sweetness wine_dominates", "Il vino è troppo dolce per il piatto."},
+        {"aroma food_dominates", "Serve un vino più intenso nei profumi."},
+        {"aroma wine_dominates", "I profumi del vino coprono il piatto."},
+        {"persistence food_dominates", "Serve un vino più persistente."},
+        {"persistence wine_dominates", "Il vino è più persistente del piatto: ne copre il ricordo."},
+    };
+    std::map<std::string, std::string> actual;
+    for (int key = 0; key < RowCount; ++key) {
+        for (RowVerdict verdict : {RowVerdict::NotScored, RowVerdict::WineLessSweet, RowVerdict::Balanced,
+                                   RowVerdict::FoodDominates, RowVerdict::WineDominates}) {
+            // Only the sweetness row can find a wine less sweet; only it
+            // never finds the dish dominating.
+            const bool sweetness = RowKey(key) == RowKey::Sweetness;
+            if ((verdict == RowVerdict::WineLessSweet && !sweetness)
+                || (verdict == RowVerdict::FoodDominates && sweetness))
+                continue;
+            const QString advice = adviceOf(RowKey(key), verdict);
+            if (!advice.isEmpty())
+                actual[QString(keyOf(RowKey(key)) + u' ' + keyOf(verdict)).toStdString()] = advice.toStdString();
+        }
+    }
+    EXPECT_EQ(actual, expected);
 }
 
 // ---------------------------------------------------------------- which field feeds which row
@@ -170,10 +258,7 @@ TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
 
 struct RowCase {
     const char *name;
-    const char *foodField;
-    int food;
-    const char *wineField;
-    int wine;
+    Fields fields;
     std::size_t row;
     RowVerdict verdict;
     int gap;
@@ -190,7 +275,7 @@ class RowBoundaries : public ::testing::TestWithParam<RowCase>
 TEST_P(RowBoundaries, VerdictAndGap)
 {
     const RowCase &c = GetParam();
-    const Verdict v = evaluateFields({{{c.foodField, c.food}, {c.wineField, c.wine}}});
+    const Verdict v = evaluateFields(c.fields);
     const Row &row = v.rows[c.row];
     EXPECT_EQ(keyOf(row.verdict).toStdString(), keyOf(c.verdict).toStdString());
     EXPECT_EQ(row.gap, c.gap);
@@ -202,22 +287,55 @@ constexpr std::size_t Freshness = 0, Structure = 1, Softness = 2, Sweetness = 3,
 INSTANTIATE_TEST_SUITE_P(
     Pairing, RowBoundaries,
     ::testing::Values(
-        RowCase{"BothZeroNotScored", "A8", 0, "V2", 0, Freshness, RowVerdict::NotScored, 0},
-        RowCase{"SweetnessBothZeroNotScored", "A6", 0, "V7", 0, Sweetness, RowVerdict::NotScored, 0},
-        RowCase{"DishOnlyIsScored", "A11", 1, "V9", 0, Persistence, RowVerdict::Balanced, 1},
-        RowCase{"WineOnlyIsScored", "A1", 0, "V1", 2, Aroma, RowVerdict::WineDominates, 2},
-        RowCase{"MinusTwoFoodDominates", "A9", 7, "V5", 5, Structure, RowVerdict::FoodDominates, 2},
-        RowCase{"MinusOneBalanced", "A9", 7, "V6", 6, Structure, RowVerdict::Balanced, 1},
-        RowCase{"EqualBalanced", "A3", 4, "V8", 4, Softness, RowVerdict::Balanced, 0},
-        RowCase{"PlusOneBalanced", "A5", 4, "V8", 5, Softness, RowVerdict::Balanced, 1},
-        RowCase{"PlusTwoWineDominates", "A7", 4, "V4", 6, Freshness, RowVerdict::WineDominates, 2},
-        RowCase{"FullRangeWine", "A11", 0, "V9", 10, Persistence, RowVerdict::WineDominates, 10},
-        RowCase{"FullRangeDish", "A2", 10, "V1", 0, Aroma, RowVerdict::FoodDominates, 10},
-        RowCase{"SweetnessMinusOneFails", "A6", 5, "V7", 4, Sweetness, RowVerdict::WineLessSweet, 1},
-        RowCase{"SweetnessMinusFourFails", "A6", 9, "V7", 5, Sweetness, RowVerdict::WineLessSweet, 4},
-        RowCase{"SweetnessEqualBalanced", "A6", 5, "V7", 5, Sweetness, RowVerdict::Balanced, 0},
-        RowCase{"SweetnessSweeterWineBalanced", "A6", 2, "V7", 9, Sweetness, RowVerdict::Balanced, 0},
-        RowCase{"SweetWineDryDishBalanced", "A6", 0, "V7", 3, Sweetness, RowVerdict::Balanced, 0}),
+        RowCase{"BothZeroNotScored", {}, Freshness, RowVerdict::NotScored, 0},
+        RowCase{"SweetnessBothZeroNotScored", {{{"A3", 9}}}, Sweetness, RowVerdict::NotScored, 0},
+        RowCase{"DishOnlyIsScored", {{{"A11", 1}}}, Persistence, RowVerdict::Balanced, 1},
+        RowCase{"WineOnlyIsScored", {{{"V1", 2}}}, Aroma, RowVerdict::WineDominates, 2},
+        RowCase{"FullRangeWine", {{{"V9", 10}}}, Persistence, RowVerdict::WineDominates, 10},
+        RowCase{"FullRangeDish", {{{"A2", 10}}}, Aroma, RowVerdict::FoodDominates, 10},
+        // Contrapposizione: balanced from one point below the dish to two above.
+        RowCase{"StructureMinusTwoFoodDominates", {{{"A9", 7}, {"V5", 5}}}, Structure, RowVerdict::FoodDominates, 2},
+        RowCase{"StructureMinusOneBalanced", {{{"A9", 7}, {"V6", 6}}}, Structure, RowVerdict::Balanced, 1},
+        RowCase{"SoftnessEqualBalanced", {{{"A3", 4}, {"V8", 4}}}, Softness, RowVerdict::Balanced, 0},
+        RowCase{"FreshnessPlusTwoBalanced", {{{"A7", 4}, {"V4", 6}}}, Freshness, RowVerdict::Balanced, 2},
+        RowCase{"FreshnessPlusThreeWineDominates", {{{"A7", 4}, {"V4", 7}}}, Freshness, RowVerdict::WineDominates, 3},
+        RowCase{"StructurePlusTwoBalanced", {{{"A10", 3}, {"V6", 5}}}, Structure, RowVerdict::Balanced, 2},
+        RowCase{"StructurePlusThreeWineDominates", {{{"A10", 3}, {"V6", 6}}}, Structure, RowVerdict::WineDominates, 3},
+        RowCase{"SoftnessPlusTwoBalanced", {{{"A5", 4}, {"V8", 6}}}, Softness, RowVerdict::Balanced, 2},
+        RowCase{"SoftnessPlusThreeWineDominates", {{{"A5", 4}, {"V8", 7}}}, Softness, RowVerdict::WineDominates, 3},
+        // Concordanza: within one point either way.
+        RowCase{"AromaMinusTwoFoodDominates", {{{"A2", 6}, {"V1", 4}}}, Aroma, RowVerdict::FoodDominates, 2},
+        RowCase{"AromaMinusOneBalanced", {{{"A2", 6}, {"V1", 5}}}, Aroma, RowVerdict::Balanced, 1},
+        RowCase{"AromaPlusOneBalanced", {{{"A2", 4}, {"V1", 5}}}, Aroma, RowVerdict::Balanced, 1},
+        RowCase{"AromaPlusTwoWineDominates", {{{"A2", 4}, {"V1", 6}}}, Aroma, RowVerdict::WineDominates, 2},
+        RowCase{"PersistencePlusOneBalanced", {{{"A11", 3}, {"V9", 4}}}, Persistence, RowVerdict::Balanced, 1},
+        RowCase{"PersistencePlusTwoWineDominates", {{{"A11", 3}, {"V9", 5}}}, Persistence, RowVerdict::WineDominates, 2},
+        // Sweetness: a less sweet wine fails by any amount; a sweeter one
+        // balances up to one point.
+        RowCase{"SweetnessMinusOneLessSweet", {{{"A6", 5}, {"V7", 4}}}, Sweetness, RowVerdict::WineLessSweet, 1},
+        RowCase{"SweetnessMinusEightLessSweet", {{{"A6", 9}, {"V7", 1}}}, Sweetness, RowVerdict::WineLessSweet, 8},
+        RowCase{"SweetnessEqualBalanced", {{{"A6", 5}, {"V7", 5}}}, Sweetness, RowVerdict::Balanced, 0},
+        RowCase{"SweetnessPlusOneBalanced", {{{"A6", 2}, {"V7", 3}}}, Sweetness, RowVerdict::Balanced, 1},
+        RowCase{"SweetnessPlusTwoWineDominates", {{{"A6", 2}, {"V7", 4}}}, Sweetness, RowVerdict::WineDominates, 2},
+        RowCase{"SweetWineOnADryDishDominates", {{{"V7", 3}}}, Sweetness, RowVerdict::WineDominates, 3},
+        // A salty or bitter-tending dish (6 or more) takes a sweeter wine.
+        RowCase{"SapiditaFiveSweeterWineDominates", {{{"A3", 5}, {"A6", 2}, {"V7", 4}}}, Sweetness,
+                RowVerdict::WineDominates, 2},
+        RowCase{"SapiditaSixSweeterWineBalanced", {{{"A3", 6}, {"A6", 2}, {"V7", 4}}}, Sweetness,
+                RowVerdict::Balanced, 0},
+        RowCase{"AmarognolaFiveSweeterWineDominates", {{{"A4", 5}, {"A6", 2}, {"V7", 4}}}, Sweetness,
+                RowVerdict::WineDominates, 2},
+        RowCase{"AmarognolaSixSweeterWineBalanced", {{{"A4", 6}, {"A6", 2}, {"V7", 4}}}, Sweetness,
+                RowVerdict::Balanced, 0},
+        RowCase{"PassitoOnABlueCheese", {{{"A3", 9}, {"A4", 7}, {"V7", 9}}}, Sweetness, RowVerdict::Balanced, 0},
+        // Only salt and bitterness answer sweetness, not acidity.
+        RowCase{"TendenzaAcidaSixSweeterWineDominates", {{{"A5", 6}, {"A6", 2}, {"V7", 4}}}, Sweetness,
+                RowVerdict::WineDominates, 2},
+        // Within the band the gap stays; salt never saves a less sweet wine.
+        RowCase{"SaltyDishPlusOneKeepsItsGap", {{{"A3", 6}, {"A6", 2}, {"V7", 3}}}, Sweetness,
+                RowVerdict::Balanced, 1},
+        RowCase{"SaltyDishLessSweetWine", {{{"A3", 8}, {"A6", 5}, {"V7", 3}}}, Sweetness,
+                RowVerdict::WineLessSweet, 2}),
     [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -229,7 +347,7 @@ struct OverallCase {
     int scoredRows;
     int failures;
     Level level;
-    int score;
+    const char *score;
 };
 
 void PrintTo(const OverallCase &c, std::ostream *os)
@@ -247,42 +365,62 @@ TEST_P(Overall, LevelAndScore)
     EXPECT_EQ(v.scoredRows, c.scoredRows);
     EXPECT_EQ(v.failures, c.failures);
     EXPECT_EQ(keyOf(v.level).toStdString(), keyOf(c.level).toStdString());
-    EXPECT_EQ(v.score, c.score);
+    EXPECT_EQ(shown(v.score), c.score);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Pairing, Overall,
     ::testing::Values(
-        OverallCase{"NothingScored", {}, 0, 0, Level::Incomplete, 0},
-        // Two rows, both balanced: still too few to judge.
-        OverallCase{"TwoScoredRowsIncomplete", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}}}, 2, 0, Level::Incomplete, 100},
-        OverallCase{"TwoScoredRowsFailingIncomplete", {{{"A8", 9}, {"A9", 9}}}, 2, 2, Level::Incomplete, 10},
-        OverallCase{"ThreeScoredRowsHarmonious",
-                    {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 0, Level::Harmonious, 100},
-        OverallCase{"ThreeScoredRowsOneGapEach",
-                    {{{"A8", 5}, {"V2", 6}, {"A9", 4}, {"V5", 3}, {"A3", 6}, {"V8", 7}}}, 3, 0, Level::Harmonious, 90},
-        OverallCase{"OneFailure", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 1,
-                    Level::FairlyHarmonious, 93},
-        OverallCase{"TwoFailures", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 6}}}, 3, 2,
-                    Level::FairlyHarmonious, 87},
-        OverallCase{"ThreeFailures", {{{"A8", 5}, {"V2", 7}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 9}}}, 3, 3,
-                    Level::NotHarmonious, 77},
-        // A less sweet wine is a failure even with every other row balanced.
-        OverallCase{"LessSweetWineFails", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A6", 8}, {"V7", 7}}}, 3, 1,
-                    Level::FairlyHarmonious, 97},
+        OverallCase{"NothingScored", {}, 0, 0, Level::Incomplete, "none"},
+        // Two rows, both balanced, with three fields on each side.
+        OverallCase{"TwoScoredRowsIncomplete", {{{"V2", 5}, {"V3", 5}, {"V4", 5}, {"V5", 4}, {"A7", 5}, {"A8", 5},
+                    {"A9", 4}}}, 2, 0, Level::Incomplete, "none"},
+        OverallCase{"ThreeScoredRowsHarmonious", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 0, Level::Harmonious, "100"},
+        // Three rows, but two fields above 0 on one side.
+        OverallCase{"WineWithTwoFieldsIncomplete", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A3", 6}}}, 3, 1,
+                    Level::Incomplete, "none"},
+        OverallCase{"DishWithTwoFieldsIncomplete", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"V8", 2}}}, 3, 0,
+                    Level::Incomplete, "none"},
+        OverallCase{"DishWithThreeFieldsScored", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"V8", 2}, {"A3", 1}}},
+                    3, 0, Level::Harmonious, "97"},
+        // Fields count, not rows: three in the freshness row are enough.
+        OverallCase{"ThreeWineFieldsInOneRow", {{{"V2", 5}, {"V3", 5}, {"V4", 5}, {"A8", 5}, {"A9", 4}, {"A3", 6}}},
+                    3, 2, Level::FairlyHarmonious, "67"},
+        OverallCase{"OneFailure", {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}}}, 3, 1,
+                    Level::FairlyHarmonious, "90"},
+        OverallCase{"TwoFailures", {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 6}}}, 3, 2,
+                    Level::FairlyHarmonious, "83"},
+        OverallCase{"ThreeFailures", {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 2}, {"A3", 6}, {"V8", 10}}}, 3, 3,
+                    Level::NotHarmonious, "70"},
+        // One point less sweet: the only failure, yet not harmonious, and
+        // 97 capped at 50.
+        OverallCase{"LessSweetWineCappedAt50", {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A6", 8}, {"V7", 7}}},
+                    3, 1, Level::NotHarmonious, "50"},
+        OverallCase{"LessSweetWineBelowTheCap", {{{"A8", 9}, {"V2", 1}, {"A9", 9}, {"V5", 1}, {"A6", 8}, {"V7", 1}}},
+                    3, 3, Level::NotHarmonious, "23"},
+        // Each warning is a failure and takes 10 points.
+        OverallCase{"OneWarning", {{{"A8", 5}, {"V2", 5}, {"A9", 6}, {"V5", 6}, {"A4", 6}, {"V8", 6}}}, 3, 1,
+                    Level::FairlyHarmonious, "90"},
+        OverallCase{"TwoWarnings", {{{"A8", 7}, {"V2", 7}, {"A9", 6}, {"V5", 6}, {"A4", 6}, {"A5", 7}, {"V8", 7}}},
+                    3, 2, Level::FairlyHarmonious, "80"},
+        OverallCase{"TwoWarningsAndAFailingRow", {{{"A8", 7}, {"V2", 7}, {"A9", 6}, {"V5", 6}, {"A4", 6}, {"A5", 7},
+                    {"V8", 10}}}, 3, 3, Level::NotHarmonious, "70"},
+        OverallCase{"WarningOnIncompleteProfiles", {{{"V5", 6}, {"A4", 6}}}, 2, 3, Level::Incomplete, "none"},
+        // 0, less 20 for the warnings, is still 0.
+        OverallCase{"NeverBelowZero", {{{"V5", 10}, {"A4", 10}, {"V2", 10}, {"A5", 10}, {"V1", 10}, {"A11", 10}}},
+                    5, 7, Level::NotHarmonious, "0"},
+        // Every row as far apart as it can be.
+        OverallCase{"WorstScore", {{{"V2", 10}, {"V5", 10}, {"V8", 10}, {"A6", 10}, {"A1", 10}, {"A11", 10}}}, 6, 6,
+                    Level::NotHarmonious, "0"},
         // Gaps 1 over 4 scored rows: 10 x 1 / 4 = 2.5 rounds to 3.
         OverallCase{"HalfRoundsAwayFromZero",
                     {{{"A8", 5}, {"V2", 6}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}, {"A1", 3}, {"V1", 3}}}, 4, 0,
-                    Level::Harmonious, 97},
+                    Level::Harmonious, "97"},
         // Gaps 5 over 4 rows: 12.5 rounds to 13.
         OverallCase{"HalfRoundsAwayFromZeroLarger",
-                    {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 8}, {"A1", 3}, {"V1", 3}}}, 4, 2,
-                    Level::FairlyHarmonious, 87},
-        // Every row as far apart as it can be.
-        OverallCase{"WorstScore",
-                    {{{"A8", 10}, {"A9", 10}, {"A3", 10}, {"A6", 10}, {"A1", 10}, {"A11", 10}}}, 6, 6,
-                    Level::NotHarmonious, 0}),
+                    {{{"A8", 5}, {"V2", 8}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 8}, {"A1", 3}, {"V1", 3}}}, 4, 1,
+                    Level::FairlyHarmonious, "87"}),
     [](const ::testing::TestParamInfo<OverallCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -392,7 +530,7 @@ TEST(PairingVerdict, MissingFieldsCountAsZero)
 
 // ---------------------------------------------------------------- ranking
 
-Verdict withLevelAndScore(Level level, int score)
+Verdict withLevelAndScore(Level level, std::optional<int> score)
 {
     Verdict v;
     v.level = level;
@@ -412,8 +550,11 @@ TEST(PairingRanking, LevelThenScoreThenGivenOrder)
         withLevelAndScore(Level::Harmonious, 70),       // 6: tie with 3
         withLevelAndScore(Level::Incomplete, 100),      // 7: tie with 0
         withLevelAndScore(Level::FairlyHarmonious, 80), // 8: tie with 2 and 5
+        withLevelAndScore(Level::Incomplete, {}),       // 9: no score, after any score
+        withLevelAndScore(Level::Incomplete, 0),        // 10
+        withLevelAndScore(Level::Incomplete, {}),       // 11: tie with 9
     };
-    EXPECT_EQ(rankOrder(verdicts), (QList<qsizetype>{3, 6, 4, 2, 5, 8, 1, 0, 7}));
+    EXPECT_EQ(rankOrder(verdicts), (QList<qsizetype>{3, 6, 4, 2, 5, 8, 1, 0, 7, 10, 9, 11}));
     EXPECT_EQ(rankOrder({}), QList<qsizetype>{});
 }
 
@@ -432,10 +573,15 @@ TEST(PairingRanking, NamedWinesKeepTheirNamesInRankOrder)
 
 // ---------------------------------------------------------------- reports
 
-// The worked example's text and JSON are checked through nettarin-pair.
-TEST(PairingReport, RankedWinesWithWarnings)
+// The worked examples' text and JSON are checked through nettarin-pair.
+
+// Five scored rows, three fields on each side and both warnings: gaps
+// 7 + 6 + 7 + 3 + 2 = 25 over five rows, 50, less 20.
+const Fields BitterFields{{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}, {"V1", 3}, {"A11", 2}}};
+
+TEST(PairingReport, RankedWinesWithAdviceAndWarnings)
 {
-    const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
+    const Verdict bitter = evaluateFields(BitterFields);
     const Verdict empty = evaluateFields({});
     const QString text = reportText(QStringLiteral("cibo"), {{"amaro", bitter}, {"vuoto", empty}});
     EXPECT_EQ(text.toStdString(),
@@ -443,15 +589,20 @@ TEST(PairingReport, RankedWinesWithWarnings)
               "Cibo: cibo\n"
               "Posizione: 1 di 2\n"
               "Livello: Poco armonico\n"
-              "Punteggio: 33/100\n"
+              "Punteggio: 30/100\n"
               "\n"
               "Sensazione     Cibo  Vino  Giudizio\n"
               "Freschezza        0     7  Prevale il vino\n"
+              "  Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.\n"
               "Struttura         0     6  Prevale il vino\n"
+              "  Il vino è troppo strutturato per il piatto: meno tannino o alcol.\n"
               "Morbidezza        7     0  Prevale il cibo\n"
+              "  Serve più morbidezza: un vino più rotondo.\n"
               "Dolcezza          0     0  Non valutato\n"
-              "Aromaticità       0     0  Non valutato\n"
-              "Persistenza       0     0  Non valutato\n"
+              "Aromaticità       0     3  Prevale il vino\n"
+              "  I profumi del vino coprono il piatto.\n"
+              "Persistenza       2     0  Prevale il cibo\n"
+              "  Serve un vino più persistente.\n"
               "\n"
               "Avvertenze:\n"
               "- Tannino e tendenza amarognola: il finale può risultare amaro.\n"
@@ -461,7 +612,7 @@ TEST(PairingReport, RankedWinesWithWarnings)
               "Cibo: cibo\n"
               "Posizione: 2 di 2\n"
               "Livello: Profili incompleti\n"
-              "Punteggio: 0/100\n"
+              "Punteggio: –\n"
               "\n"
               "Sensazione     Cibo  Vino  Giudizio\n"
               "Freschezza        0     0  Non valutato\n"
@@ -474,10 +625,10 @@ TEST(PairingReport, RankedWinesWithWarnings)
               "Avvertenze: nessuna\n");
 }
 
-// Warnings, unscored rows and an incomplete verdict.
+// Warnings, unscored rows, advice and an incomplete verdict with no score.
 TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
 {
-    const Verdict bitter = evaluateFields({{{"V5", 6}, {"A4", 6}, {"V2", 7}, {"A5", 7}}});
+    const Verdict bitter = evaluateFields(BitterFields);
     const Verdict empty = evaluateFields({{{"A6", 3}}});
     EXPECT_EQ(
         reportJson(QStringLiteral("cibi/brasato.aaa"), {{"amaro.vvv", bitter}, {"vuoto.vvv", empty}}).toStdString(),
@@ -488,30 +639,30 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
       "card": "amaro.vvv",
       "rank": 1,
       "level": "not_harmonious",
-      "score": 33,
+      "score": 30,
       "rows": [
-        {"key": "freshness", "food": 0, "wine": 7, "verdict": "wine_dominates"},
-        {"key": "structure", "food": 0, "wine": 6, "verdict": "wine_dominates"},
-        {"key": "softness", "food": 7, "wine": 0, "verdict": "food_dominates"},
-        {"key": "sweetness", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "aroma", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "persistence", "food": 0, "wine": 0, "verdict": "not_scored"}
+        {"key": "freshness", "principle": "contrapposizione", "food": 0, "wine": 7, "verdict": "wine_dominates", "advice": "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
+        {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 6, "verdict": "wine_dominates", "advice": "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
+        {"key": "softness", "principle": "contrapposizione", "food": 7, "wine": 0, "verdict": "food_dominates", "advice": "Serve più morbidezza: un vino più rotondo."},
+        {"key": "sweetness", "principle": "concordanza", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
+        {"key": "aroma", "principle": "concordanza", "food": 0, "wine": 3, "verdict": "wine_dominates", "advice": "I profumi del vino coprono il piatto."},
+        {"key": "persistence", "principle": "concordanza", "food": 2, "wine": 0, "verdict": "food_dominates", "advice": "Serve un vino più persistente."}
       ],
       "warnings": ["tannin_bitter", "acid_on_acid"],
-      "ideal": [0, 0, 0, 0, 0, 7]
+      "ideal": [2, 0, 0, 0, 0, 7]
     },
     {
       "card": "vuoto.vvv",
       "rank": 2,
       "level": "incomplete",
-      "score": 70,
+      "score": null,
       "rows": [
-        {"key": "freshness", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "structure", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "softness", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "sweetness", "food": 3, "wine": 0, "verdict": "wine_less_sweet"},
-        {"key": "aroma", "food": 0, "wine": 0, "verdict": "not_scored"},
-        {"key": "persistence", "food": 0, "wine": 0, "verdict": "not_scored"}
+        {"key": "freshness", "principle": "contrapposizione", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
+        {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
+        {"key": "softness", "principle": "contrapposizione", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
+        {"key": "sweetness", "principle": "concordanza", "food": 3, "wine": 0, "verdict": "wine_less_sweet", "advice": "Il vino deve essere dolce almeno quanto il piatto."},
+        {"key": "aroma", "principle": "concordanza", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
+        {"key": "persistence", "principle": "concordanza", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null}
       ],
       "warnings": [],
       "ideal": [0, 0, 0, 0, 0, 3]

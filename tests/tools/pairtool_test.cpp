@@ -39,7 +39,11 @@ protected:
         writeCard("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
         // A harmonious wine for the dish, with commas for decimals.
         writeCard("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+        writeCard("scarno.vvv", {"9", "0", "0", "0", "0", "0", "0", "0", "0", "clGray"});
         writeCard("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
+        // The second worked example: a dry white on a cake.
+        writeCard("secco.vvv", {"7", "8", "0", "5", "0", "6", "1", "3", "6", "clOlive"});
+        writeCard("torta.aaa", {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6", "clNavy"});
         QDir().mkpath(path("cartella.vvv"));
     }
 
@@ -191,64 +195,122 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CardCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-// ---------------------------------------------------------------- the worked example
+// ---------------------------------------------------------------- the worked examples
 
-TEST_F(PairFolder, WorkedExampleAsText)
+struct ExampleCase {
+    const char *name;
+    const char *food;
+    const char *wine;
+    QString text; // after the "Vino:" and "Cibo:" lines
+    QString json; // after the "card" line
+};
+
+void PrintTo(const ExampleCase &c, std::ostream *os)
 {
-    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv"});
+    *os << c.name;
+}
+
+class WorkedExamples
+    : public PairFolder
+    , public ::testing::WithParamInterface<ExampleCase>
+{ };
+
+TEST_P(WorkedExamples, AsText)
+{
+    const ExampleCase &c = GetParam();
+    const ToolResult result = run({"--food", QStringLiteral("@") + c.food, QStringLiteral("@") + c.wine});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(),
-              QString("Vino: " + path("rosso.vvv")
-                      + "\n"
-                        "Cibo: "
-                      + path("brasato.aaa")
-                      + "\n"
-                        "Livello: Poco armonico\n"
-                        "Punteggio: 75/100\n"
-                        "\n"
-                        "Sensazione     Cibo  Vino  Giudizio\n"
-                        "Freschezza        4     7  Prevale il vino\n"
-                        "Struttura        10     8  Prevale il cibo\n"
-                        "Morbidezza        5     6  Equilibrio\n"
-                        "Dolcezza          1     2  Equilibrio\n"
-                        "Aromaticità       6     6  Equilibrio\n"
-                        "Persistenza       0     9  Prevale il vino\n"
-                        "\n"
-                        "Avvertenze: nessuna\n")
+              QString("Vino: " + path(c.wine) + "\nCibo: " + path(c.food) + "\n" + c.text).toStdString());
+}
+
+TEST_P(WorkedExamples, AsJson)
+{
+    // Options and cards in any order; the paths come back as given.
+    const ExampleCase &c = GetParam();
+    QDir::setCurrent(folder());
+    const ToolResult result = runPairTool({"nettarin-pair", c.wine, "--json", "--food", c.food}, Dot);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(),
+              QString(QStringLiteral("{\n  \"food\": \"%1\",\n  \"wines\": [\n    {\n      \"card\": \"%2\",\n")
+                          .arg(c.food, c.wine)
+                      + c.json)
                   .toStdString());
 }
 
-TEST_F(PairFolder, WorkedExampleAsJson)
-{
-    // Options and cards in any order; the paths come back as given.
-    QDir::setCurrent(folder());
-    const ToolResult result = runPairTool({"nettarin-pair", "rosso.vvv", "--json", "--food", "brasato.aaa"}, Dot);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(result.standardOutput.toStdString(), R"({
-  "food": "brasato.aaa",
-  "wines": [
-    {
-      "card": "rosso.vvv",
-      "rank": 1,
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pair, WorkedExamples,
+    ::testing::Values(
+        ExampleCase{"RedOnABraise", "brasato.aaa", "rosso.vvv",
+                    "Livello: Poco armonico\n"
+                    "Punteggio: 73/100\n"
+                    "\n"
+                    "Sensazione     Cibo  Vino  Giudizio\n"
+                    "Freschezza        4     7  Prevale il vino\n"
+                    "  Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.\n"
+                    "Struttura        10     8  Prevale il cibo\n"
+                    "  Serve più struttura: più tannino o più alcol.\n"
+                    "Morbidezza        5     6  Equilibrio\n"
+                    "Dolcezza          1     2  Equilibrio\n"
+                    "Aromaticità       6     6  Equilibrio\n"
+                    "Persistenza       0     9  Prevale il vino\n"
+                    "  Il vino è più persistente del piatto: ne copre il ricordo.\n"
+                    "\n"
+                    "Avvertenze: nessuna\n",
+                    R"(      "rank": 1,
       "level": "not_harmonious",
-      "score": 75,
+      "score": 73,
       "rows": [
-        {"key": "freshness", "food": 4, "wine": 7, "verdict": "wine_dominates"},
-        {"key": "structure", "food": 10, "wine": 8, "verdict": "food_dominates"},
-        {"key": "softness", "food": 5, "wine": 6, "verdict": "balanced"},
-        {"key": "sweetness", "food": 1, "wine": 2, "verdict": "balanced"},
-        {"key": "aroma", "food": 6, "wine": 6, "verdict": "balanced"},
-        {"key": "persistence", "food": 0, "wine": 9, "verdict": "wine_dominates"}
+        {"key": "freshness", "principle": "contrapposizione", "food": 4, "wine": 7, "verdict": "wine_dominates", "advice": "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
+        {"key": "structure", "principle": "contrapposizione", "food": 10, "wine": 8, "verdict": "food_dominates", "advice": "Serve più struttura: più tannino o più alcol."},
+        {"key": "softness", "principle": "contrapposizione", "food": 5, "wine": 6, "verdict": "balanced", "advice": null},
+        {"key": "sweetness", "principle": "concordanza", "food": 1, "wine": 2, "verdict": "balanced", "advice": null},
+        {"key": "aroma", "principle": "concordanza", "food": 6, "wine": 6, "verdict": "balanced", "advice": null},
+        {"key": "persistence", "principle": "concordanza", "food": 0, "wine": 9, "verdict": "wine_dominates", "advice": "Il vino è più persistente del piatto: ne copre il ricordo."}
       ],
       "warnings": [],
       "ideal": [6, 4, 4, 10, 10, 5]
     }
   ]
 }
-)");
+)"},
+        ExampleCase{"DryWhiteOnACake", "torta.aaa", "secco.vvv",
+                    "Livello: Poco armonico\n"
+                    "Punteggio: 50/100\n"
+                    "\n"
+                    "Sensazione     Cibo  Vino  Giudizio\n"
+                    "Freschezza        8     8  Equilibrio\n"
+                    "Struttura         0     6  Prevale il vino\n"
+                    "  Il vino è troppo strutturato per il piatto: meno tannino o alcol.\n"
+                    "Morbidezza        2     3  Equilibrio\n"
+                    "Dolcezza          9     1  Vino meno dolce del cibo\n"
+                    "  Il vino deve essere dolce almeno quanto il piatto.\n"
+                    "Aromaticità       6     7  Equilibrio\n"
+                    "Persistenza       6     6  Equilibrio\n"
+                    "\n"
+                    "Avvertenze: nessuna\n",
+                    R"(      "rank": 1,
+      "level": "not_harmonious",
+      "score": 50,
+      "rows": [
+        {"key": "freshness", "principle": "contrapposizione", "food": 8, "wine": 8, "verdict": "balanced", "advice": null},
+        {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 6, "verdict": "wine_dominates", "advice": "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
+        {"key": "softness", "principle": "contrapposizione", "food": 2, "wine": 3, "verdict": "balanced", "advice": null},
+        {"key": "sweetness", "principle": "concordanza", "food": 9, "wine": 1, "verdict": "wine_less_sweet", "advice": "Il vino deve essere dolce almeno quanto il piatto."},
+        {"key": "aroma", "principle": "concordanza", "food": 6, "wine": 7, "verdict": "balanced", "advice": null},
+        {"key": "persistence", "principle": "concordanza", "food": 6, "wine": 6, "verdict": "balanced", "advice": null}
+      ],
+      "warnings": [],
+      "ideal": [6, 8, 8, 0, 0, 9]
+    }
+  ]
 }
+)"}),
+    [](const ::testing::TestParamInfo<ExampleCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // A card's name that is not UTF-8 is given in JSON, which must be UTF-8,
 // with U+FFFD for each byte that is not, and its bytes in base64.
@@ -312,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
 QStringList textOrder(const QString &text)
 {
     static const QRegularExpression wine(QStringLiteral("^Vino: .*/([^/]+)$\\nCibo: .*\\nPosizione: (\\d+) di (\\d+)\\n"
-                                                        "Livello: .*\\nPunteggio: (\\d+)/100$"),
+                                                        "Livello: .*\\nPunteggio: (\\d+/100|–)$"),
                                          QRegularExpression::MultilineOption);
     QStringList order;
     for (const QRegularExpressionMatch &m : wine.globalMatch(text))
@@ -323,7 +385,7 @@ QStringList textOrder(const QString &text)
 QStringList jsonOrder(const QString &json)
 {
     static const QRegularExpression wine(QStringLiteral(
-        "\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+)"));
+        "\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+|null)"));
     QStringList order;
     for (const QRegularExpressionMatch &m : wine.globalMatch(json))
         order.append(m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4));
@@ -332,18 +394,20 @@ QStringList jsonOrder(const QString &json)
 
 TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
 {
-    const QStringList args{"--food",       "@brasato.aaa",  "@rosso.vvv", "@bianco.vvv",
-                           "@gemello.vvv", "@armonico.vvv", "@rosso.vvv"};
+    // scarno.vvv has one field above 0: incomplete, with no score, last.
+    const QStringList args{"--food",      "@brasato.aaa", "@scarno.vvv",   "@rosso.vvv",
+                           "@bianco.vvv", "@gemello.vvv", "@armonico.vvv", "@rosso.vvv"};
     const ToolResult text = run(args, u',');
     EXPECT_EQ(text.exitStatus, 0);
     EXPECT_EQ(textOrder(text.standardOutput).join(" | ").toStdString(),
-              "armonico.vvv 1/5 100 | rosso.vvv 2/5 75 | gemello.vvv 3/5 75 | rosso.vvv 4/5 75 | bianco.vvv 5/5 70");
+              "armonico.vvv 1/6 100/100 | rosso.vvv 2/6 73/100 | gemello.vvv 3/6 73/100 | rosso.vvv 4/6 73/100 | "
+              "bianco.vvv 5/6 70/100 | scarno.vvv 6/6 –");
 
     const ToolResult json = run(args + QStringList{"--json"}, u',');
     EXPECT_EQ(json.exitStatus, 0);
     EXPECT_EQ(jsonOrder(json.standardOutput).join(" | ").toStdString(),
-              "armonico.vvv 1 harmonious 100 | rosso.vvv 2 not_harmonious 75 | gemello.vvv 3 not_harmonious 75 | "
-              "rosso.vvv 4 not_harmonious 75 | bianco.vvv 5 not_harmonious 70");
+              "armonico.vvv 1 harmonious 100 | rosso.vvv 2 not_harmonious 73 | gemello.vvv 3 not_harmonious 73 | "
+              "rosso.vvv 4 not_harmonious 73 | bianco.vvv 5 not_harmonious 70 | scarno.vvv 6 incomplete null");
 }
 
 TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
