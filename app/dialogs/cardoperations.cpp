@@ -25,36 +25,42 @@ void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
     dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
 }
 
-void CardOperations::load(const ProfileControls &controls)
+Result<void> CardOperations::load(const ProfileControls &controls)
 {
     prepare(m_openSettings, controls.kind);
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
-        return;
-    loadFile(controls, m_openSettings.fileName);
+        return {};
+    return loadFile(controls, m_openSettings.fileName);
 }
 
-void CardOperations::loadFile(const ProfileControls &controls, const QString &path)
+Result<void> CardOperations::loadFile(const ProfileControls &controls, const QString &path)
 {
-    const Profile loaded = card::load(path, controls.kind);
+    const Result<Profile> read = card::load(path, controls.kind);
+    if (!read)
+        return read.error();
+    const Profile &loaded = *read;
     for (qsizetype i = 0; i < controls.fields.size(); ++i)
         controls.fields[i]->setText(loaded.texts.value(i));
     controls.combo->setColor(loaded.color);
     cardFileOf(controls.kind) = path;
+    return {};
 }
 
-void CardOperations::save(const ProfileControls &controls)
+Result<void> CardOperations::save(const ProfileControls &controls)
 {
     prepare(m_saveSettings, controls.kind);
     if (!m_dialogs.executeSave(m_owner, m_saveSettings))
-        return;
+        return {};
     const QString path = m_saveSettings.fileName;
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_owner))
-        return;
+        return {};
     Profile profile{controls.kind, {}, controls.combo->color()};
     for (const ScoreField *field : controls.fields)
         profile.texts.append(field->text());
-    card::save(path, profile);
+    if (Result<void> saved = card::save(path, profile); !saved)
+        return saved;
     cardFileOf(controls.kind) = path;
+    return {};
 }
 
 QString CardOperations::cardFile(ProfileKind kind) const

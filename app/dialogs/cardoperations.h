@@ -2,6 +2,7 @@
 
 #include "app/dialogs/filedialogsettings.h"
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QList>
 
@@ -24,8 +25,8 @@ struct ProfileControls {
 };
 
 // Loading and saving cards from the window, through one open dialog and one
-// save dialog shared by wine and food cards. Errors are thrown
-// (NettarinError) for the window to report.
+// save dialog shared by wine and food cards. Errors are given back for the
+// window to report.
 class CardOperations
 {
 public:
@@ -35,12 +36,12 @@ public:
     // Asks for a card and loads it into the controls: the whole card is read
     // and checked first, so a card that fails changes nothing; then each
     // field is set in row order and the colour last, each change notified.
-    void load(const ProfileControls &controls);
+    Result<void> load(const ProfileControls &controls);
     // Loads the card at `path` the same way, without asking (a card named on
     // the command line or dropped on the window).
-    void loadFile(const ProfileControls &controls, const QString &path);
+    Result<void> loadFile(const ProfileControls &controls, const QString &path);
     // Asks for a name and writes the card; asks before replacing a file.
-    void save(const ProfileControls &controls);
+    Result<void> save(const ProfileControls &controls);
 
     // The card last loaded into a side or saved from it, as its path; empty
     // when there is none or the side has been cleared since.
