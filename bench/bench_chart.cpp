@@ -133,11 +133,14 @@ void CardLoadWithTwelveRedraws(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("food.aaa"));
-    card::save(path, Food);
+    if (const Result<void> saved = card::save(path, Food); !saved) {
+        state.SkipWithError(saved.error().message.toLocal8Bit().constData());
+        return;
+    }
     chart::ChartCanvas canvas;
     chart::drawInitialFrame(canvas);
     for (auto _ : state) {
-        const Profile loaded = card::load(path, ProfileKind::Food);
+        const Profile loaded = card::load(path, ProfileKind::Food).value();
         Profile shown = FoodProfile();
         for (int i = 0; i < loaded.texts.size(); ++i) {
             shown.texts[i] = loaded.texts[i];

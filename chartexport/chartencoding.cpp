@@ -178,17 +178,25 @@ QSize chartSizeFor(const ChartContent &content, bool legend)
     return QSize(chart::ChartSize, chart::ChartSize + strip);
 }
 
-QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend)
+Result<QByteArray> encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend)
 {
+    QByteArray bytes;
     switch (format) {
     case OutputFormat::Png:
-        return encodePng(content, scale, legend);
+        bytes = encodePng(content, scale, legend);
+        break;
     case OutputFormat::Svg:
-        return encodeSvg(content, legend);
+        bytes = encodeSvg(content, legend);
+        break;
     case OutputFormat::Pdf:
-        return encodePdf(content, legend);
+        bytes = encodePdf(content, legend);
+        break;
     }
-    return QByteArray();
+    // Each format makes some bytes for any chart: none means the memory
+    // for the image or its encoding ran out.
+    if (bytes.isEmpty())
+        return Error{QStringLiteral("Out of memory")};
+    return bytes;
 }
 
 } // namespace nettarin::chartexport

@@ -3,6 +3,7 @@
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -39,7 +40,7 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
 
 // The chart encoded in the format, drawn through the window's chart code on
 // a PNG raster (at `scale` device pixels per chart pixel), an SVG generator
-// or a PDF page. Empty if it cannot be made.
-QByteArray encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend);
+// or a PDF page. Fails with "Out of memory" when it cannot be made.
+Result<QByteArray> encodeChart(const ChartContent &content, OutputFormat format, int scale, bool legend);
 
 } // namespace nettarin::chartexport

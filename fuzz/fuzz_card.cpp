@@ -5,7 +5,6 @@
 #include "fuzz/fuzzsupport.h"
 #include "model/card.h"
 #include "model/colornames.h"
-#include "model/errors.h"
 #include "model/linebreaks.h"
 
 #include <QDir>
@@ -34,22 +33,21 @@ struct Reading {
     QString error;
 };
 
+Reading reading(const Result<Profile> &read)
+{
+    if (!read)
+        return {std::nullopt, read.error().message};
+    return {*read, {}};
+}
+
 Reading readFromMemory(const QByteArray &bytes, ProfileKind kind)
 {
-    try {
-        return {card::fromBytes(bytes, kind), {}};
-    } catch (const NettarinError &error) {
-        return {std::nullopt, error.message()};
-    }
+    return reading(card::fromBytes(bytes, kind));
 }
 
 Reading readFromFile(ProfileKind kind)
 {
-    try {
-        return {card::load(cardPath, kind), {}};
-    } catch (const NettarinError &error) {
-        return {std::nullopt, error.message()};
-    }
+    return reading(card::load(cardPath, kind));
 }
 
 // A card's lines as bytes: the text ends at the first Ctrl+Z (or the end
@@ -114,14 +112,9 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
         // is refused by the writer, with its message.
         const bool breaks = std::any_of(profile.texts.begin(), profile.texts.end(),
                                         [](const QString &text) { return text::indexOfLineBreak(text) >= 0; });
-        std::optional<QByteArray> written;
-        QString refusal;
-        try {
-            written = card::toBytes(profile);
-        } catch (const NettarinError &error) {
-            refusal = error.message();
-        }
-        NETTARIN_FUZZ_CHECK(written.has_value() == !breaks, describe(fromMemory) << refusal);
+        const Result<QByteArray> written = card::toBytes(profile);
+        const QString refusal = written ? QString() : written.error().message;
+        NETTARIN_FUZZ_CHECK(written.ok() == !breaks, describe(fromMemory) << refusal);
         if (written) {
             const Reading again = readFromMemory(*written, kind);
             NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile, describe(fromMemory) << "then" << describe(again));

@@ -6,12 +6,12 @@
 #include "chart/pairingchart.h"
 #include "fuzz/fuzzsupport.h"
 #include "model/card.h"
-#include "model/errors.h"
 
 #include <QGuiApplication>
 #include <QSet>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace nettarin;
 
@@ -24,11 +24,8 @@ QSet<QByteArray> drawnPictures;
 // A card that does not load leaves the profile as the window started.
 Profile profileFromCard(const QByteArray &bytes, ProfileKind kind)
 {
-    try {
-        return card::fromBytes(bytes, kind);
-    } catch (const ConvertError &) {
-        return startupProfile(kind);
-    }
+    Result<Profile> read = card::fromBytes(bytes, kind);
+    return read ? std::move(read).value() : startupProfile(kind);
 }
 
 // What a drawing depends on: the vertex values as plotted and the colours.

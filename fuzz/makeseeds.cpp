@@ -103,20 +103,20 @@ QList<QByteArray> cardSeeds()
     const Profile oddWine = profile(ProfileKind::Wine, {"15", "", "7,5", "-3", "1E19", "5E", "abc", "01", "10"},
                                     TColor(0x00563412));
     QList<QByteArray> seeds = {
-        card::toBytes(WineProfile()),
-        card::toBytes(FoodProfile()),
-        card::toBytes(exampleWine),
-        card::toBytes(exampleFood),
-        card::toBytes(oddWine),
-        card::toBytes(profile(ProfileKind::Food, QStringList(11, QStringLiteral("10")), systemColor(13))),
+        card::toBytes(WineProfile()).value(),
+        card::toBytes(FoodProfile()).value(),
+        card::toBytes(exampleWine).value(),
+        card::toBytes(exampleFood).value(),
+        card::toBytes(oddWine).value(),
+        card::toBytes(profile(ProfileKind::Food, QStringList(11, QStringLiteral("10")), systemColor(13))).value(),
     };
     // Lines ended by LF alone, by CR alone, a Ctrl+Z in the middle, too few
     // lines, a colour in another letter case or as a number, NUL bytes.
-    QByteArray lfOnly = card::toBytes(exampleWine);
+    QByteArray lfOnly = card::toBytes(exampleWine).value();
     lfOnly.replace("\r\n", "\n");
-    QByteArray crOnly = card::toBytes(exampleWine);
+    QByteArray crOnly = card::toBytes(exampleWine).value();
     crOnly.replace("\r\n", "\r");
-    QByteArray stopped = card::toBytes(exampleWine);
+    QByteArray stopped = card::toBytes(exampleWine).value();
     stopped.insert(6, '\x1A');
     seeds += {lfOnly,
               crOnly,

@@ -1,7 +1,6 @@
 #include "model/card.h"
 
 #include "model/colornames.h"
-#include "model/errors.h"
 #include "model/filedescriptor.h"
 #include "model/linebreaks.h"
 #include "model/localtext.h"
@@ -49,14 +48,9 @@ char encodeChar(char16_t c)
     return '?';
 }
 
-[[noreturn]] void raiseForErrno(int err, const QString &path)
-{
-    throw InOutError::fromErrno(err, path);
-}
-
 // Reads until the card's first `lines` lines are complete, Ctrl+Z or the end
 // of the file, whichever comes first.
-QByteArray readCardContent(int fd, int lines, const QString &path)
+Result<QByteArray> readCardContent(int fd, int lines, const QString &path)
 {
     QByteArray content;
     int lineEnds = 0;
@@ -66,7 +60,7 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            raiseForErrno(errno, path);
+            return Error::fromErrno(errno, path);
         }
         if (got == 0)
             return content;
@@ -82,7 +76,7 @@ QByteArray readCardContent(int fd, int lines, const QString &path)
         }
         content.append(buffer, got);
         if (content.size() > MaxCardContent)
-            throw InOutError(FileError::FileTooLarge);
+            return Error::file(FileError::FileTooLarge);
     }
 }
 
@@ -112,13 +106,13 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
-QByteArray toBytes(const Profile &profile)
+Result<QByteArray> toBytes(const Profile &profile)
 {
     // A line break inside a text would make extra lines that shift every
     // later field on the next load: such a card is not written at all.
     for (qsizetype i = 0; i < profile.texts.size(); ++i) {
         if (text::indexOfLineBreak(profile.texts[i]) >= 0)
-            throw NettarinError(unwritableTextMessage(profile.kind, int(i)));
+            return Error{unwritableTextMessage(profile.kind, int(i))};
     }
     QByteArray bytes;
     for (const QString &text : profile.texts)
@@ -151,41 +145,48 @@ QStringList splitLines(const QByteArray &content, int count)
     return lines;
 }
 
-Profile fromBytes(const QByteArray &content, ProfileKind kind)
+Result<Profile> fromBytes(const QByteArray &content, ProfileKind kind)
 {
     const int fields = fieldCount(kind);
     QStringList lines = splitLines(content, fields + 1);
-    const TColor color = TextToColor(lines.constLast());
-    lines.removeLast();
-    return Profile{kind, lines, color};
+    const QString colorLine = lines.takeLast();
+    const std::optional<TColor> color = tryTextToColor(colorLine);
+    if (!color)
+        return Error{invalidIntegerMessage(colorLine), invalidIntegerMessage(visibleText(colorLine))};
+    return Profile{kind, lines, *color};
 }
 
-Profile load(const QString &path, ProfileKind kind)
+Result<Profile> load(const QString &path, ProfileKind kind)
 {
     const QByteArray native = localBytes(path);
     if (native.isEmpty())
-        raiseForErrno(ENOENT, path);
+        return Error::fromErrno(ENOENT, path);
     // Non-blocking, so that a named pipe chosen as a card cannot keep the
     // open waiting for a writer; it has no effect on files.
     FileDescriptor fd(sys::openAt(AT_FDCWD, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
-        raiseForErrno(errno, path);
+        return Error::fromErrno(errno, path);
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0)
-        raiseForErrno(errno, path);
+        return Error::fromErrno(errno, path);
     if (S_ISDIR(info.st_mode))
-        raiseForErrno(EISDIR, path);
+        return Error::fromErrno(EISDIR, path);
     if (S_ISFIFO(info.st_mode)) // a pipe is no more a card than a folder is
-        raiseForErrno(EACCES, path);
-    const QByteArray content = readCardContent(fd.get(), fieldCount(kind) + 1, path);
+        return Error::fromErrno(EACCES, path);
+    const Result<QByteArray> content = readCardContent(fd.get(), fieldCount(kind) + 1, path);
+    if (!content)
+        return content.error();
     if (const int err = fd.close())
-        raiseForErrno(err, path);
-    return fromBytes(content, kind);
+        return Error::fromErrno(err, path);
+    return fromBytes(*content, kind);
 }
 
-void save(const QString &path, const Profile &profile)
+Result<void> save(const QString &path, const Profile &profile)
 {
-    safefile::writeFile(path, toBytes(profile));
+    const Result<QByteArray> bytes = toBytes(profile);
+    if (!bytes)
+        return bytes.error();
+    return safefile::writeFile(path, *bytes);
 }
 
 bool fileExists(const QString &path)

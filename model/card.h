@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,30 +18,31 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 
 // The exact bytes of a card: one line per field, then the colour, each
-// ending in CR LF. Throws NettarinError, and writes nothing, when a text
-// holds a line break.
-QByteArray toBytes(const Profile &profile);
+// ending in CR LF. Fails when a text holds a line break.
+Result<QByteArray> toBytes(const Profile &profile);
 
 // The first `count` lines of a card's content by the reading rules: a line
 // ends at CR (CR LF counts once), a lone LF stays in the line, Ctrl+Z ends
 // the content, and reading past the end gives empty lines.
 QStringList splitLines(const QByteArray &content, int count);
 
-// The whole card checked and converted; throws ConvertError for a colour
-// line that is not a colour. Nothing is changed on failure.
-Profile fromBytes(const QByteArray &content, ProfileKind kind);
+// The whole card checked and converted; fails for a colour line that is not
+// a colour ("'Red' is not a valid integer value", shown with the line as
+// visibleText() writes it).
+Result<Profile> fromBytes(const QByteArray &content, ProfileKind kind);
 
 // A card's content is a few short lines; reading stops with "File too
 // large" once this much has been read without finding them.
 inline constexpr qsizetype MaxCardContent = qsizetype{1024} * 1024;
 
-// Reads a card file; throws InOutError or ConvertError.
-Profile load(const QString &path, ProfileKind kind);
+// Reads a card file; fails with a file error (Error::fileError set) or as
+// fromBytes() does.
+Result<Profile> load(const QString &path, ProfileKind kind);
 
 // Writes a card file so that the old card survives any failure, and only a
-// regular file or a new name is written (see safefile::writeFile); throws
-// InOutError.
-void save(const QString &path, const Profile &profile);
+// regular file or a new name is written (see safefile::writeFile); fails
+// as toBytes() or writeFile() do, and then writes nothing.
+Result<void> save(const QString &path, const Profile &profile);
 
 // Whether saving under the path would replace an existing card: a regular
 // file, reached through links only as a save would follow them. A folder, a

@@ -1,5 +1,7 @@
 #include "model/errors.h"
 
+#include "model/result.h"
+
 #include <utility>
 
 namespace nettarin {
@@ -17,17 +19,35 @@ NettarinError::NettarinError(QString message, QString shown)
 {
 }
 
-InOutError::InOutError(FileError error, int systemError)
-    : NettarinError(fileErrorMessage(error, systemError))
-    , m_error(error)
-    , m_systemError(error == FileError::SystemError ? systemError : 0)
+Error::Error(QString message, QString shown)
+    : message(std::move(message))
+    , shown(std::move(shown))
 {
 }
 
-InOutError InOutError::fromErrno(int err, const QString &path)
+Error Error::file(FileError error, int systemError)
 {
-    return InOutError(fileErrorForErrno(err, path), err);
+    Error failure(fileErrorMessage(error, systemError));
+    failure.fileError = error;
+    failure.systemError = error == FileError::SystemError ? systemError : 0;
+    return failure;
 }
+
+Error Error::fromErrno(int err, const QString &path)
+{
+    return file(fileErrorForErrno(err, path), err);
+}
+
+namespace detail {
+
+void failedResultAccess(const char *what, const Error *error)
+{
+    if (error)
+        qFatal("%s: %s", what, qUtf8Printable(error->message));
+    qFatal("%s", what);
+}
+
+} // namespace detail
 
 QString messageForErrorBox(const QString &message)
 {

@@ -1,6 +1,5 @@
 #include "model/safefile.h"
 
-#include "model/errors.h"
 #include "model/filedescriptor.h"
 #include "model/localtext.h"
 #include "model/systemcalls.h"
@@ -27,11 +26,6 @@ constexpr off_t MaxInPlaceBackup = off_t{64} * 1024 * 1024;
 // How many times a new name that another writer took meanwhile is looked at
 // again before the save gives up.
 constexpr int MaxLooks = 10;
-
-[[noreturn]] void fail(int err, const QString &path)
-{
-    throw InOutError::fromErrno(err, path);
-}
 
 // Where a path leads: the folder that holds (or would hold) the file, the
 // file's name in it and, when it exists, its status.
@@ -323,7 +317,7 @@ enum class Outcome { Written, CannotKeep, NameTaken };
 // and mode, and CannotKeep is returned (nothing changed) when it cannot.
 // Without, the name must still be free, and NameTaken is returned (nothing
 // changed) when another writer took it meanwhile.
-Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &path, bool keep)
+Result<Outcome> writeAndRename(Target &target, const QByteArray &bytes, const QString &path, bool keep)
 {
     const int folder = target.folder.get();
     QByteArray temporary;
@@ -335,7 +329,7 @@ Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &p
         const int err = errno;
         if (keep && isPermissionError(err))
             return Outcome::CannotKeep;
-        fail(err, path);
+        return Error::fromErrno(err, path);
     }
     const auto discard = [&] {
         file = FileDescriptor();
@@ -343,27 +337,27 @@ Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &p
     };
     const auto failAndDiscard = [&](int err) {
         discard();
-        fail(err, path);
+        return Error::fromErrno(err, path);
     };
 
     if (keep) {
         bool kept = false;
         if (const int err = keepOldAttributes(target, file.get(), kept))
-            failAndDiscard(err);
+            return failAndDiscard(err);
         if (!kept) {
             discard();
             return Outcome::CannotKeep;
         }
     }
     if (const int err = writeAllAt(file.get(), bytes))
-        failAndDiscard(err);
+        return failAndDiscard(err);
     if (sys::sync(file.get()) != 0 && errno != EINVAL)
-        failAndDiscard(errno);
+        return failAndDiscard(errno);
     if (const int err = file.close())
-        failAndDiscard(err);
+        return failAndDiscard(err);
     if (sys::renameIn(folder, temporary.constData(), target.name.constData(), keep) != 0) {
         if (keep || errno != EEXIST)
-            failAndDiscard(errno);
+            return failAndDiscard(errno);
         discard();
         return Outcome::NameTaken;
     }
@@ -371,59 +365,65 @@ Outcome writeAndRename(Target &target, const QByteArray &bytes, const QString &p
 }
 
 // Rewrites the old file in place; on any failure its old bytes are put back.
-void rewriteInPlace(Target &target, const QByteArray &bytes, const QString &path)
+Result<void> rewriteInPlace(Target &target, const QByteArray &bytes, const QString &path)
 {
     FileDescriptor file(sys::openAt(target.folder.get(), target.name.constData(),
                                     O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen())
-        fail(errno, path);
+        return Error::fromErrno(errno, path);
     struct stat info { };
     if (::fstat(file.get(), &info) != 0)
-        fail(errno, path);
+        return Error::fromErrno(errno, path);
     if (!S_ISREG(info.st_mode) || info.st_dev != target.info.st_dev || info.st_ino != target.info.st_ino)
-        fail(EACCES, path); // not the file that was checked
+        return Error::fromErrno(EACCES, path); // not the file that was checked
     if (info.st_size > MaxInPlaceBackup)
-        throw InOutError(FileError::FileTooLarge);
+        return Error::file(FileError::FileTooLarge);
 
     QByteArray old(qsizetype(info.st_size), '\0');
     if (const int err = readAllAt(file.get(), old))
-        fail(err, path);
+        return Error::fromErrno(err, path);
     if (!bytes.isEmpty()) {
         const int err = sys::reserve(file.get(), off_t(bytes.size()));
         if (err != 0 && err != EOPNOTSUPP)
-            fail(err, path);
+            return Error::fromErrno(err, path);
     }
 
     const auto restore = [&](int err) {
         writeAllAt(file.get(), old);
         ::ftruncate(file.get(), off_t(old.size()));
         ::fsync(file.get());
-        fail(err, path);
+        return Error::fromErrno(err, path);
     };
     if (const int err = writeAllAt(file.get(), bytes))
-        restore(err);
+        return restore(err);
     if (bytes.size() < old.size() && sys::truncate(file.get(), off_t(bytes.size())) != 0)
-        restore(errno);
+        return restore(errno);
     if (sys::sync(file.get()) != 0 && errno != EINVAL)
-        restore(errno);
+        return restore(errno);
     if (const int err = file.close())
-        fail(err, path);
+        return Error::fromErrno(err, path);
+    return {};
 }
 
 // Replaces the existing file that the target names.
-void writeExisting(Target &target, const QByteArray &bytes, const QString &path)
+Result<void> writeExisting(Target &target, const QByteArray &bytes, const QString &path)
 {
     if (S_ISDIR(target.info.st_mode))
-        fail(EISDIR, path);
+        return Error::fromErrno(EISDIR, path);
     // Pipes, devices and sockets are no place for a card or a chart.
     if (!S_ISREG(target.info.st_mode))
-        fail(EACCES, path);
+        return Error::fromErrno(EACCES, path);
     if (::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0)
-        fail(errno, path);
+        return Error::fromErrno(errno, path);
     // Every name of a hard-linked file must show the new content.
-    if (target.info.st_nlink == 1 && writeAndRename(target, bytes, path, true) == Outcome::Written)
-        return;
-    rewriteInPlace(target, bytes, path);
+    if (target.info.st_nlink == 1) {
+        const Result<Outcome> renamed = writeAndRename(target, bytes, path, true);
+        if (!renamed)
+            return renamed.error();
+        if (*renamed == Outcome::Written)
+            return {};
+    }
+    return rewriteInPlace(target, bytes, path);
 }
 
 } // namespace
@@ -443,23 +443,24 @@ bool replacesFile(const QString &path)
     return resolve(localBytes(path), target) == 0 && target.exists && S_ISREG(target.info.st_mode);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+Result<void> writeFile(const QString &path, const QByteArray &bytes)
 {
     for (int look = 1;; ++look) {
         Target target;
         if (const int err = resolve(localBytes(path), target))
-            fail(err, path);
-        if (target.exists) {
-            writeExisting(target, bytes, path);
-            return;
-        }
+            return Error::fromErrno(err, path);
+        if (target.exists)
+            return writeExisting(target, bytes, path);
         // A name free when looked at may be taken before the rename, by
         // another save of the same card: what took it is then looked at like
         // any existing file, by the same rules.
-        if (writeAndRename(target, bytes, path, false) == Outcome::Written)
-            return;
+        const Result<Outcome> written = writeAndRename(target, bytes, path, false);
+        if (!written)
+            return written.error();
+        if (*written == Outcome::Written)
+            return {};
         if (look == MaxLooks)
-            fail(EEXIST, path);
+            return Error::fromErrno(EEXIST, path);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,8 +36,8 @@ bool replacesFile(const QString &path);
 // first, the new bytes are written over the old ones without emptying the
 // file, and any failure puts the old bytes back.
 //
-// Throws InOutError.
-void writeFile(const QString &path, const QByteArray &bytes);
+// Fails with a file error (Error::fileError set).
+Result<void> writeFile(const QString &path, const QByteArray &bytes);
 
 // Whether both paths name the same existing file, links followed.
 bool isSameFile(const QString &first, const QString &second);

@@ -58,9 +58,9 @@ ToolResult unreadable(const QString &name, int err)
     ToolResult result;
     result.exitStatus = 2;
     // The same words as a card that cannot be read.
-    const InOutError failure = InOutError::fromErrno(err == 0 ? EIO : err, name);
+    const Error failure = Error::fromErrno(err == 0 ? EIO : err, name);
     result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
-        + messageForErrorBox(failure.message()) + QLatin1Char('\n');
+        + messageForErrorBox(failure.message) + QLatin1Char('\n');
     return result;
 }
 
@@ -89,21 +89,21 @@ std::optional<FileIdentity> identityOf(const QString &path)
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-// The chart one line asks for, drawn and written; the error otherwise. A
-// chart written over the batch file would be read back as its next lines.
-QString runLine(const QStringList &words, const QString &batchName, std::optional<FileIdentity> batchFile)
+// The chart one line asks for, drawn and written. A chart written over the
+// batch file would be read back as its next lines.
+Result<void> runLine(const QStringList &words, const QString &batchName, std::optional<FileIdentity> batchFile)
 {
     for (const QString &word : words) {
         if (word == BatchOption)
-            return QStringLiteral("--batch cannot be used inside a batch file");
+            return Error{QStringLiteral("--batch cannot be used inside a batch file")};
         if (isHelp(word) || isVersion(word))
-            return word + QStringLiteral(" cannot be used inside a batch file");
+            return Error{word + QStringLiteral(" cannot be used inside a batch file")};
     }
     const ParsedArguments parsed = parseArguments(QStringList{QStringLiteral("nettarin-chart")} + words);
     if (!parsed.usageError.isEmpty())
-        return parsed.usageError;
+        return Error{parsed.usageError};
     if (batchFile && identityOf(parsed.request.output) == batchFile)
-        return QLatin1Char('\'') + batchName + QStringLiteral("' is both a card and the output");
+        return Error{QLatin1Char('\'') + batchName + QStringLiteral("' is both a card and the output")};
     return renderChart(parsed.request);
 }
 
@@ -217,9 +217,10 @@ private:
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             return true;
         const BatchLine split = splitBatchLine(line);
-        const QString error = split.error.isEmpty() ? runLine(split.words, m_name, m_batchFile) : split.error;
-        if (!error.isEmpty())
-            report(lineNumber, error);
+        if (!split.error.isEmpty())
+            report(lineNumber, split.error);
+        else if (const Result<void> done = runLine(split.words, m_name, m_batchFile); !done)
+            report(lineNumber, done.error().message);
         return true;
     }
 

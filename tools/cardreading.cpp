@@ -4,6 +4,8 @@
 #include "model/errors.h"
 #include "model/localtext.h"
 
+#include <utility>
+
 namespace nettarin::tools {
 
 namespace {
@@ -21,21 +23,16 @@ QString wrongKind(const QString &path, ProfileKind kind)
 
 } // namespace
 
-std::optional<Profile> readCard(const QString &path, ProfileKind kind, QString &error)
+Result<Profile> readCard(const QString &path, ProfileKind kind)
 {
-    if (holdsNul(path)) {
-        error = QStringLiteral("a file name holds a NUL byte.");
-        return std::nullopt;
-    }
-    error = wrongKind(path, kind);
-    if (!error.isEmpty())
-        return std::nullopt;
-    try {
-        return card::load(path, kind);
-    } catch (const NettarinError &failure) {
-        error = path + QStringLiteral(": ") + messageForErrorBox(failure.shownMessage());
-    }
-    return std::nullopt;
+    if (holdsNul(path))
+        return Error{QStringLiteral("a file name holds a NUL byte.")};
+    if (QString wrong = wrongKind(path, kind); !wrong.isEmpty())
+        return Error{std::move(wrong)};
+    Result<Profile> loaded = card::load(path, kind);
+    if (!loaded)
+        return Error{path + QStringLiteral(": ") + messageForErrorBox(loaded.error().shownMessage())};
+    return loaded;
 }
 
 QString versionText(const QString &program)

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 
 namespace nettarin::tools {
 
-// Reads a wine or food card for a command-line tool. On failure returns
-// nothing and sets `error` to the line in the program's words, naming the
-// card as given ("wine.vvv: File not found."). A card whose extension is the
+// Reads a wine or food card for a command-line tool. On failure the error's
+// message is the line in the program's words, naming the card as given
+// ("wine.vvv: File not found."). A card whose extension is the
 // other kind's (".aaa" read as a wine, ".vvv" as a dish, in any letter case)
 // is refused unread ("brasato.aaa: not a wine card (.vvv)."); a colour line
 // that is not a colour is quoted as visibleText() shows it.
-std::optional<Profile> readCard(const QString &path, ProfileKind kind, QString &error);
+Result<Profile> readCard(const QString &path, ProfileKind kind);
 
 // Whether a file name holds U+0000, which the system's calls would take
 // for its end and so open another file.

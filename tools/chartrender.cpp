@@ -164,69 +164,60 @@ ParsedArguments parseArguments(const QStringList &arguments)
 namespace {
 
 // The cards read, or the error line of the first one that failed.
-struct LoadedContent {
-    ChartContent content;
-    QString error;
-};
-
-LoadedContent loadContent(const ChartRequest &request)
+Result<ChartContent> loadContent(const ChartRequest &request)
 {
-    LoadedContent loaded;
-    ChartContent &content = loaded.content;
+    ChartContent content;
     content.decimalSeparator = score::systemDecimalSeparator();
     content.showIdealWine = request.showIdealWine;
     content.food = startupProfile(ProfileKind::Food);
 
-    const auto read = [&](const QString &path, ProfileKind kind) -> std::optional<Profile> {
-        std::optional<Profile> profile = readCard(path, kind, loaded.error);
+    const auto read = [&](const QString &path, ProfileKind kind) {
+        Result<Profile> profile = readCard(path, kind);
         if (profile)
             content.legend.append({displayedName(QFileInfo(path).fileName()), profile->color});
         return profile;
     };
 
     for (const QString &path : request.wineCards) {
-        std::optional<Profile> wine = read(path, ProfileKind::Wine);
+        const Result<Profile> wine = read(path, ProfileKind::Wine);
         if (!wine)
-            return loaded;
+            return wine.error();
         content.wines.append(*wine);
     }
     if (content.wines.isEmpty())
         content.wines.append(startupProfile(ProfileKind::Wine));
     if (!request.foodCard.isEmpty()) {
-        std::optional<Profile> food = read(request.foodCard, ProfileKind::Food);
+        const Result<Profile> food = read(request.foodCard, ProfileKind::Food);
         if (!food)
-            return loaded;
+            return food.error();
         content.food = *food;
     }
-    return loaded;
+    return content;
 }
 
 // Writes the chart by the same rules as a card: links in shared folders
 // only as the kernel's protected_symlinks rule allows, nothing but a regular
 // file or a new name, and the old file whole or replaced whole.
-QString writeOutput(const QString &path, const QByteArray &bytes)
+Result<void> writeOutput(const QString &path, const QByteArray &bytes)
 {
-    try {
-        safefile::writeFile(path, bytes);
-    } catch (const NettarinError &error) {
-        return path + QStringLiteral(": ") + messageForErrorBox(error.message());
-    }
-    return QString();
+    if (const Result<void> written = safefile::writeFile(path, bytes); !written)
+        return Error{path + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
+    return {};
 }
 
 } // namespace
 
-QString renderChart(const ChartRequest &request)
+Result<void> renderChart(const ChartRequest &request)
 {
     if (holdsNul(request.output))
-        return QStringLiteral("a file name holds a NUL byte.");
-    const LoadedContent loaded = loadContent(request);
-    if (!loaded.error.isEmpty())
-        return loaded.error;
-    const QByteArray bytes = encodeChart(loaded.content, request.format, request.scale, request.legend);
-    if (bytes.isEmpty())
-        return request.output + QStringLiteral(": the chart could not be encoded.");
-    return writeOutput(request.output, bytes);
+        return Error{QStringLiteral("a file name holds a NUL byte.")};
+    const Result<ChartContent> loaded = loadContent(request);
+    if (!loaded)
+        return loaded.error();
+    const Result<QByteArray> bytes = encodeChart(*loaded, request.format, request.scale, request.legend);
+    if (!bytes)
+        return Error{request.output + QStringLiteral(": the chart could not be encoded.")};
+    return writeOutput(request.output, *bytes);
 }
 
 ToolResult runChartTool(const QStringList &arguments, const MessageSink &messages, bool inputClosed)
@@ -237,9 +228,8 @@ ToolResult runChartTool(const QStringList &arguments, const MessageSink &message
     const ParsedArguments parsed = parseArguments(arguments);
     if (std::optional<ToolResult> early = commandLineResult(parsed, tool))
         return *early;
-    const QString error = renderChart(parsed.request);
-    if (!error.isEmpty())
-        return runFailure(tool.program, error);
+    if (const Result<void> rendered = renderChart(parsed.request); !rendered)
+        return runFailure(tool.program, rendered.error().message);
     return ToolResult();
 }
 

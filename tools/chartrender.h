@@ -2,6 +2,7 @@
 
 #include "chartexport/chartencoding.h"
 #include "model/profile.h"
+#include "model/result.h"
 #include "tools/cardreading.h"
 #include "tools/toolmain.h"
 
@@ -52,10 +53,10 @@ ToolTexts chartToolTexts();
 ToolResult helpResult();
 ToolResult versionResult();
 
-// Reads the cards, draws the chart and writes it. Returns an empty string on
-// success, or the one-line error in the program's words ("wine.vvv: File not
-// found."); on error no output file is written.
-QString renderChart(const ChartRequest &request);
+// Reads the cards, draws the chart and writes it. On failure the error's
+// message is the one line in the program's words ("wine.vvv: File not
+// found."), and no output file is written.
+Result<void> renderChart(const ChartRequest &request);
 
 // The whole command: what it prints and its exit status. A batch's messages
 // go to `messages` as each line fails when it is given, into the result's

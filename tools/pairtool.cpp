@@ -113,10 +113,9 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     for (const PairRequest::Card &card : request.cardsInOrder) {
         if (card.kind == ProfileKind::Wine && wines.contains(card.path))
             continue;
-        QString error;
-        const std::optional<Profile> profile = readCard(card.path, card.kind, error);
+        const Result<Profile> profile = readCard(card.path, card.kind);
         if (!profile)
-            return runFailure(tool.program, error);
+            return runFailure(tool.program, profile.error().message);
         if (card.kind == ProfileKind::Wine)
             wines.insert(card.path, *profile);
         else

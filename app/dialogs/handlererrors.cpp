@@ -10,20 +10,19 @@
 
 namespace nettarin::app {
 
-void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<void()> &handler)
+void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<Result<void>()> &handler)
 {
     const QString error = handlerError(handler);
     if (!error.isEmpty())
         dialogs.showError(owner, error);
 }
 
-QString handlerError(const std::function<void()> &handler)
+QString handlerError(const std::function<Result<void>()> &handler)
 {
     try {
-        handler();
-    } catch (const NettarinError &error) {
-        return messageForErrorBox(error.shownMessage());
-    } catch (const std::bad_alloc &) {
+        if (const Result<void> done = handler(); !done)
+            return messageForErrorBox(done.error().shownMessage());
+    } catch (const std::bad_alloc &) { // the toolkit's and the standard library's
         return messageForErrorBox(QStringLiteral("Out of memory"));
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,13 +13,14 @@ namespace nettarin::app {
 
 class UserDialogs;
 
-// Runs an event handler; an error it raises ends it and is shown in the
-// application's error box (with the full stop rule), and the program goes on.
-void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<void()> &handler);
+// Runs an event handler; the error it gives back, or running out of memory,
+// ends it and is shown in the application's error box (with the full stop
+// rule), and the program goes on.
+void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<Result<void>()> &handler);
 
 // Runs an event handler as runHandler does, but gives back the error box's
 // message instead of showing it: empty when the handler ran through.
-QString handlerError(const std::function<void()> &handler);
+QString handlerError(const std::function<Result<void>()> &handler);
 
 // A card that could not be opened.
 struct CardFailure {

@@ -24,30 +24,36 @@ void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
     dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
 }
 
-void CardOperations::load(ProfilePanel &panel)
+Result<void> CardOperations::load(ProfilePanel &panel)
 {
     prepare(m_openSettings, panel.kind());
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
-        return;
-    loadFile(panel, m_openSettings.fileName);
+        return {};
+    return loadFile(panel, m_openSettings.fileName);
 }
 
-void CardOperations::loadFile(ProfilePanel &panel, const QString &path)
+Result<void> CardOperations::loadFile(ProfilePanel &panel, const QString &path)
 {
-    panel.setProfile(card::load(path, panel.kind()), ProfilePanel::ChangeReports::EachPart);
+    const Result<Profile> read = card::load(path, panel.kind());
+    if (!read)
+        return read.error();
+    panel.setProfile(*read, ProfilePanel::ChangeReports::EachPart);
     cardFileOf(panel.kind()) = path;
+    return {};
 }
 
-void CardOperations::save(const ProfilePanel &panel)
+Result<void> CardOperations::save(const ProfilePanel &panel)
 {
     prepare(m_saveSettings, panel.kind());
     if (!m_dialogs.executeSave(m_owner, m_saveSettings))
-        return;
+        return {};
     const QString path = m_saveSettings.fileName;
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_owner))
-        return;
-    card::save(path, panel.profile());
+        return {};
+    if (Result<void> saved = card::save(path, panel.profile()); !saved)
+        return saved;
     cardFileOf(panel.kind()) = path;
+    return {};
 }
 
 QString CardOperations::cardFile(ProfileKind kind) const

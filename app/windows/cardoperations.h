@@ -2,6 +2,7 @@
 
 #include "app/dialogs/filedialogsettings.h"
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QString>
 
@@ -17,8 +18,8 @@ class UserDialogs;
 // The window's controller for cards: loads a card into a profile panel and
 // saves a panel's profile, through one open dialog and one save dialog shared
 // by wine and food cards, and remembers each side's card. It goes through the
-// panel's profile() and setProfile() only. Errors are thrown (NettarinError)
-// for the window to report.
+// panel's profile() and setProfile() only. Errors are given back for the
+// window to report.
 class CardOperations
 {
 public:
@@ -29,13 +30,13 @@ public:
     // whole card is read and checked first, so a card that fails changes
     // nothing; then each field is set in row order and the colour last, each
     // change reported.
-    void load(ProfilePanel &panel);
+    Result<void> load(ProfilePanel &panel);
     // Loads the card at `path` the same way, without asking (a card named on
     // the command line or dropped on the window).
-    void loadFile(ProfilePanel &panel, const QString &path);
+    Result<void> loadFile(ProfilePanel &panel, const QString &path);
     // Asks for a name and writes the panel's profile as it is once the
     // dialogs are done; asks before replacing a file.
-    void save(const ProfilePanel &panel);
+    Result<void> save(const ProfilePanel &panel);
 
     // The card last loaded into a side or saved from it, as its path; empty
     // when there is none or the side has been cleared since.

@@ -63,18 +63,18 @@ QAction *ChartActions::addAction(const QString &text, const QKeySequence &shortc
 QMimeData *ChartActions::clipboardData(const chartexport::ChartContent &content)
 {
     using chartexport::OutputFormat;
-    const QByteArray png = chartexport::encodeChart(content, OutputFormat::Png, CopyScale, false);
-    if (png.isEmpty())
+    const Result<QByteArray> png = chartexport::encodeChart(content, OutputFormat::Png, CopyScale, false);
+    if (!png)
         return nullptr;
-    const QImage image = QImage::fromData(png, "PNG");
+    const QImage image = QImage::fromData(*png, "PNG");
     if (image.isNull())
         return nullptr;
     auto *data = new QMimeData;
     data->setImageData(image);
-    data->setData(QString::fromLatin1(PngType), png);
-    const QByteArray svg = chartexport::encodeChart(content, OutputFormat::Svg, 1, false);
-    if (!svg.isEmpty())
-        data->setData(QString::fromLatin1(SvgType), svg);
+    data->setData(QString::fromLatin1(PngType), *png);
+    const Result<QByteArray> svg = chartexport::encodeChart(content, OutputFormat::Svg, 1, false);
+    if (svg)
+        data->setData(QString::fromLatin1(SvgType), *svg);
     return data;
 }
 
@@ -123,16 +123,10 @@ void ChartActions::saveChart()
     }
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_window))
         return;
-    const QByteArray bytes = chartexport::encodeChart(m_content(), *format, 1, false);
-    if (bytes.isEmpty()) {
-        m_dialogs.showError(m_window, chartNotSavedMessage(path, QStringLiteral("Out of memory")));
-        return;
-    }
-    try {
-        safefile::writeFile(path, bytes);
-    } catch (const NettarinError &error) {
-        m_dialogs.showError(m_window, chartNotSavedMessage(path, error.message()));
-    }
+    const Result<QByteArray> bytes = chartexport::encodeChart(m_content(), *format, 1, false);
+    const Result<void> written = bytes ? safefile::writeFile(path, *bytes) : Result<void>(bytes.error());
+    if (!written)
+        m_dialogs.showError(m_window, chartNotSavedMessage(path, written.error().message));
 }
 
 void ChartActions::printChart()

@@ -275,19 +275,19 @@ void MainWindow::showInformation()
     infoDialog()->showModal();
 }
 
-void MainWindow::runCardOperation(const std::function<void()> &operation)
+void MainWindow::runCardOperation(const std::function<Result<void>()> &operation)
 {
     runHandler(this, m_dialogs, operation);
 }
 
 void MainWindow::loadCard(ProfileKind kind)
 {
-    m_history->record(kind, [this, kind] { runCardOperation([this, kind] { m_cards->load(*panelOf(kind)); }); });
+    m_history->record(kind, [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
 }
 
 void MainWindow::saveCard(ProfileKind kind)
 {
-    runCardOperation([this, kind] { m_cards->save(*panelOf(kind)); });
+    runCardOperation([this, kind] { return m_cards->save(*panelOf(kind)); });
     // The side now shows the saved card; saving is no step of its own.
     m_history->adoptCardFile(kind);
 }
@@ -304,7 +304,7 @@ void MainWindow::openCards(const QStringList &paths)
         }
         QString error;
         m_history->record(*kind, [this, kind, &path, &error] {
-            error = handlerError([this, kind, &path] { m_cards->loadFile(*panelOf(*kind), path); });
+            error = handlerError([this, kind, &path] { return m_cards->loadFile(*panelOf(*kind), path); });
         });
         if (!error.isEmpty())
             failures.append({path, error, error});

@@ -2,6 +2,7 @@
 
 #include "chartexport/chartencoding.h"
 #include "model/characteristics.h"
+#include "model/result.h"
 
 #include <QChar>
 #include <QString>
@@ -122,7 +123,7 @@ private:
     void arrangeTabOrder();
     void drawInitialChart();
     // Runs a card operation and reports an error it raises in the error box.
-    void runCardOperation(const std::function<void()> &operation);
+    void runCardOperation(const std::function<Result<void>()> &operation);
     // Arrow keys move the focus within a panel, wrapping there.
     void moveFocusInPanel(bool forward);
     // Fills the evaluation window from the panels, when it is open.

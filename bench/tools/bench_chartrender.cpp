@@ -35,9 +35,9 @@ void Encode(benchmark::State &state)
     const ChartContent content = twoCards();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray encoded = encodeChart(content, format, scale, false);
-        bytes = encoded.size();
-        benchmark::DoNotOptimize(encoded.constData());
+        const Result<QByteArray> encoded = encodeChart(content, format, scale, false);
+        bytes = encoded->size();
+        benchmark::DoNotOptimize(encoded->constData());
     }
     state.counters["file_bytes"] = double(bytes);
 }
@@ -68,9 +68,8 @@ void WholeRun(benchmark::State &state)
     const char *names[] = {"chart.png", "chart.svg", "chart.pdf"};
     request.output = dir.filePath(QLatin1String(names[state.range(0)]));
     for (auto _ : state) {
-        const QString error = renderChart(request);
-        if (!error.isEmpty())
-            state.SkipWithError(error.toLocal8Bit().constData());
+        if (const Result<void> rendered = renderChart(request); !rendered)
+            state.SkipWithError(rendered.error().message.toLocal8Bit().constData());
     }
 }
 BENCHMARK(WholeRun)->ArgName("format")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "model/card.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
+#include "tests/support/testfiles.h"
 #include "tools/pairtool.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 
 using nettarin::app::EvaluationWindow;
 using nettarin::app::MainWindow;
+using nettarin::testing::errorOf;
+using nettarin::testing::NoError;
 
 namespace {
 
@@ -205,7 +208,7 @@ void TestEvaluationWindow::updatesAfterACardLoad()
     nettarin::Profile wine = nettarin::startupProfile(nettarin::ProfileKind::Wine);
     wine.texts = ExampleWine;
     const QString path = folder.filePath(QStringLiteral("esempio.vvv"));
-    nettarin::card::save(path, wine);
+    QCOMPARE(errorOf(nettarin::card::save(path, wine)), QString(NoError));
 
     EvaluationWindow *window = openFromLink();
     QVERIFY(window);
@@ -274,8 +277,9 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
     // names as the combos show them.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    nettarin::card::save(folder.filePath("Purple"), m_form->winePanel()->profile());
-    nettarin::card::save(folder.filePath("Olive"), m_form->foodPanel()->profile());
+    QCOMPARE(errorOf(nettarin::card::save(folder.filePath("Purple"), m_form->winePanel()->profile())),
+             QString(NoError));
+    QCOMPARE(errorOf(nettarin::card::save(folder.filePath("Olive"), m_form->foodPanel()->profile())), QString(NoError));
     const QString here = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     const nettarin::tools::ToolResult result = nettarin::tools::runPairTool(

@@ -443,7 +443,7 @@ void TestInputGuards::settingTheSameTextKeepsTheSelection()
         const QString path = m_dir->filePath(QStringLiteral("same.vvv"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(nettarin::card::toBytes(nettarin::WineProfile()));
+        file.write(nettarin::card::toBytes(nettarin::WineProfile()).value());
         file.close();
         m_dialogs->nextFileName = path;
         m_form->winePanel()->loadButton()->click();

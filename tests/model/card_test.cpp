@@ -16,6 +16,7 @@
 using namespace nettarin;
 
 using nettarin::testing::errorOf;
+using nettarin::testing::NoError;
 using nettarin::testing::readAll;
 using nettarin::testing::writeFile;
 
@@ -28,10 +29,11 @@ Profile wineWith(const QStringList &texts, TColor color)
 
 TEST(CardBytes, StartupProfilesGiveTheKnownCards)
 {
-    EXPECT_EQ(card::toBytes(WineProfile()), QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nclPurple\r\n"));
-    EXPECT_EQ(card::toBytes(WineProfile()).size(), 37);
-    EXPECT_EQ(card::toBytes(FoodProfile()).size(), 42);
-    EXPECT_EQ(card::toBytes(FoodProfile()).right(9), QByteArray("clOlive\r\n"));
+    EXPECT_EQ(card::toBytes(WineProfile()).value(),
+              QByteArray("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nclPurple\r\n"));
+    EXPECT_EQ(card::toBytes(WineProfile()).value().size(), 37);
+    EXPECT_EQ(card::toBytes(FoodProfile()).value().size(), 42);
+    EXPECT_EQ(card::toBytes(FoodProfile()).value().right(9), QByteArray("clOlive\r\n"));
 }
 
 TEST(CardBytes, FieldTextsAreWrittenExactlyAndOddColoursInHex)
@@ -40,7 +42,7 @@ TEST(CardBytes, FieldTextsAreWrittenExactlyAndOddColoursInHex)
                                    QStringLiteral("abc"), QStringLiteral(" 1 "), QStringLiteral("-3"),
                                    QStringLiteral("5E"), QStringLiteral("Acidità")},
                                   0x00000005);
-    EXPECT_EQ(card::toBytes(wine),
+    EXPECT_EQ(card::toBytes(wine).value(),
               QByteArray("8\r\n\r\n15\r\n7,5\r\nabc\r\n 1 \r\n-3\r\n5E\r\nAcidit\xE0\r\n$00000005\r\n"));
 }
 
@@ -115,8 +117,8 @@ TEST(CardBytes, EveryByteOfAFieldSurvivesALoadAndASave)
     for (int i = 1; i < 9; ++i)
         content += QByteArray::number(i) + "\r\n";
     content += "clTeal\r\n";
-    const Profile wine = card::fromBytes(content, ProfileKind::Wine);
-    EXPECT_EQ(card::toBytes(wine), content);
+    const Profile wine = card::fromBytes(content, ProfileKind::Wine).value();
+    EXPECT_EQ(card::toBytes(wine).value(), content);
 }
 
 TEST(CardBytes, ColourLineIsConvertedAndErrorsNameIt)
@@ -124,9 +126,9 @@ TEST(CardBytes, ColourLineIsConvertedAndErrorsNameIt)
     QByteArray nine;
     for (int i = 0; i < 9; ++i)
         nine += "1\r\n";
-    EXPECT_EQ(card::fromBytes(nine + "CLMAROON\r\n", ProfileKind::Wine).color, clMaroon);
-    EXPECT_EQ(card::fromBytes(nine + "5\r\nextra\r\nlines\r\n", ProfileKind::Wine).color, 5);
-    EXPECT_EQ(errorOf([&] { card::fromBytes(nine + "Red\r\n", ProfileKind::Wine); }),
+    EXPECT_EQ(card::fromBytes(nine + "CLMAROON\r\n", ProfileKind::Wine).value().color, clMaroon);
+    EXPECT_EQ(card::fromBytes(nine + "5\r\nextra\r\nlines\r\n", ProfileKind::Wine).value().color, 5);
+    EXPECT_EQ(errorOf(card::fromBytes(nine + "Red\r\n", ProfileKind::Wine)),
               QStringLiteral("'Red' is not a valid integer value"));
 }
 
@@ -147,7 +149,7 @@ class FailingCards : public ::testing::TestWithParam<FailingCardCase>
 
 TEST_P(FailingCards, FailOnTheColourLine)
 {
-    EXPECT_EQ(errorOf([&] { card::fromBytes(GetParam().content, GetParam().kind); }), GetParam().message);
+    EXPECT_EQ(errorOf(card::fromBytes(GetParam().content, GetParam().kind)), GetParam().message);
 }
 
 const QString EmptyColourMessage = QStringLiteral("'' is not a valid integer value");
@@ -171,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CardBytes, FoodCardReadAsWineTakesAScoreAsItsColour)
 {
     const QByteArray food("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n5\r\n0\r\nclOlive\r\n");
-    const Profile wine = card::fromBytes(food, ProfileKind::Wine);
+    const Profile wine = card::fromBytes(food, ProfileKind::Wine).value();
     EXPECT_EQ(wine.texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(wine.color, 0x00000005);
 }
@@ -223,25 +225,25 @@ protected:
 TEST_F(CardFiles, SavedCardLoadsBackUnchanged)
 {
     const Profile wine = wineWith({"8", "6", "", "15", "7,5", "abc", "2", "7", "8"}, 0x00123456);
-    card::save(path("w.vvv"), wine);
-    EXPECT_EQ(card::load(path("w.vvv"), ProfileKind::Wine), wine);
+    ASSERT_EQ(errorOf(card::save(path("w.vvv"), wine)), NoError);
+    EXPECT_EQ(card::load(path("w.vvv"), ProfileKind::Wine).value(), wine);
     EXPECT_EQ(leftovers(), QStringList{"w.vvv"});
 }
 
 TEST_F(CardFiles, SavingOverALongerCardLeavesNoTrailingBytes)
 {
     ASSERT_TRUE(writeFile(path("w.vvv"), QByteArray(500, 'x')));
-    card::save(path("w.vvv"), WineProfile());
-    EXPECT_EQ(readAll(path("w.vvv")), card::toBytes(WineProfile()));
+    ASSERT_EQ(errorOf(card::save(path("w.vvv"), WineProfile())), NoError);
+    EXPECT_EQ(readAll(path("w.vvv")), card::toBytes(WineProfile()).value());
 }
 
 TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
 {
-    const QByteArray old = card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal));
+    const QByteArray old = card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal)).value();
     ASSERT_TRUE(writeFile(path("w.vvv"), old));
     for (qint64 failAfter : {0, 1, 20, 36}) {
         const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, failAfter});
-        EXPECT_EQ(errorOf([&] { card::save(path("w.vvv"), WineProfile()); }), QStringLiteral("Disk full"));
+        EXPECT_EQ(errorOf(card::save(path("w.vvv"), WineProfile())), QStringLiteral("Disk full"));
         EXPECT_EQ(readAll(path("w.vvv")), old);
         EXPECT_EQ(leftovers(), QStringList{"w.vvv"});
     }
@@ -250,7 +252,7 @@ TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
 TEST_F(CardFiles, AFailedSaveOfANewCardLeavesNothing)
 {
     const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, 10});
-    EXPECT_EQ(errorOf([&] { card::save(path("new.aaa"), FoodProfile()); }), QStringLiteral("Disk full"));
+    EXPECT_EQ(errorOf(card::save(path("new.aaa"), FoodProfile())), QStringLiteral("Disk full"));
     EXPECT_EQ(leftovers(), QStringList());
 }
 
@@ -259,9 +261,9 @@ TEST_F(CardFiles, SaveKeepsTheCardsPermissionsAndLinks)
     ASSERT_TRUE(writeFile(path("target.vvv"), "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(path("target.vvv")).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(path("target.vvv"), path("link.vvv")));
-    card::save(path("link.vvv"), WineProfile());
+    ASSERT_EQ(errorOf(card::save(path("link.vvv"), WineProfile())), NoError);
     EXPECT_TRUE(QFileInfo(path("link.vvv")).isSymLink());
-    EXPECT_EQ(readAll(path("target.vvv")), card::toBytes(WineProfile()));
+    EXPECT_EQ(readAll(path("target.vvv")), card::toBytes(WineProfile()).value());
     struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(path("target.vvv")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -271,15 +273,13 @@ TEST_F(CardFiles, FileErrorsSayWhatWentWrong)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.vvv")));
     ASSERT_TRUE(writeFile(path("plain"), "x"));
-    EXPECT_EQ(errorOf([&] { card::load(path("missing.vvv"), ProfileKind::Wine); }), QStringLiteral("File not found"));
-    EXPECT_EQ(errorOf([&] { card::load(path("nowhere/w.vvv"), ProfileKind::Wine); }),
-              QStringLiteral("Invalid filename"));
-    EXPECT_EQ(errorOf([&] { card::load(path("plain/w.vvv"), ProfileKind::Wine); }), QStringLiteral("Invalid filename"));
-    EXPECT_EQ(errorOf([&] { card::load(path("folder.vvv"), ProfileKind::Wine); }),
-              QStringLiteral("File access denied"));
-    EXPECT_EQ(errorOf([&] { card::save(path("folder.vvv"), WineProfile()); }), QStringLiteral("File access denied"));
-    EXPECT_EQ(errorOf([&] { card::save(path("nowhere/w.vvv"), WineProfile()); }), QStringLiteral("Invalid filename"));
-    EXPECT_EQ(errorOf([&] { card::load(QString(), ProfileKind::Wine); }), QStringLiteral("File not found"));
+    EXPECT_EQ(errorOf(card::load(path("missing.vvv"), ProfileKind::Wine)), QStringLiteral("File not found"));
+    EXPECT_EQ(errorOf(card::load(path("nowhere/w.vvv"), ProfileKind::Wine)), QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf(card::load(path("plain/w.vvv"), ProfileKind::Wine)), QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf(card::load(path("folder.vvv"), ProfileKind::Wine)), QStringLiteral("File access denied"));
+    EXPECT_EQ(errorOf(card::save(path("folder.vvv"), WineProfile())), QStringLiteral("File access denied"));
+    EXPECT_EQ(errorOf(card::save(path("nowhere/w.vvv"), WineProfile())), QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf(card::load(QString(), ProfileKind::Wine)), QStringLiteral("File not found"));
     EXPECT_EQ(leftovers(), QStringList{"plain"});
 }
 
@@ -287,19 +287,18 @@ TEST_F(CardFiles, ADeviceIsNoPlaceForACard)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";
-    EXPECT_EQ(errorOf([&] { card::save(QStringLiteral("/dev/full"), WineProfile()); }),
-              QStringLiteral("File access denied"));
+    EXPECT_EQ(errorOf(card::save(QStringLiteral("/dev/full"), WineProfile())), QStringLiteral("File access denied"));
     EXPECT_EQ(card::fileExists(QStringLiteral("/dev/full")), false);
 }
 
 TEST_F(CardFiles, AHugeLineIsRefusedAndAHugeTailIsNotRead)
 {
     ASSERT_TRUE(writeFile(path("huge.vvv"), QByteArray(card::MaxCardContent + 10, '7')));
-    EXPECT_EQ(errorOf([&] { card::load(path("huge.vvv"), ProfileKind::Wine); }), QStringLiteral("File too large"));
+    EXPECT_EQ(errorOf(card::load(path("huge.vvv"), ProfileKind::Wine)), QStringLiteral("File too large"));
 
-    QByteArray card10 = card::toBytes(WineProfile());
+    QByteArray card10 = card::toBytes(WineProfile()).value();
     ASSERT_TRUE(writeFile(path("tail.vvv"), card10 + QByteArray(4 * card::MaxCardContent, 'z')));
-    EXPECT_EQ(card::load(path("tail.vvv"), ProfileKind::Wine), Profile(WineProfile()));
+    EXPECT_EQ(card::load(path("tail.vvv"), ProfileKind::Wine).value(), Profile(WineProfile()));
 }
 
 TEST_F(CardFiles, FileExistsMeansAFileNotAFolder)

@@ -65,7 +65,7 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("w.vvv"));
-    const QByteArray old = card::toBytes(WineProfile());
+    const QByteArray old = card::toBytes(WineProfile()).value();
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -76,8 +76,8 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
     const QString expected = QString::fromUtf8(
         "Il valore di \"Acidità\" contiene un a capo: la scheda non è stata salvata");
 
-    EXPECT_EQ(errorOf([&] { card::toBytes(broken); }), expected);
-    EXPECT_EQ(errorOf([&] { card::save(path, broken); }), expected);
+    EXPECT_EQ(errorOf(card::toBytes(broken)), expected);
+    EXPECT_EQ(errorOf(card::save(path, broken)), expected);
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"w.vvv"});
 
@@ -86,7 +86,7 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
     Profile food = FoodProfile();
     food.texts.last() = broken.texts[1];
     EXPECT_EQ(
-        errorOf([&] { card::save(fresh, food); }),
+        errorOf(card::save(fresh, food)),
         QString::fromUtf8("Il valore di \"Pers. gusto/olfattiva\" contiene un a capo: la scheda non è stata salvata"));
     EXPECT_FALSE(QFile::exists(fresh));
 }
@@ -100,7 +100,7 @@ TEST(LineBreaks, ACardHasOneLinePerFieldPlusTheColour)
     // A written card always reads back as the same profile.
     Profile wine = WineProfile();
     wine.texts = QStringList{"8", " 6 ", "", "abc", "7,5", "\t", "2", "1E1", "9"};
-    const QByteArray bytes = card::toBytes(wine);
+    const QByteArray bytes = card::toBytes(wine).value();
     EXPECT_EQ(bytes.count("\r\n"), 10);
-    EXPECT_EQ(card::fromBytes(bytes, ProfileKind::Wine), wine);
+    EXPECT_EQ(card::fromBytes(bytes, ProfileKind::Wine).value(), wine);
 }

@@ -23,6 +23,7 @@
 using namespace nettarin;
 
 using nettarin::testing::errorOf;
+using nettarin::testing::NoError;
 
 namespace {
 
@@ -105,18 +106,18 @@ protected:
     QTemporaryDir dir;
 };
 
-const QByteArray OldCard = card::toBytes(
-    Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
-const QByteArray NewCard = card::toBytes(WineProfile());
+const QByteArray OldCard =
+    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal}).value();
+const QByteArray NewCard = card::toBytes(WineProfile()).value();
 
 TEST_F(SafeFile, ACardWithALongestNameSavesAndLoads)
 {
     for (int length : {200, 248, 255}) {
         const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".vvv");
-        card::save(path(name), WineProfile());
+        ASSERT_EQ(errorOf(card::save(path(name), WineProfile())), NoError);
         EXPECT_EQ(contentOf(name), NewCard) << length;
-        card::save(path(name), WineProfile()); // over the existing card
-        EXPECT_EQ(card::load(path(name), ProfileKind::Wine), Profile(WineProfile())) << length;
+        ASSERT_EQ(errorOf(card::save(path(name), WineProfile())), NoError); // over the existing card
+        EXPECT_EQ(card::load(path(name), ProfileKind::Wine).value(), Profile(WineProfile())) << length;
     }
     EXPECT_EQ(entries().size(), 3);
 }
@@ -126,14 +127,13 @@ TEST_F(SafeFile, ADanglingLinkCreatesItsTargetAndAsksNothing)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cards")));
     link("cards/target.vvv", QStringLiteral("link.vvv"));
     EXPECT_EQ(card::fileExists(path(QStringLiteral("link.vvv"))), false);
-    card::save(path(QStringLiteral("link.vvv")), WineProfile());
+    ASSERT_EQ(errorOf(card::save(path(QStringLiteral("link.vvv")), WineProfile())), NoError);
     EXPECT_EQ(contentOf(QStringLiteral("cards/target.vvv")), NewCard);
     EXPECT_EQ(QFileInfo(path(QStringLiteral("link.vvv"))).isSymLink(), true);
     EXPECT_EQ(card::fileExists(path(QStringLiteral("link.vvv"))), true);
 
     link("nowhere/target.vvv", QStringLiteral("lost.vvv"));
-    EXPECT_EQ(errorOf([&] { card::save(path(QStringLiteral("lost.vvv")), WineProfile()); }),
-              QStringLiteral("Invalid filename"));
+    EXPECT_EQ(errorOf(card::save(path(QStringLiteral("lost.vvv")), WineProfile())), QStringLiteral("Invalid filename"));
 }
 
 TEST_F(SafeFile, ALinkLoopIsRefusedAndAsksNothing)
@@ -143,7 +143,7 @@ TEST_F(SafeFile, ALinkLoopIsRefusedAndAsksNothing)
     link("self.vvv", QStringLiteral("self.vvv"));
     for (const QString &name : {QStringLiteral("a.vvv"), QStringLiteral("self.vvv")}) {
         EXPECT_EQ(card::fileExists(path(name)), false);
-        EXPECT_EQ(errorOf([&] { card::save(path(name), WineProfile()); }), QStringLiteral("File access denied"));
+        EXPECT_EQ(errorOf(card::save(path(name), WineProfile())), QStringLiteral("File access denied"));
     }
     EXPECT_EQ(entries(), QStringList({"a.vvv", "b.vvv", "self.vvv"}));
 }
@@ -154,8 +154,8 @@ TEST_F(SafeFile, APipeIsRefusedWithoutBlockingAlsoThroughALink)
     link("pipe.vvv", QStringLiteral("to-pipe.vvv"));
     for (const QString &name : {QStringLiteral("pipe.vvv"), QStringLiteral("to-pipe.vvv")}) {
         EXPECT_EQ(card::fileExists(path(name)), false);
-        EXPECT_EQ(errorOf([&] { card::save(path(name), WineProfile()); }), QStringLiteral("File access denied"));
-        EXPECT_EQ(errorOf([&] { safefile::writeFile(path(name), "x"); }), QStringLiteral("File access denied"));
+        EXPECT_EQ(errorOf(card::save(path(name), WineProfile())), QStringLiteral("File access denied"));
+        EXPECT_EQ(errorOf(safefile::writeFile(path(name), "x")), QStringLiteral("File access denied"));
     }
     struct stat info { };
     ASSERT_EQ(::lstat(native(QStringLiteral("pipe.vvv")).constData(), &info), 0);
@@ -166,7 +166,7 @@ TEST_F(SafeFile, EveryNameOfAHardLinkedCardShowsTheNewCard)
 {
     put(QStringLiteral("a.vvv"), OldCard + "and a longer tail");
     ASSERT_EQ(::link(native(QStringLiteral("a.vvv")).constData(), native(QStringLiteral("b.vvv")).constData()), 0);
-    card::save(path(QStringLiteral("a.vvv")), WineProfile());
+    ASSERT_EQ(errorOf(card::save(path(QStringLiteral("a.vvv")), WineProfile())), NoError);
     EXPECT_EQ(contentOf(QStringLiteral("a.vvv")), NewCard);
     EXPECT_EQ(contentOf(QStringLiteral("b.vvv")), NewCard);
     EXPECT_EQ(entries(), QStringList({"a.vvv", "b.vvv"}));
@@ -190,7 +190,7 @@ TEST_F(SafeFile, TwoWritersCreatingTheSameFileBothSucceedAndOneWholeFileStays)
         QString results[2];
         const auto writer = [&](int which) {
             start.arrive_and_wait();
-            results[which] = errorOf([&] { safefile::writeFile(path(name), contents[which]); });
+            results[which] = errorOf(safefile::writeFile(path(name), contents[which]));
         };
         std::thread first(writer, 0);
         std::thread second(writer, 1);
@@ -237,7 +237,7 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
     ASSERT_EQ(::stat(native(QStringLiteral("a.vvv")).constData(), &before), 0);
     {
         const sys::ScopedFault fault(c.fault);
-        EXPECT_EQ(errorOf([&] { card::save(path(QStringLiteral("a.vvv")), WineProfile()); }), c.message);
+        EXPECT_EQ(errorOf(card::save(path(QStringLiteral("a.vvv")), WineProfile())), c.message);
         EXPECT_EQ(fault.fired(), true);
     }
     EXPECT_EQ(contentOf(QStringLiteral("a.vvv")), c.old);
@@ -290,19 +290,19 @@ TEST_P(ErrnoMessages, ThroughLoadAndSave)
     put(QStringLiteral("w.vvv"), OldCard);
     {
         const sys::ScopedFault fault({sys::Call::Open, c.err});
-        EXPECT_EQ(errorOf([&] { card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine); }), c.message);
+        EXPECT_EQ(errorOf(card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine)), c.message);
     }
     {
         const sys::ScopedFault fault({sys::Call::Read, c.err});
-        EXPECT_EQ(errorOf([&] { card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine); }), c.message);
+        EXPECT_EQ(errorOf(card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine)), c.message);
     }
     {
         const sys::ScopedFault fault({sys::Call::Write, c.err});
-        EXPECT_EQ(errorOf([&] { card::save(path(QStringLiteral("w.vvv")), WineProfile()); }), c.message);
+        EXPECT_EQ(errorOf(card::save(path(QStringLiteral("w.vvv")), WineProfile())), c.message);
     }
     {
         const sys::ScopedFault fault({sys::Call::Rename, c.err});
-        EXPECT_EQ(errorOf([&] { card::save(path(QStringLiteral("new.vvv")), WineProfile()); }), c.message);
+        EXPECT_EQ(errorOf(card::save(path(QStringLiteral("new.vvv")), WineProfile())), c.message);
     }
     EXPECT_EQ(contentOf(QStringLiteral("w.vvv")), OldCard);
     EXPECT_EQ(entries(), QStringList{"w.vvv"});
@@ -342,12 +342,12 @@ TEST_F(SafeFile, AnInterruptedCallIsRetriedButAnInterruptedOpenIsNoProgramCode)
     put(QStringLiteral("w.vvv"), OldCard);
     for (const sys::Call call : {sys::Call::Read, sys::Call::Write}) {
         const sys::ScopedFault fault({call, EINTR});
-        card::save(path(QStringLiteral("w.vvv")), WineProfile());
-        EXPECT_EQ(card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine), Profile(WineProfile()));
+        ASSERT_EQ(errorOf(card::save(path(QStringLiteral("w.vvv")), WineProfile())), NoError);
+        EXPECT_EQ(card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine).value(), Profile(WineProfile()));
         EXPECT_EQ(fault.fired(), true);
     }
     const sys::ScopedFault fault({sys::Call::Open, EINTR});
-    EXPECT_EQ(errorOf([&] { card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine); }),
+    EXPECT_EQ(errorOf(card::load(path(QStringLiteral("w.vvv")), ProfileKind::Wine)),
               QStringLiteral("I/O error %1").arg(EINTR));
 }
 
@@ -375,8 +375,8 @@ TEST_F(SafeFile, ACardWhoseNameIsNotTextLoadsAndSavesByItsBytes)
     put(fromLocalBytes("ros\xe9.vvv"), OldCard);
     put(fromLocalBytes("ros\xef\xbf\xbd.vvv"), "decoy");
     const QString name = path(fromLocalBytes("ros\xe9.vvv"));
-    EXPECT_EQ(card::load(name, ProfileKind::Wine).color, clTeal);
-    card::save(name, WineProfile());
+    EXPECT_EQ(card::load(name, ProfileKind::Wine).value().color, clTeal);
+    ASSERT_EQ(errorOf(card::save(name, WineProfile())), NoError);
     EXPECT_EQ(contentOf(fromLocalBytes("ros\xe9.vvv")), NewCard);
     EXPECT_EQ(contentOf(fromLocalBytes("ros\xef\xbf\xbd.vvv")), QByteArray("decoy"));
 }

@@ -25,7 +25,9 @@ using namespace nettarin;
 
 using nettarin::testing::bytes;
 using nettarin::testing::diskState;
+using nettarin::testing::errorOf;
 using nettarin::testing::FourGigabytes;
+using nettarin::testing::NoError;
 using nettarin::testing::withNul;
 using nettarin::testing::writeFile;
 using nettarin::testing::writeSparseFile;
@@ -83,11 +85,10 @@ struct Outcome {
 Outcome loadWithin(const QString &path, ProfileKind kind, std::chrono::seconds limit)
 {
     auto pending = std::async(std::launch::async, [path, kind]() -> Outcome {
-        try {
-            return Outcome{card::load(path, kind), {}};
-        } catch (const NettarinError &error) {
-            return Outcome{std::nullopt, error.message()};
-        }
+        const Result<Profile> loaded = card::load(path, kind);
+        if (!loaded)
+            return Outcome{std::nullopt, loaded.error().message};
+        return Outcome{*loaded, {}};
     });
     if (pending.wait_for(limit) == std::future_status::ready)
         return pending.get();
@@ -139,7 +140,7 @@ const WeirdCard WeirdCards[] = {
     {"CardFollowedByFourGigabytes",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("tail.vvv"));
-         return writeSparseFile(path, card::toBytes(SomeWine), FourGigabytes) ? path : QString();
+         return writeSparseFile(path, card::toBytes(SomeWine).value(), FourGigabytes) ? path : QString();
      },
      ProfileKind::Wine,
      {},
@@ -149,14 +150,14 @@ const WeirdCard WeirdCards[] = {
     {"FolderWithAFileInside",
      [](const QDir &dir) {
          dir.mkdir(QStringLiteral("folder.vvv"));
-         writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), card::toBytes(SomeWine));
+         writeFile(dir.filePath(QStringLiteral("folder.vvv/inside.vvv")), card::toBytes(SomeWine).value());
          return dir.filePath(QStringLiteral("folder.vvv"));
      },
      ProfileKind::Wine, QStringLiteral("File access denied"), std::nullopt},
     {"RemovedFile",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("gone.aaa"));
-         writeFile(path, card::toBytes(FoodProfile()));
+         writeFile(path, card::toBytes(FoodProfile()).value());
          QFile::remove(path);
          return path;
      },
@@ -164,7 +165,7 @@ const WeirdCard WeirdCards[] = {
     {"FileReplacedByAFolderOfItsName",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("swapped.vvv"));
-         writeFile(path, card::toBytes(SomeWine));
+         writeFile(path, card::toBytes(SomeWine).value());
          QFile::remove(path);
          dir.mkdir(QStringLiteral("swapped.vvv"));
          return path;
@@ -174,7 +175,7 @@ const WeirdCard WeirdCards[] = {
      [](const QDir &dir) {
          dir.mkdir(QStringLiteral("cards"));
          const QString path = dir.filePath(QStringLiteral("cards/w.vvv"));
-         writeFile(path, card::toBytes(SomeWine));
+         writeFile(path, card::toBytes(SomeWine).value());
          QDir(dir.filePath(QStringLiteral("cards"))).removeRecursively();
          return path;
      },
@@ -279,7 +280,7 @@ TEST(WeirdCardSave, WhatLoadedIsSavedByteForByte)
                                     "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n");
     ASSERT_TRUE(writeFile(loaded, fields + QByteArray(99997, ' ') + "128\r\n"));
 
-    card::save(saved, card::load(loaded, ProfileKind::Wine));
+    ASSERT_EQ(errorOf(card::save(saved, card::load(loaded, ProfileKind::Wine).value())), NoError);
 
     QFile out(saved);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));

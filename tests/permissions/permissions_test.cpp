@@ -4,7 +4,6 @@
 // a group folder, and the card's extended attributes.
 
 #include "model/card.h"
-#include "model/errors.h"
 #include "model/localtext.h"
 #include "model/systemcalls.h"
 #include "tests/permissions/unprivileged.h"
@@ -27,20 +26,16 @@ using namespace nettarin;
 
 namespace {
 
-const QByteArray OldCard = card::toBytes(
-    Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal});
-const QByteArray NewCard = card::toBytes(WineProfile());
+const QByteArray OldCard =
+    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal}).value();
+const QByteArray NewCard = card::toBytes(WineProfile()).value();
 const QString Saved = QStringLiteral("saved");
 
 QString saveAsUser(const QString &path)
 {
     return unprivileged::run([path]() -> QString {
-        try {
-            card::save(path, WineProfile());
-        } catch (const NettarinError &error) {
-            return error.message();
-        }
-        return Saved;
+        const Result<void> saved = card::save(path, WineProfile());
+        return saved ? Saved : saved.error().message;
     });
 }
 
@@ -116,11 +111,9 @@ TEST_F(MultiUser, AReadOnlyFolderRewritesTheCardInPlaceAndFailuresLeaveItWhole)
           Failure{{sys::Call::Truncate, EDQUOT}, "Disk full"}, Failure{{sys::Call::Sync, EIO}, "I/O error 162"}}) {
         const QString result = unprivileged::run([&]() -> QString {
             const sys::ScopedFault fault(failure.fault);
-            try {
-                card::save(path(QStringLiteral("ro/w.vvv")), WineProfile());
-            } catch (const NettarinError &error) {
-                return error.message() + (fault.fired() ? QString() : QStringLiteral(" (no fault)"));
-            }
+            const Result<void> saved = card::save(path(QStringLiteral("ro/w.vvv")), WineProfile());
+            if (!saved)
+                return saved.error().message + (fault.fired() ? QString() : QStringLiteral(" (no fault)"));
             return Saved;
         });
         EXPECT_EQ(result, QString::fromLatin1(failure.message));

@@ -1,7 +1,6 @@
 #include "tests/support/testfiles.h"
 
 #include "model/card.h"
-#include "model/errors.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -65,16 +64,6 @@ QStringList diskState(const QString &root)
     }
     state.sort();
     return state;
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const NettarinError &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 } // namespace nettarin::testing

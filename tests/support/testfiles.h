@@ -2,12 +2,13 @@
 
 // Files and folders as the tests make and inspect them.
 
+#include "model/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
-#include <functional>
 
 namespace nettarin::testing {
 
@@ -39,7 +40,14 @@ bool writeSparseFile(const QString &path, const QByteArray &head, qint64 size);
 // bytes. Two states compare equal when nothing under the folder changed.
 QStringList diskState(const QString &root);
 
-// The message of the program's error that `action` throws, or "<no error>".
-QString errorOf(const std::function<void()> &action);
+// What errorOf() says of work that went through.
+inline constexpr QLatin1StringView NoError("<no error>");
+
+// The message of the error a piece of work gave back, or NoError.
+template<typename T>
+QString errorOf(const Result<T> &result)
+{
+    return result ? QString(NoError) : result.error().message;
+}
 
 } // namespace nettarin::testing

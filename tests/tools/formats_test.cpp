@@ -58,7 +58,7 @@ TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
         wines.append(wine(ExampleWineScores, clMaroon));
     const ChartContent chart = content(wines, food(ExampleFoodScores, clBlue), names);
 
-    const QByteArray bytes = encodeChart(chart, c.format, 1, c.legend);
+    const QByteArray bytes = encodeChart(chart, c.format, 1, c.legend).value();
 
     EXPECT_EQ(declaredSize(bytes, c.format), QSize(660, c.expectedHeight));
 }
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngFile, DecodesAsPngWithTheChartsPrintDensity)
 {
-    const QByteArray bytes = encodeChart(workedExample(), OutputFormat::Png, 1, false);
+    const QByteArray bytes = encodeChart(workedExample(), OutputFormat::Png, 1, false).value();
     EXPECT_EQ(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
     const QImage image = QImage::fromData(bytes, "PNG");
     EXPECT_EQ(image.size(), QSize(660, 660));
@@ -97,7 +97,7 @@ TEST(PngFile, DecodesAsPngWithTheChartsPrintDensity)
 
 TEST(PdfFile, IsOnePdfPageOfTheChartsSize)
 {
-    const QByteArray bytes = encodeChart(workedExample(), OutputFormat::Pdf, 1, false);
+    const QByteArray bytes = encodeChart(workedExample(), OutputFormat::Pdf, 1, false).value();
     EXPECT_EQ(bytes.left(7), QByteArray("%PDF-1."));
     EXPECT_EQ(bytes.right(6), QByteArray("%%EOF\n"));
     EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
@@ -143,7 +143,7 @@ TEST_P(SvgPolygon, IsLinesThroughItsVerticesWithARingAtEach)
 {
     const SvgPolygonCase &c = GetParam();
     QString error;
-    const QList<SvgShape> shapes = svgShapes(encodeChart(workedExample(), OutputFormat::Svg, 1, false), &error);
+    const QList<SvgShape> shapes = svgShapes(encodeChart(workedExample(), OutputFormat::Svg, 1, false).value(), &error);
     ASSERT_EQ(error.toStdString(), "");
 
     QList<QList<QPointF>> lines;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, SvgPolygon,
 
 TEST(SvgFile, IsAnSvgDocument)
 {
-    QXmlStreamReader xml(encodeChart(workedExample(), OutputFormat::Svg, 1, false));
+    QXmlStreamReader xml(encodeChart(workedExample(), OutputFormat::Svg, 1, false).value());
     ASSERT_TRUE(xml.readNextStartElement());
     EXPECT_EQ(xml.name().toString().toStdString(), "svg");
     EXPECT_EQ(xml.namespaceUri().toString().toStdString(), "http://www.w3.org/2000/svg");
@@ -225,7 +225,8 @@ TEST_P(SameTexts, AreTheCaptionsThenTheNumeralsThenTheLegend)
         expected += QStringList{"rosso.vvv", "brasato.aaa"};
 
     QString error;
-    const QStringList words = wordsOf(encodeChart(workedExample(true), c.format, 1, c.legend), c.format, &error);
+    const QStringList words = wordsOf(encodeChart(workedExample(true), c.format, 1, c.legend).value(), c.format,
+                                      &error);
     ASSERT_EQ(error.toStdString(), "");
     EXPECT_EQ(words, expected);
 }
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SameTexts,
 
 TEST(SvgFile, NamesAFontWithTheDrawnWidthsBeforeAnyFallback)
 {
-    const QString svg = QString::fromUtf8(encodeChart(workedExample(), OutputFormat::Svg, 1, false));
+    const QString svg = QString::fromUtf8(encodeChart(workedExample(), OutputFormat::Svg, 1, false).value());
     EXPECT_EQ(svg.count(QLatin1String("font-family=\"MS Sans Serif\"")), 0);
     EXPECT_EQ(svg.count(QLatin1String("font-family=\"Arial\"")), 0);
     // Every caption and numeral has its family list: the face it is drawn in
@@ -278,7 +279,7 @@ class SameChart : public ::testing::TestWithParam<SameChartCase>
 QImage pngReference(const ChartContent &chart, bool legend)
 {
     QString error;
-    return rasterize(encodeChart(chart, OutputFormat::Png, 1, legend), OutputFormat::Png, &error);
+    return rasterize(encodeChart(chart, OutputFormat::Png, 1, legend).value(), OutputFormat::Png, &error);
 }
 
 // The most pixels of clearly different colour that two pictures of the
@@ -310,8 +311,8 @@ int worstTile(const QImage &a, const QImage &b)
 TEST_P(SameChart, PlotsTheWorkedExampleAtItsPixelsInItsColours)
 {
     QString error;
-    const QImage picture = rasterize(encodeChart(workedExample(), GetParam().format, 1, false), GetParam().format,
-                                     &error);
+    const QImage picture = rasterize(encodeChart(workedExample(), GetParam().format, 1, false).value(),
+                                     GetParam().format, &error);
     ASSERT_EQ(error.toStdString(), "");
     ASSERT_EQ(picture.size(), QSize(660, 660));
     for (const QPoint &p : ExampleWinePixels)
@@ -342,7 +343,8 @@ TEST_P(VectorChart, DiffersFromThePngOnlyInTheEdgesOfShapesAndGlyphs)
     for (const bool legend : {false, true}) {
         const ChartContent chart = workedExample(true);
         QString error;
-        const QImage picture = rasterize(encodeChart(chart, GetParam().format, 1, legend), GetParam().format, &error);
+        const QImage picture = rasterize(encodeChart(chart, GetParam().format, 1, legend).value(), GetParam().format,
+                                         &error);
         ASSERT_EQ(error.toStdString(), "");
         const QImage reference = pngReference(chart, legend);
         // The vector pictures are rounded to whole pixels of height.

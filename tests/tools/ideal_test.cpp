@@ -37,10 +37,10 @@ TEST_P(IdealInEveryFormat, DrawsTheDashedOutline)
 {
     ChartContent chart = content({startupProfile(ProfileKind::Wine)}, food(ExampleFoodScores, clBlue));
     QString error;
-    const QImage without = rasterize(encodeChart(chart, GetParam(), 1, false), GetParam(), &error);
+    const QImage without = rasterize(encodeChart(chart, GetParam(), 1, false).value(), GetParam(), &error);
     ASSERT_FALSE(without.isNull()) << error.toStdString();
     chart.showIdealWine = true;
-    const QImage with = rasterize(encodeChart(chart, GetParam(), 1, false), GetParam(), &error);
+    const QImage with = rasterize(encodeChart(chart, GetParam(), 1, false).value(), GetParam(), &error);
     ASSERT_FALSE(with.isNull()) << error.toStdString();
 
     // The outline's six edges run about 1,300 pixels, half of them dashes,

@@ -57,7 +57,8 @@ TEST_P(PngDrawingOrder, LeavesTheLastDrawnPolygonOnTop)
         wines.append(wine(ExampleWineScores, colour));
     const Profile dish = c.withFood ? food(ExampleFoodScores, clNavy) : food(QStringList(11, "0"), clNavy);
 
-    const QImage image = QImage::fromData(encodeChart(content(wines, dish), OutputFormat::Png, 1, false), "PNG");
+    const QImage image = QImage::fromData(encodeChart(content(wines, dish), OutputFormat::Png, 1, false).value(),
+                                          "PNG");
 
     EXPECT_EQ(colourAt(image, c.probe).toStdString(), colourName(c.expected).toStdString());
 }
@@ -111,7 +112,8 @@ TEST_P(SvgDrawingOrder, WritesEachWineWholeInTheOrderGivenThenTheFood)
     QList<Profile> wines;
     for (const TColor colour : GetParam().wineColours)
         wines.append(wine(ExampleWineScores, colour));
-    const QByteArray svg = encodeChart(content(wines, food(ExampleFoodScores, clNavy)), OutputFormat::Svg, 1, false);
+    const QByteArray svg =
+        encodeChart(content(wines, food(ExampleFoodScores, clNavy)), OutputFormat::Svg, 1, false).value();
     EXPECT_EQ(strokeRuns(svg), GetParam().expectedRuns);
 }
 
@@ -182,7 +184,8 @@ TEST_P(LegendNames, EachCardByItsFileNameInItsColourInDrawingOrder)
     request.format = OutputFormat::Svg;
     request.legend = true;
 
-    ASSERT_EQ(renderChart(request).toStdString(), "");
+    const Result<void> rendered = renderChart(request);
+    ASSERT_EQ(rendered ? QString() : rendered.error().message, QString());
     QFile out(request.output);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(textsBelowChart(out.readAll()), c.expected);
@@ -243,7 +246,7 @@ TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
 {
     const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
                                        food(ExampleFoodScores, clNavy), {"rosso.vvv", "bianco.vvv"}, "pesce.aaa");
-    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true), "PNG");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true).value(), "PNG");
 
     // Along the row's middle only the sample lines are long runs of a colour
     // (a name's letters are much narrower), in the cards' order.
@@ -279,7 +282,7 @@ TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
     // Drawn, the shortened name ends inside the strip's 10-pixel right margin.
     const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
                                        food(QStringList(11, "0"), clNavy), {"rosso.vvv", longName});
-    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true), "PNG");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true).value(), "PNG");
     ASSERT_GT(image.height(), 660);
     int rightmostInk = -1;
     for (int y = 660; y < image.height(); ++y)
@@ -310,9 +313,10 @@ class SvgLegendNames : public ::testing::TestWithParam<SvgNameCase>
 TEST_P(SvgLegendNames, AreWellFormedXml)
 {
     const SvgNameCase &c = GetParam();
-    const QByteArray svg = encodeChart(
-        content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clNavy), {c.cardName}), OutputFormat::Svg,
-        1, true);
+    const QByteArray svg = encodeChart(content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clNavy),
+                                               {c.cardName}),
+                                       OutputFormat::Svg, 1, true)
+                               .value();
 
     // The generator may split a name into several text elements.
     QXmlStreamReader reader(svg);

@@ -27,7 +27,7 @@ protected:
             const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
                                                {"rosso.vvv"}, "brasato.aaa");
             QString error;
-            image = rasterize(encodeChart(chart, OutputFormat::Png, scale, false), OutputFormat::Png, &error);
+            image = rasterize(encodeChart(chart, OutputFormat::Png, scale, false).value(), OutputFormat::Png, &error);
         }
         return image;
     }
@@ -98,7 +98,7 @@ TEST(ScaledPngWithLegend, GrowsByTheStripAtTheSameScale)
 {
     const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
                                        {"rosso.vvv"}, "brasato.aaa");
-    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 3, true), "PNG");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 3, true).value(), "PNG");
     EXPECT_EQ(image.size(), QSize(660 * 3, 696 * 3));
     // The legend's first sample line, three times as far down and across.
     EXPECT_EQ(colourAt(image, devicePixel(QPoint(12, 660 + 18), 3)).toStdString(), "#800000");
@@ -107,7 +107,7 @@ TEST(ScaledPngWithLegend, GrowsByTheStripAtTheSameScale)
 TEST(UnscaledPng, HasTheVertexMarkersAtTheWorkedExamplesPixels)
 {
     const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue));
-    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, false), "PNG");
+    const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, false).value(), "PNG");
     for (const QPoint &p : ExampleWinePixels)
         EXPECT_EQ(colourAt(image, p).toStdString(), "#800000") << p.x() << "," << p.y();
     for (const QPoint &p : ExampleFoodPixels)
