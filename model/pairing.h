@@ -43,6 +43,18 @@ struct Row {
     bool isScored() const { return verdict != RowVerdict::NotScored; }
 };
 
+// The fields a row compares, as indexes into WineCharacteristics and
+// FoodCharacteristics (V1 and A1 are 0), in the order the rules name them.
+struct RowFields {
+    QList<int> wine;
+    QList<int> food;
+};
+RowFields fieldsOf(RowKey key);
+// The fields of a row and its principle in words, the window's captions:
+// "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce,
+// Grassezza del cibo: contrapposizione".
+QString fieldsText(RowKey key);
+
 // The plotting integers of the fields, each brought into 0..10, in the
 // window's row order.
 using WineValues = std::array<int, 9>;  // V1..V9

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace nettarin::app {
 
 namespace {
@@ -146,7 +148,9 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         const auto key = pairing::RowKey(i);
         RowWidgets &row = m_rows[i];
         const int line = 2 * i + 1;
-        table->addWidget(newLabel(pairing::captionOf(key), this), line, 0);
+        QLabel *caption = newLabel(pairing::captionOf(key), this);
+        caption->setObjectName(QStringLiteral("caption_") + pairing::keyOf(key));
+        table->addWidget(caption, line, 0);
         row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.mark = new QFrame(this);
@@ -165,6 +169,10 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         table->addWidget(row.mark, line, 3, Qt::AlignCenter);
         table->addWidget(row.verdict, line, 4);
         table->addWidget(row.advice, line + 1, 4);
+        // The whole row names the fields that feed it and its principle.
+        const QString fields = pairing::fieldsText(key);
+        for (QWidget *part : std::initializer_list<QWidget *>{caption, row.food, row.wine, row.mark, row.verdict})
+            part->setToolTip(fields);
     }
     layout->addSpacing(6);
     layout->addLayout(table);

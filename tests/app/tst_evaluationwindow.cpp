@@ -58,6 +58,8 @@ private slots:
     void updatesAfterTypingInAField();
     void updatesAfterACardLoad();
     void idealWineBoxDrawsAndRemovesTheOutline();
+    void rowsNameTheirFieldsInATooltip_data();
+    void rowsNameTheirFieldsInATooltip();
     void copyGivesTheCommandLineText_data();
     void copyGivesTheCommandLineText();
     void closing_data();
@@ -244,6 +246,35 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QCOMPARE(m_form->chartView()->canvas().image(), before);
     openFromLink();
     QCOMPARE(m_form->chartView()->canvas().image(), shown);
+}
+
+// clang-format off
+void TestEvaluationWindow::rowsNameTheirFieldsInATooltip_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("freshness names three wine fields and two of the dish")
+        << "freshness"
+        << "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce, Grassezza del cibo: contrapposizione";
+    QTest::newRow("softness names the dish's Sapidita as its label spells it")
+        << "softness"
+        << "Morbidezza del vino contro Sapidita, Tend. amarognola, Tendenza acida del cibo: contrapposizione";
+    QTest::newRow("persistence is concordanza")
+        << "persistence" << "P.A.I. del vino contro Pers. gusto/olfattiva del cibo: concordanza";
+}
+// clang-format on
+
+void TestEvaluationWindow::rowsNameTheirFieldsInATooltip()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, tip);
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    for (const QString &part : {QStringLiteral("caption_"), QStringLiteral("verdict_"), QStringLiteral("mark_")}) {
+        const auto *widget = window->findChild<QWidget *>(part + row);
+        QVERIFY2(widget, qPrintable(part + row));
+        QCOMPARE(widget->toolTip(), tip);
+    }
 }
 
 // clang-format off

@@ -246,6 +246,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.field); });
 // clang-format on
 
+// The fields named for each row, wine first, as the window's labels spell
+// them, in the order of the rules, and the row's principle.
+TEST(PairingVerdict, FieldsTextNamesEachRowsFieldsAndPrinciple)
+{
+    const std::map<std::string, std::string> expected{
+        {"freshness",
+         "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce, Grassezza del cibo: "
+         "contrapposizione"},
+        {"structure", "Tannicità, Alcolicità del vino contro Succulenza, Untuosità del cibo: contrapposizione"},
+        {"softness",
+         "Morbidezza del vino contro Sapidita, Tend. amarognola, Tendenza acida del cibo: "
+         "contrapposizione"},
+        {"sweetness", "Dolcezza del vino contro Dolcezza del cibo: concordanza"},
+        {"aroma", "Intens. olfattiva del vino contro Aromaticità, Speziatura del cibo: concordanza"},
+        {"persistence", "P.A.I. del vino contro Pers. gusto/olfattiva del cibo: concordanza"},
+    };
+    std::map<std::string, std::string> actual;
+    for (int key = 0; key < RowCount; ++key)
+        actual[keyOf(RowKey(key)).toStdString()] = fieldsText(RowKey(key)).toStdString();
+    EXPECT_EQ(actual, expected);
+}
+
 TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
 {
     const Verdict v = evaluateFields({{{"A7", 3}, {"A8", 8}, {"V2", 2}, {"V3", 9}, {"V4", 4}}});
