@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <array>
 #include <initializer_list>
 
 namespace nettarin::app {
@@ -61,6 +62,40 @@ Rgb markOf(const pairing::Row &row)
         break;
     }
     return row.gap <= bandEdge + 1 ? NearMark : FarMark;
+}
+
+// The legend under the table: each mark's colour and what it means.
+struct LegendEntry {
+    const char *key;
+    Rgb color;
+    const char *caption;
+};
+constexpr std::array<LegendEntry, 4> Legend{{
+    {"balanced", BalancedMark, "in equilibrio"},
+    {"near", NearMark, "fuori di un punto"},
+    {"far", FarMark, "fuori di più punti"},
+    {"not_scored", NotScoredMark, "non valutato"},
+}};
+
+// Paints a mark in `color`, only when it differs.
+void setMarkColor(QFrame *mark, const Rgb &rgb)
+{
+    const QColor color(rgb.red, rgb.green, rgb.blue);
+    if (mark->palette().color(QPalette::Window) != color) {
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::Window, color);
+        mark->setPalette(palette);
+    }
+}
+
+QFrame *newMark(const QString &name, QWidget *parent)
+{
+    auto *mark = new QFrame(parent);
+    mark->setObjectName(name);
+    mark->setFixedSize(MarkSize, MarkSize);
+    mark->setFrameShape(QFrame::Box);
+    mark->setAutoFillBackground(true);
+    return mark;
 }
 
 QLabel *newLabel(const QString &text, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -153,11 +188,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         table->addWidget(caption, line, 0);
         row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
-        row.mark = new QFrame(this);
-        row.mark->setObjectName(QStringLiteral("mark_") + pairing::keyOf(key));
-        row.mark->setFixedSize(MarkSize, MarkSize);
-        row.mark->setFrameShape(QFrame::Box);
-        row.mark->setAutoFillBackground(true);
+        row.mark = newMark(QStringLiteral("mark_") + pairing::keyOf(key), this);
         row.verdict = newLabel(QString(), this);
         row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
         row.advice = newLabel(QString(), this);
@@ -176,6 +207,20 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     }
     layout->addSpacing(6);
     layout->addLayout(table);
+
+    auto *legend = new QHBoxLayout;
+    for (const LegendEntry &entry : Legend) {
+        QFrame *mark = newMark(QStringLiteral("legend_") + QLatin1String(entry.key), this);
+        setMarkColor(mark, entry.color);
+        QLabel *caption = newLabel(QString::fromUtf8(entry.caption), this);
+        caption->setObjectName(QStringLiteral("legendText_") + QLatin1String(entry.key));
+        caption->setFont(adviceFont);
+        legend->addWidget(mark);
+        legend->addWidget(caption);
+        legend->addSpacing(8);
+    }
+    legend->addStretch();
+    layout->addLayout(legend);
     layout->addSpacing(6);
 
     m_warnings = newLabel(QString(), this);
@@ -228,13 +273,7 @@ void EvaluationWindow::showVerdict(const pairing::Verdict &verdict, const QStrin
         const QString advice = row.advice();
         setTextIfChanged(widgets.advice, advice);
         widgets.advice->setVisible(!advice.isEmpty());
-        const Rgb mark = markOf(row);
-        const QColor color(mark.red, mark.green, mark.blue);
-        if (widgets.mark->palette().color(QPalette::Window) != color) {
-            QPalette palette = widgets.mark->palette();
-            palette.setColor(QPalette::Window, color);
-            widgets.mark->setPalette(palette);
-        }
+        setMarkColor(widgets.mark, markOf(row));
     }
     setTextIfChanged(m_warnings, warningsText(verdict.warnings));
 }

@@ -18,7 +18,8 @@ namespace nettarin::app {
 // main window, in words. It shows the level (large) and the score ("–" when
 // the profiles are incomplete), the six rows with a coloured mark each (green
 // balanced, amber one point beyond the band, red further, grey not scored)
-// and, under the verdict of each failing row, its advice, then the warnings
+// and, under the verdict of each failing row, its advice; a legend of the
+// marks; each row's tooltip names its fields and principle. Then the warnings
 // and a line saying whose the thresholds are. Not modal and one instance: the main window fills it on
 // every redraw of the chart while it is open.
 //

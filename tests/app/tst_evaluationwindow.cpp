@@ -59,6 +59,8 @@ private slots:
     void updatesAfterACardLoad();
     void idealWineBoxDrawsAndRemovesTheOutline();
     void rowsNameTheirFieldsInATooltip_data();
+    void legendExplainsEachMark_data();
+    void legendExplainsEachMark();
     void rowsNameTheirFieldsInATooltip();
     void copyGivesTheCommandLineText_data();
     void copyGivesTheCommandLineText();
@@ -274,6 +276,49 @@ void TestEvaluationWindow::rowsNameTheirFieldsInATooltip()
         const auto *widget = window->findChild<QWidget *>(part + row);
         QVERIFY2(widget, qPrintable(part + row));
         QCOMPARE(widget->toolTip(), tip);
+    }
+}
+
+// clang-format off
+void TestEvaluationWindow::legendExplainsEachMark_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("rowLikeIt");
+    QTest::newRow("green is a balanced row") << "balanced" << QColor(0, 160, 0) << "in equilibrio" << "softness";
+    QTest::newRow("amber is one point beyond the band")
+        << "near" << QColor(230, 160, 0) << "fuori di un punto" << "freshness";
+    QTest::newRow("red is further") << "far" << QColor(210, 0, 0) << "fuori di più punti" << "persistence";
+    QTest::newRow("grey is not scored") << "not_scored" << QColor(160, 160, 160) << "non valutato" << "";
+}
+// clang-format on
+
+// The legend's marks wear the colours of the rows they explain: in the
+// worked example freshness is 3 over the dish (one beyond its band of 2),
+// persistence 9 over.
+void TestEvaluationWindow::legendExplainsEachMark()
+{
+    QFETCH(QString, key);
+    QFETCH(QColor, color);
+    QFETCH(QString, caption);
+    QFETCH(QString, rowLikeIt);
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    const auto *mark = window->findChild<QFrame *>(QStringLiteral("legend_") + key);
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisibleTo(window), true);
+    QCOMPARE(mark->palette().color(QPalette::Window), color);
+    QCOMPARE(labelText(qPrintable(QStringLiteral("legendText_") + key)), caption);
+    // Before any value every row is unscored: grey, as the legend's last mark.
+    const auto *persistence = window->findChild<QFrame *>("mark_persistence");
+    QVERIFY(persistence);
+    QCOMPARE(persistence->palette().color(QPalette::Window), QColor(160, 160, 160));
+    if (!rowLikeIt.isEmpty()) {
+        typeExample();
+        const auto *row = window->findChild<QFrame *>(QStringLiteral("mark_") + rowLikeIt);
+        QVERIFY(row);
+        QCOMPARE(row->palette().color(QPalette::Window), color);
     }
 }
 
