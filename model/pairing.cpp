@@ -50,12 +50,13 @@ int largestOf(const std::array<int, N> &values, const QList<int> &fields)
 }
 
 template<std::size_t N>
-QString captionsOf(const std::array<Characteristic, N> &characteristics, const QList<int> &fields)
+QString captionsOf(const std::array<Characteristic, N> &characteristics, const QList<int> &fields,
+                   const QString &separator = QStringLiteral(", "))
 {
     QStringList captions;
     for (int field : fields)
         captions.append(QString::fromUtf8(characteristics[std::size_t(field)].caption));
-    return captions.join(QStringLiteral(", "));
+    return captions.join(separator);
 }
 
 template<std::size_t N>
@@ -262,6 +263,28 @@ QString fieldsText(RowKey key)
     return QStringLiteral("%1 del vino contro %2 del cibo: %3")
         .arg(captionsOf(WineCharacteristics, fields.wine), captionsOf(FoodCharacteristics, fields.food),
              textOf(principleOf(key)));
+}
+
+QList<int> vertexFieldsOf(int vertex)
+{
+    static const std::array<QList<int>, IdealWineValues().size()> Vertices{{
+        {V1, V9},
+        {V2},
+        {V3, V4},
+        {V5},
+        {V6},
+        {V7, V8},
+    }};
+    return vertex >= 0 && vertex < int(Vertices.size()) ? Vertices[std::size_t(vertex)] : QList<int>();
+}
+
+QString idealWineText(const IdealWineValues &values)
+{
+    QStringList vertices;
+    for (std::size_t vertex = 0; vertex < values.size(); ++vertex)
+        vertices.append(captionsOf(WineCharacteristics, vertexFieldsOf(int(vertex)), QStringLiteral("/")) + u' '
+                        + QString::number(values[vertex]));
+    return QStringLiteral("Vino ideale: ") + vertices.join(QStringLiteral(", "));
 }
 
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)

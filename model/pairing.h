@@ -62,6 +62,13 @@ using FoodValues = std::array<int, 11>; // A1..A11
 // The ideal wine's values at the six wine vertices of the chart.
 using IdealWineValues = std::array<int, 6>;
 
+// The wine fields at each of the chart's six wine vertices (0..5), as
+// indexes into WineCharacteristics.
+QList<int> vertexFieldsOf(int vertex);
+// The ideal wine's values by vertex, in words: "Vino ideale: Intens.
+// olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, ...".
+QString idealWineText(const IdealWineValues &values);
+
 struct Verdict {
     std::array<Row, RowCount> rows;
     int scoredRows = 0;

@@ -235,6 +235,11 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
     m_idealWineBox->setObjectName(QStringLiteral("VinoIdeale"));
     layout->addWidget(m_idealWineBox);
+    m_idealWine = newLabel(QString(), this);
+    m_idealWine->setObjectName(QStringLiteral("ValoriVinoIdeale"));
+    m_idealWine->setFont(adviceFont);
+    m_idealWine->setVisible(false);
+    layout->addWidget(m_idealWine);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -248,6 +253,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
 
+    connect(m_idealWineBox, &QCheckBox::toggled, m_idealWine, &QLabel::setVisible);
     connect(m_idealWineBox, &QCheckBox::toggled, this, &EvaluationWindow::idealWineChanged);
     connect(m_copyButton, &QPushButton::clicked, this, &EvaluationWindow::copyToClipboard);
     connect(m_closeButton, &QPushButton::clicked, this, &EvaluationWindow::close);
@@ -276,6 +282,7 @@ void EvaluationWindow::showVerdict(const pairing::Verdict &verdict, const QStrin
         setMarkColor(widgets.mark, markOf(row));
     }
     setTextIfChanged(m_warnings, warningsText(verdict.warnings));
+    setTextIfChanged(m_idealWine, pairing::idealWineText(verdict.idealWine));
 }
 
 QString EvaluationWindow::reportText() const

@@ -24,7 +24,8 @@ namespace nettarin::app {
 // every redraw of the chart while it is open.
 //
 // "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
-// on the chart while this window is open. Ctrl+C and "Copia" put the verdict
+// on the chart while this window is open, and lists its values here under
+// the box. Ctrl+C and "Copia" put the verdict
 // on the clipboard as the same plain text nettarin-pair prints. It closes with
 // its title bar, Escape or "Chiudi"; closing only hides it.
 class EvaluationWindow final : public QWidget
@@ -71,6 +72,7 @@ private:
     std::array<RowWidgets, pairing::RowCount> m_rows;
     QLabel *m_warnings;
     QCheckBox *m_idealWineBox;
+    QLabel *m_idealWine;
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;
 

@@ -234,12 +234,20 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QVERIFY(window);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
 
+    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
+
     window->idealWineBox()->setChecked(true);
     const QImage shown = m_form->chartView()->canvas().image().copy();
     QCOMPARE_GT(greyPixels(shown), greyPixels(before));
+    // Listed in the window too: the worked example's 6, 4, 4, 10, 10, 5.
+    QCOMPARE(labelShown("ValoriVinoIdeale"), true);
+    QCOMPARE(labelText("ValoriVinoIdeale"),
+             QStringLiteral("Vino ideale: Intens. olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, "
+                            "Tannicità 10, Alcolicità 10, Dolcezza/Morbidezza 5"));
 
     window->idealWineBox()->setChecked(false);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
+    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
 
     // Ticked and closed: the outline goes with the window and comes back
     // with it.

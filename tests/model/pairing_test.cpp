@@ -268,6 +268,15 @@ TEST(PairingVerdict, FieldsTextNamesEachRowsFieldsAndPrinciple)
     EXPECT_EQ(actual, expected);
 }
 
+// The ideal wine in words, each vertex under its wine fields: the worked
+// example's 6, 4, 4, 10, 10, 5.
+TEST(PairingVerdict, IdealWineTextNamesEachVertexByItsFields)
+{
+    EXPECT_EQ(idealWineText({6, 4, 4, 10, 10, 5}).toStdString(),
+              "Vino ideale: Intens. olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, Tannicità 10, "
+              "Alcolicità 10, Dolcezza/Morbidezza 5");
+}
+
 TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
 {
     const Verdict v = evaluateFields({{{"A7", 3}, {"A8", 8}, {"V2", 2}, {"V3", 9}, {"V4", 4}}});
