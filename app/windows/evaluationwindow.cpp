@@ -1,5 +1,6 @@
 #include "app/windows/evaluationwindow.h"
 
+#include "app/dialogs/screenplacement.h"
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
 #include "model/pairingreport.h"
@@ -124,26 +125,11 @@ QString warningsText(const QList<pairing::Warning> &warnings)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The top-left corner of a window of `size` (frame included) beside the
-// main window's frame: on its right where it fits on the screen, else on its
-// left, else against the screen's right edge; top edges aligned.
-QPoint besidePosition(const QRect &mainFrame, const QSize &size, const QRect &screen)
-{
-    int x = mainFrame.right() + 1 + WindowGap;
-    if (x + size.width() > screen.right() + 1) {
-        const int left = mainFrame.left() - WindowGap - size.width();
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - size.width());
-    }
-    int y = mainFrame.top();
-    y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - size.height()));
-    return {x, y};
-}
-
 } // namespace
 
 EvaluationWindow::EvaluationWindow(QWidget *parent)
     : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmValutazione"));
@@ -296,7 +282,7 @@ void EvaluationWindow::copyToClipboard()
         clipboard->setText(reportText());
 }
 
-void EvaluationWindow::open(const QWidget *mainWindow)
+void EvaluationWindow::open(const QWidget *mainWindow, const QWidget *chart)
 {
     if (!m_placed && mainWindow) {
         m_placed = true;
@@ -304,8 +290,10 @@ void EvaluationWindow::open(const QWidget *mainWindow)
         adjustSize();
         QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
         const QSize outer = frameGeometry().size().expandedTo(size());
+        const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
+                                      : mainWindow->frameGeometry();
         if (screen.isValid())
-            move(besidePosition(mainWindow->frameGeometry(), outer, screen));
+            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
     }
     show();
     raise();

@@ -27,7 +27,8 @@ namespace nettarin::app {
 // on the chart while this window is open, and lists its values here under
 // the box. Ctrl+C and "Copia" put the verdict
 // on the clipboard as the same plain text nettarin-pair prints. It closes with
-// its title bar, Escape or "Chiudi"; closing only hides it.
+// its title bar, Escape or "Chiudi"; closing only hides it. It is a tool
+// window of the main window (its parent), so it stays above it.
 class EvaluationWindow final : public QWidget
 {
     Q_OBJECT
@@ -41,9 +42,10 @@ public:
     QString reportText() const;
     void copyToClipboard();
 
-    // Opens the window, beside `mainWindow` the first time and where the
-    // user left it after that, and brings it to the front.
-    void open(const QWidget *mainWindow);
+    // Opens the window and brings it to the front: the first time beside
+    // `mainWindow` or, where the screen has no room for it there, over the
+    // empty bottom-left corner of `chart`; after that where the user left it.
+    void open(const QWidget *mainWindow, const QWidget *chart);
 
     // Whether the chart should show the ideal wine: the box is ticked and
     // the window is open.

@@ -2,6 +2,7 @@
 // filled on every redraw, the ideal wine on the chart, the verdict on the
 // clipboard as nettarin-pair prints it, and the ways it closes.
 
+#include "app/dialogs/screenplacement.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
@@ -55,6 +56,9 @@ private slots:
     void linkSitsAtTheChartCornerStyledAsInformation();
     void linkOpensOneWindowAndBringsItBack();
     void windowKeepsWhereItWasLeft();
+    void staysAboveTheMainWindowAsItsToolWindow();
+    void opensBesideTheMainWindowOnTheScreen_data();
+    void opensBesideTheMainWindowOnTheScreen();
     void updatesAfterTypingInAField();
     void updatesAfterACardLoad();
     void idealWineBoxDrawsAndRemovesTheOutline();
@@ -165,6 +169,49 @@ void TestEvaluationWindow::windowKeepsWhereItWasLeft()
     window->close();
     openFromLink();
     QCOMPARE(window->pos(), left);
+}
+
+void TestEvaluationWindow::staysAboveTheMainWindowAsItsToolWindow()
+{
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QCOMPARE(window->windowType(), Qt::Tool);
+    QCOMPARE(window->parentWidget(), m_form.get());
+}
+
+// clang-format off
+void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen_data()
+{
+    // A main window of 1000 x 700 at (100, 50) whose chart is its client
+    // area's top-left 660 x 660, under a title bar of 30; a window of
+    // 400 x 500; 8 pixels apart.
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("room on the right: beside it, tops aligned")
+        << QRect(0, 0, 1920, 1080) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(1108, 50);
+    QTest::newRow("room on the left only: on its left")
+        << QRect(0, 0, 1600, 900) << QRect(500, 50, 1000, 700) << QSize(400, 500) << QPoint(92, 50);
+    QTest::newRow("no room on either side: over the chart's bottom-left corner")
+        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 240);
+    QTest::newRow("a low main window: beside it, pushed up from the screen's bottom")
+        << QRect(0, 0, 1920, 1080) << QRect(100, 700, 1000, 700) << QSize(400, 500) << QPoint(1108, 580);
+    QTest::newRow("a screen that does not start at 0: the chart's corner inside it")
+        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 240);
+    QTest::newRow("a screen smaller than the window: clamped to its top-left corner")
+        << QRect(0, 0, 800, 400) << QRect(0, 0, 1000, 700) << QSize(900, 500) << QPoint(0, 0);
+}
+// clang-format on
+
+void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, mainFrame);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, expected);
+    const QRect chart(mainFrame.left(), mainFrame.top() + 30, 660, 660);
+    QCOMPARE(nettarin::app::besideWindowPosition(mainFrame, chart, outer, screen, 8), expected);
 }
 
 void TestEvaluationWindow::updatesAfterTypingInAField()
