@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -278,8 +279,14 @@ QString EvaluationWindow::reportText() const
 
 void EvaluationWindow::copyToClipboard()
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(reportText());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    // Plain text for an editor, and a table for a word processor.
+    auto *data = new QMimeData;
+    data->setText(reportText());
+    data->setHtml(pairing::reportHtml(m_wineName, m_foodName, m_verdict));
+    clipboard->setMimeData(data);
 }
 
 void EvaluationWindow::open(const QWidget *mainWindow, const QWidget *chart)

@@ -26,7 +26,8 @@ namespace nettarin::app {
 // "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
 // on the chart while this window is open, and lists its values here under
 // the box. Ctrl+C and "Copia" put the verdict
-// on the clipboard as the same plain text nettarin-pair prints. It closes with
+// on the clipboard as the same plain text nettarin-pair prints, and as HTML
+// with the rows in a table. It closes with
 // its title bar, Escape or "Chiudi"; closing only hides it. It is a tool
 // window of the main window (its parent), so it stays above it.
 class EvaluationWindow final : public QWidget

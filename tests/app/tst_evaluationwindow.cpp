@@ -19,9 +19,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <memory>
 
@@ -68,6 +72,8 @@ private slots:
     void rowsNameTheirFieldsInATooltip();
     void copyGivesTheCommandLineText_data();
     void copyGivesTheCommandLineText();
+    void copyGivesATableForAWordProcessor_data();
+    void copyGivesATableForAWordProcessor();
     void closing_data();
     void closing();
     void escapeInTheMainWindowStillClearsTheWine();
@@ -415,6 +421,52 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
     QCOMPARE(result.exitStatus, 0);
     QCOMPARE(copied, result.standardOutput);
     QVERIFY(copied.startsWith(QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\n")));
+}
+
+void TestEvaluationWindow::copyGivesATableForAWordProcessor_data()
+{
+    copyGivesTheCommandLineText_data();
+}
+
+// Beside the plain text, HTML that a word processor reads as a table: a
+// header and the six rows, each with its values, verdict and advice.
+void TestEvaluationWindow::copyGivesATableForAWordProcessor()
+{
+    QFETCH(bool, byKeys);
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QApplication::clipboard()->clear();
+    if (byKeys)
+        QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
+    else
+        QTest::mouseClick(window->findChild<QPushButton *>("Copia"), Qt::LeftButton);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->hasHtml(), true);
+    QCOMPARE(data->text(), window->reportText());
+
+    QTextDocument document;
+    document.setHtml(data->html());
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 7);
+    QCOMPARE(table->columns(), 5);
+    const auto cell = [&](int row, int column) {
+        QTextCursor first = table->cellAt(row, column).firstCursorPosition();
+        first.setPosition(table->cellAt(row, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return first.selectedText();
+    };
+    QCOMPARE(QStringList({cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4)}),
+             QStringList({"Sensazione", "Cibo", "Vino", "Giudizio", "Consiglio"}));
+    // Structure, the second row: 10 asked, 8 brought.
+    QCOMPARE(QStringList({cell(2, 0), cell(2, 1), cell(2, 2), cell(2, 3), cell(2, 4)}),
+             QStringList({"Struttura", "10", "8", "Prevale il cibo", "Serve più struttura: più tannino o più alcol."}));
+    QCOMPARE(cell(3, 4), QString());
+    const QString heading = QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\nPunteggio: 73/100");
+    QCOMPARE(document.toPlainText().left(heading.size()), heading);
 }
 
 // clang-format off

@@ -705,6 +705,19 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
 
 // Names are the user's: quotes, backslashes, control characters and "%1"
 // come out as JSON strings that read back as the same name.
+// Names are the user's: in the HTML they stay text, never markup.
+TEST(PairingReport, HtmlEscapesTheNames)
+{
+    const Verdict v = evaluate(WineValues{6, 7, 5, 3, 4, 8, 2, 6, 9}, FoodValues{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0});
+    const QString html = reportHtml(QStringLiteral("<b>Rosso & \"Bianco\"</b>"), QStringLiteral("</table>"), v);
+    EXPECT_EQ(html.count(QStringLiteral("Vino: &lt;b&gt;Rosso &amp; &quot;Bianco&quot;&lt;/b&gt;<br>")), 1)
+        << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("Cibo: &lt;/table&gt;<br>")), 1) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("</table>")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 7);
+}
+
 TEST(PairingReport, JsonNamesEscaped)
 {
     const QString name = QStringLiteral("a\"b\\c\td\x01%1%2 vino à.vvv");
