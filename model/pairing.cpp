@@ -1,5 +1,6 @@
 #include "model/pairing.h"
 
+#include "model/characteristics.h"
 #include "model/scorerules.h"
 
 #include <algorithm>
@@ -36,6 +37,26 @@ constexpr int LessSweetCap = 50;   // the most a wine less sweet than the dish s
 int largest(std::initializer_list<int> values)
 {
     return std::max(values);
+}
+
+// The largest of the values at `fields`.
+template<std::size_t N>
+int largestOf(const std::array<int, N> &values, const QList<int> &fields)
+{
+    int most = 0;
+    for (int field : fields)
+        most = std::max(most, values[std::size_t(field)]);
+    return most;
+}
+
+template<std::size_t N>
+QString captionsOf(const std::array<Characteristic, N> &characteristics, const QList<int> &fields,
+                   const QString &separator = QStringLiteral(", "))
+{
+    QStringList captions;
+    for (int field : fields)
+        captions.append(QString::fromUtf8(characteristics[std::size_t(field)].caption));
+    return captions.join(separator);
 }
 
 template<std::size_t N>
@@ -157,14 +178,15 @@ FoodValues foodValues(const Profile &food, QChar decimalSeparator)
 Verdict evaluate(const WineValues &w, const FoodValues &f)
 {
     Verdict verdict;
-    verdict.rows = {{
-        judge(RowKey::Freshness, largest({f[A8], f[A7]}), largest({w[V2], w[V3], w[V4]})),
-        judge(RowKey::Structure, largest({f[A9], f[A10]}), largest({w[V5], w[V6]})),
-        judge(RowKey::Softness, largest({f[A3], f[A4], f[A5]}), w[V8]),
-        judgeSweetness(f[A6], w[V7], largest({f[A3], f[A4]}) >= SaltyOrBitterFood),
-        judge(RowKey::Aroma, largest({f[A1], f[A2]}), w[V1]),
-        judge(RowKey::Persistence, f[A11], w[V9]),
-    }};
+    for (int i = 0; i < RowCount; ++i) {
+        const auto key = RowKey(i);
+        const RowFields fields = fieldsOf(key);
+        const int food = largestOf(f, fields.food);
+        const int wine = largestOf(w, fields.wine);
+        verdict.rows[std::size_t(i)] = key == RowKey::Sweetness
+            ? judgeSweetness(food, wine, largest({f[A3], f[A4]}) >= SaltyOrBitterFood)
+            : judge(key, food, wine);
+    }
 
     if (w[V5] >= TanninBitterWine && f[A4] >= TanninBitterFood)
         verdict.warnings.append(Warning::TanninBitter);
@@ -214,6 +236,55 @@ Verdict evaluate(const WineValues &w, const FoodValues &f)
 Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator)
 {
     return evaluate(wineValues(wine, decimalSeparator), foodValues(food, decimalSeparator));
+}
+
+RowFields fieldsOf(RowKey key)
+{
+    switch (key) {
+    case RowKey::Freshness:
+        return {{V2, V3, V4}, {A8, A7}};
+    case RowKey::Structure:
+        return {{V5, V6}, {A9, A10}};
+    case RowKey::Softness:
+        return {{V8}, {A3, A4, A5}};
+    case RowKey::Sweetness:
+        return {{V7}, {A6}};
+    case RowKey::Aroma:
+        return {{V1}, {A1, A2}};
+    case RowKey::Persistence:
+        return {{V9}, {A11}};
+    }
+    return {};
+}
+
+QString fieldsText(RowKey key)
+{
+    const RowFields fields = fieldsOf(key);
+    return QStringLiteral("%1 del vino contro %2 del cibo: %3")
+        .arg(captionsOf(WineCharacteristics, fields.wine), captionsOf(FoodCharacteristics, fields.food),
+             textOf(principleOf(key)));
+}
+
+QList<int> vertexFieldsOf(int vertex)
+{
+    static const std::array<QList<int>, IdealWineValues().size()> Vertices{{
+        {V1, V9},
+        {V2},
+        {V3, V4},
+        {V5},
+        {V6},
+        {V7, V8},
+    }};
+    return vertex >= 0 && vertex < int(Vertices.size()) ? Vertices[std::size_t(vertex)] : QList<int>();
+}
+
+QString idealWineText(const IdealWineValues &values)
+{
+    QStringList vertices;
+    for (std::size_t vertex = 0; vertex < values.size(); ++vertex)
+        vertices.append(captionsOf(WineCharacteristics, vertexFieldsOf(int(vertex)), QStringLiteral("/")) + u' '
+                        + QString::number(values[vertex]));
+    return QStringLiteral("Vino ideale: ") + vertices.join(QStringLiteral(", "));
 }
 
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)

@@ -43,12 +43,31 @@ struct Row {
     bool isScored() const { return verdict != RowVerdict::NotScored; }
 };
 
+// The fields a row compares, as indexes into WineCharacteristics and
+// FoodCharacteristics (V1 and A1 are 0), in the order the rules name them.
+struct RowFields {
+    QList<int> wine;
+    QList<int> food;
+};
+RowFields fieldsOf(RowKey key);
+// The fields of a row and its principle in words, the window's captions:
+// "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce,
+// Grassezza del cibo: contrapposizione".
+QString fieldsText(RowKey key);
+
 // The plotting integers of the fields, each brought into 0..10, in the
 // window's row order.
 using WineValues = std::array<int, 9>;  // V1..V9
 using FoodValues = std::array<int, 11>; // A1..A11
 // The ideal wine's values at the six wine vertices of the chart.
 using IdealWineValues = std::array<int, 6>;
+
+// The wine fields at each of the chart's six wine vertices (0..5), as
+// indexes into WineCharacteristics.
+QList<int> vertexFieldsOf(int vertex);
+// The ideal wine's values by vertex, in words: "Vino ideale: Intens.
+// olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, ...".
+QString idealWineText(const IdealWineValues &values);
 
 struct Verdict {
     std::array<Row, RowCount> rows;

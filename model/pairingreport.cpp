@@ -148,6 +148,44 @@ QString reportText(const QString &wineName, const QString &foodName, const Verdi
     return text;
 }
 
+QString reportHtml(const QString &wineName, const QString &foodName, const Verdict &verdict)
+{
+    const auto cells = [](const QStringList &texts, const QString &tag) -> QString {
+        QString line = QStringLiteral("<tr>");
+        for (qsizetype column = 0; column < texts.size(); ++column) {
+            // The values are numbers: right-aligned, as in the text.
+            const bool value = column == 1 || column == 2;
+            line += QLatin1Char('<') + tag + (value ? QStringLiteral(" align=\"right\">") : QStringLiteral(">"))
+                + texts[column].toHtmlEscaped() + QStringLiteral("</") + tag + QLatin1Char('>');
+        }
+        return line + QStringLiteral("</tr>\n");
+    };
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<p>");
+    const QStringList heading{QStringLiteral("Vino: ") + wineName.toHtmlEscaped(),
+                              QStringLiteral("Cibo: ") + foodName.toHtmlEscaped(),
+                              QStringLiteral("Livello: ") + textOf(verdict.level), scoreText(verdict)};
+    html += heading.join(QStringLiteral("<br>"));
+    html += QStringLiteral("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n");
+    html += cells({QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"),
+                   QStringLiteral("Giudizio"), QStringLiteral("Consiglio")},
+                  QStringLiteral("th"));
+    for (const Row &row : verdict.rows) {
+        html += cells(
+            {row.caption(), QString::number(row.food), QString::number(row.wine), textOf(row.verdict), row.advice()},
+            QStringLiteral("td"));
+    }
+    html += QStringLiteral("</table>\n");
+    if (verdict.warnings.isEmpty()) {
+        html += QStringLiteral("<p>Avvertenze: nessuna</p>\n");
+    } else {
+        html += QStringLiteral("<p>Avvertenze:</p>\n<ul>\n");
+        for (Warning warning : verdict.warnings)
+            html += QStringLiteral("<li>") + textOf(warning).toHtmlEscaped() + QStringLiteral("</li>\n");
+        html += QStringLiteral("</ul>\n");
+    }
+    return html + QStringLiteral("</body></html>\n");
+}
+
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked)
 {
     QStringList blocks;

@@ -25,6 +25,12 @@ QString scoreText(const Verdict &verdict);
 QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank = 1,
                    int wineCount = 1);
 
+// The same verdict as an HTML page for the clipboard, which a word processor
+// pastes as a table: the names, level and score, a table of the six rows
+// (sensation, dish, wine, verdict, advice), then the warnings. Every text is
+// HTML-escaped.
+QString reportHtml(const QString &wineName, const QString &foodName, const Verdict &verdict);
+
 // Several wines against one dish, in rank order: their reports, separated by
 // a blank line.
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked);

@@ -10,4 +10,14 @@ namespace nettarin::app {
 // `screen`. A left or top edge that would come out negative is set to 0.
 QPoint centredWindowPosition(const QRect &screen, const QSize &outer);
 
+// Top-left corner of a window of `outer` size (frame included) that opens
+// beside the main window's frame `mainFrame`, `gap` apart, top edges
+// aligned: on its right where it fits on `screen`, else on its left, else
+// over the bottom-left corner of `chart` (the main window's chart, in screen
+// coordinates), where the chart has nothing but its frame. It never goes
+// past the screen's edges; a window larger than the screen keeps its
+// top-left corner on it.
+QPoint besideWindowPosition(const QRect &mainFrame, const QRect &chart, const QSize &outer, const QRect &screen,
+                            int gap);
+
 } // namespace nettarin::app

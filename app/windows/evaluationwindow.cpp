@@ -1,5 +1,6 @@
 #include "app/windows/evaluationwindow.h"
 
+#include "app/dialogs/screenplacement.h"
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
 #include "model/pairingreport.h"
@@ -12,9 +13,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <array>
+#include <initializer_list>
 
 namespace nettarin::app {
 
@@ -61,6 +66,40 @@ Rgb markOf(const pairing::Row &row)
     return row.gap <= bandEdge + 1 ? NearMark : FarMark;
 }
 
+// The legend under the table: each mark's colour and what it means.
+struct LegendEntry {
+    const char *key;
+    Rgb color;
+    const char *caption;
+};
+constexpr std::array<LegendEntry, 4> Legend{{
+    {"balanced", BalancedMark, "in equilibrio"},
+    {"near", NearMark, "fuori di un punto"},
+    {"far", FarMark, "fuori di più punti"},
+    {"not_scored", NotScoredMark, "non valutato"},
+}};
+
+// Paints a mark in `color`, only when it differs.
+void setMarkColor(QFrame *mark, const Rgb &rgb)
+{
+    const QColor color(rgb.red, rgb.green, rgb.blue);
+    if (mark->palette().color(QPalette::Window) != color) {
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::Window, color);
+        mark->setPalette(palette);
+    }
+}
+
+QFrame *newMark(const QString &name, QWidget *parent)
+{
+    auto *mark = new QFrame(parent);
+    mark->setObjectName(name);
+    mark->setFixedSize(MarkSize, MarkSize);
+    mark->setFrameShape(QFrame::Box);
+    mark->setAutoFillBackground(true);
+    return mark;
+}
+
 QLabel *newLabel(const QString &text, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
@@ -87,26 +126,11 @@ QString warningsText(const QList<pairing::Warning> &warnings)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The top-left corner of a window of `size` (frame included) beside the
-// main window's frame: on its right where it fits on the screen, else on its
-// left, else against the screen's right edge; top edges aligned.
-QPoint besidePosition(const QRect &mainFrame, const QSize &size, const QRect &screen)
-{
-    int x = mainFrame.right() + 1 + WindowGap;
-    if (x + size.width() > screen.right() + 1) {
-        const int left = mainFrame.left() - WindowGap - size.width();
-        x = left >= screen.left() ? left : std::max(screen.left(), screen.right() + 1 - size.width());
-    }
-    int y = mainFrame.top();
-    y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - size.height()));
-    return {x, y};
-}
-
 } // namespace
 
 EvaluationWindow::EvaluationWindow(QWidget *parent)
     : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmValutazione"));
@@ -146,14 +170,12 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         const auto key = pairing::RowKey(i);
         RowWidgets &row = m_rows[i];
         const int line = 2 * i + 1;
-        table->addWidget(newLabel(pairing::captionOf(key), this), line, 0);
+        QLabel *caption = newLabel(pairing::captionOf(key), this);
+        caption->setObjectName(QStringLiteral("caption_") + pairing::keyOf(key));
+        table->addWidget(caption, line, 0);
         row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
         row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
-        row.mark = new QFrame(this);
-        row.mark->setObjectName(QStringLiteral("mark_") + pairing::keyOf(key));
-        row.mark->setFixedSize(MarkSize, MarkSize);
-        row.mark->setFrameShape(QFrame::Box);
-        row.mark->setAutoFillBackground(true);
+        row.mark = newMark(QStringLiteral("mark_") + pairing::keyOf(key), this);
         row.verdict = newLabel(QString(), this);
         row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
         row.advice = newLabel(QString(), this);
@@ -165,9 +187,27 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         table->addWidget(row.mark, line, 3, Qt::AlignCenter);
         table->addWidget(row.verdict, line, 4);
         table->addWidget(row.advice, line + 1, 4);
+        // The whole row names the fields that feed it and its principle.
+        const QString fields = pairing::fieldsText(key);
+        for (QWidget *part : std::initializer_list<QWidget *>{caption, row.food, row.wine, row.mark, row.verdict})
+            part->setToolTip(fields);
     }
     layout->addSpacing(6);
     layout->addLayout(table);
+
+    auto *legend = new QHBoxLayout;
+    for (const LegendEntry &entry : Legend) {
+        QFrame *mark = newMark(QStringLiteral("legend_") + QLatin1String(entry.key), this);
+        setMarkColor(mark, entry.color);
+        QLabel *caption = newLabel(QString::fromUtf8(entry.caption), this);
+        caption->setObjectName(QStringLiteral("legendText_") + QLatin1String(entry.key));
+        caption->setFont(adviceFont);
+        legend->addWidget(mark);
+        legend->addWidget(caption);
+        legend->addSpacing(8);
+    }
+    legend->addStretch();
+    layout->addLayout(legend);
     layout->addSpacing(6);
 
     m_warnings = newLabel(QString(), this);
@@ -182,6 +222,11 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
     m_idealWineBox->setObjectName(QStringLiteral("VinoIdeale"));
     layout->addWidget(m_idealWineBox);
+    m_idealWine = newLabel(QString(), this);
+    m_idealWine->setObjectName(QStringLiteral("ValoriVinoIdeale"));
+    m_idealWine->setFont(adviceFont);
+    m_idealWine->setVisible(false);
+    layout->addWidget(m_idealWine);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -195,6 +240,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
 
+    connect(m_idealWineBox, &QCheckBox::toggled, m_idealWine, &QLabel::setVisible);
     connect(m_idealWineBox, &QCheckBox::toggled, this, &EvaluationWindow::idealWineChanged);
     connect(m_copyButton, &QPushButton::clicked, this, &EvaluationWindow::copyToClipboard);
     connect(m_closeButton, &QPushButton::clicked, this, &EvaluationWindow::close);
@@ -220,15 +266,10 @@ void EvaluationWindow::showVerdict(const pairing::Verdict &verdict, const QStrin
         const QString advice = row.advice();
         setTextIfChanged(widgets.advice, advice);
         widgets.advice->setVisible(!advice.isEmpty());
-        const Rgb mark = markOf(row);
-        const QColor color(mark.red, mark.green, mark.blue);
-        if (widgets.mark->palette().color(QPalette::Window) != color) {
-            QPalette palette = widgets.mark->palette();
-            palette.setColor(QPalette::Window, color);
-            widgets.mark->setPalette(palette);
-        }
+        setMarkColor(widgets.mark, markOf(row));
     }
     setTextIfChanged(m_warnings, warningsText(verdict.warnings));
+    setTextIfChanged(m_idealWine, pairing::idealWineText(verdict.idealWine));
 }
 
 QString EvaluationWindow::reportText() const
@@ -238,11 +279,17 @@ QString EvaluationWindow::reportText() const
 
 void EvaluationWindow::copyToClipboard()
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(reportText());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    // Plain text for an editor, and a table for a word processor.
+    auto *data = new QMimeData;
+    data->setText(reportText());
+    data->setHtml(pairing::reportHtml(m_wineName, m_foodName, m_verdict));
+    clipboard->setMimeData(data);
 }
 
-void EvaluationWindow::open(const QWidget *mainWindow)
+void EvaluationWindow::open(const QWidget *mainWindow, const QWidget *chart)
 {
     if (!m_placed && mainWindow) {
         m_placed = true;
@@ -250,8 +297,10 @@ void EvaluationWindow::open(const QWidget *mainWindow)
         adjustSize();
         QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
         const QSize outer = frameGeometry().size().expandedTo(size());
+        const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
+                                      : mainWindow->frameGeometry();
         if (screen.isValid())
-            move(besidePosition(mainWindow->frameGeometry(), outer, screen));
+            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
     }
     show();
     raise();

@@ -18,14 +18,18 @@ namespace nettarin::app {
 // main window, in words. It shows the level (large) and the score ("–" when
 // the profiles are incomplete), the six rows with a coloured mark each (green
 // balanced, amber one point beyond the band, red further, grey not scored)
-// and, under the verdict of each failing row, its advice, then the warnings
+// and, under the verdict of each failing row, its advice; a legend of the
+// marks; each row's tooltip names its fields and principle. Then the warnings
 // and a line saying whose the thresholds are. Not modal and one instance: the main window fills it on
 // every redraw of the chart while it is open.
 //
 // "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
-// on the chart while this window is open. Ctrl+C and "Copia" put the verdict
-// on the clipboard as the same plain text nettarin-pair prints. It closes with
-// its title bar, Escape or "Chiudi"; closing only hides it.
+// on the chart while this window is open, and lists its values here under
+// the box. Ctrl+C and "Copia" put the verdict
+// on the clipboard as the same plain text nettarin-pair prints, and as HTML
+// with the rows in a table. It closes with
+// its title bar, Escape or "Chiudi"; closing only hides it. It is a tool
+// window of the main window (its parent), so it stays above it.
 class EvaluationWindow final : public QWidget
 {
     Q_OBJECT
@@ -39,9 +43,10 @@ public:
     QString reportText() const;
     void copyToClipboard();
 
-    // Opens the window, beside `mainWindow` the first time and where the
-    // user left it after that, and brings it to the front.
-    void open(const QWidget *mainWindow);
+    // Opens the window and brings it to the front: the first time beside
+    // `mainWindow` or, where the screen has no room for it there, over the
+    // empty bottom-left corner of `chart`; after that where the user left it.
+    void open(const QWidget *mainWindow, const QWidget *chart);
 
     // Whether the chart should show the ideal wine: the box is ticked and
     // the window is open.
@@ -70,6 +75,7 @@ private:
     std::array<RowWidgets, pairing::RowCount> m_rows;
     QLabel *m_warnings;
     QCheckBox *m_idealWineBox;
+    QLabel *m_idealWine;
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;
 

@@ -240,7 +240,7 @@ void MainWindow::showEvaluation()
         m_evaluationWindow = new EvaluationWindow(this);
         connect(m_evaluationWindow, &EvaluationWindow::idealWineChanged, this, &MainWindow::redraw);
     }
-    m_evaluationWindow->open(this);
+    m_evaluationWindow->open(this, m_chartView);
     updateEvaluation();
 }
 

@@ -2,6 +2,7 @@
 // filled on every redraw, the ideal wine on the chart, the verdict on the
 // clipboard as nettarin-pair prints it, and the ways it closes.
 
+#include "app/dialogs/screenplacement.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
@@ -19,9 +20,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <memory>
 
@@ -58,11 +63,20 @@ private slots:
     void linkSitsAtTheChartCornerStyledAsInformation();
     void linkOpensOneWindowAndBringsItBack();
     void windowKeepsWhereItWasLeft();
+    void staysAboveTheMainWindowAsItsToolWindow();
+    void opensBesideTheMainWindowOnTheScreen_data();
+    void opensBesideTheMainWindowOnTheScreen();
     void updatesAfterTypingInAField();
     void updatesAfterACardLoad();
     void idealWineBoxDrawsAndRemovesTheOutline();
+    void rowsNameTheirFieldsInATooltip_data();
+    void legendExplainsEachMark_data();
+    void legendExplainsEachMark();
+    void rowsNameTheirFieldsInATooltip();
     void copyGivesTheCommandLineText_data();
     void copyGivesTheCommandLineText();
+    void copyGivesATableForAWordProcessor_data();
+    void copyGivesATableForAWordProcessor();
     void closing_data();
     void closing();
     void escapeInTheMainWindowStillClearsTheWine();
@@ -166,6 +180,49 @@ void TestEvaluationWindow::windowKeepsWhereItWasLeft()
     QCOMPARE(window->pos(), left);
 }
 
+void TestEvaluationWindow::staysAboveTheMainWindowAsItsToolWindow()
+{
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QCOMPARE(window->windowType(), Qt::Tool);
+    QCOMPARE(window->parentWidget(), m_form.get());
+}
+
+// clang-format off
+void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen_data()
+{
+    // A main window of 1000 x 700 at (100, 50) whose chart is its client
+    // area's top-left 660 x 660, under a title bar of 30; a window of
+    // 400 x 500; 8 pixels apart.
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("room on the right: beside it, tops aligned")
+        << QRect(0, 0, 1920, 1080) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(1108, 50);
+    QTest::newRow("room on the left only: on its left")
+        << QRect(0, 0, 1600, 900) << QRect(500, 50, 1000, 700) << QSize(400, 500) << QPoint(92, 50);
+    QTest::newRow("no room on either side: over the chart's bottom-left corner")
+        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 240);
+    QTest::newRow("a low main window: beside it, pushed up from the screen's bottom")
+        << QRect(0, 0, 1920, 1080) << QRect(100, 700, 1000, 700) << QSize(400, 500) << QPoint(1108, 580);
+    QTest::newRow("a screen that does not start at 0: the chart's corner inside it")
+        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 240);
+    QTest::newRow("a screen smaller than the window: clamped to its top-left corner")
+        << QRect(0, 0, 800, 400) << QRect(0, 0, 1000, 700) << QSize(900, 500) << QPoint(0, 0);
+}
+// clang-format on
+
+void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, mainFrame);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, expected);
+    const QRect chart(mainFrame.left(), mainFrame.top() + 30, 660, 660);
+    QCOMPARE(nettarin::app::besideWindowPosition(mainFrame, chart, outer, screen, 8), expected);
+}
+
 void TestEvaluationWindow::updatesAfterTypingInAField()
 {
     EvaluationWindow *window = openFromLink();
@@ -233,12 +290,20 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QVERIFY(window);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
 
+    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
+
     window->idealWineBox()->setChecked(true);
     const QImage shown = m_form->chartView()->canvas().image().copy();
     QCOMPARE_GT(greyPixels(shown), greyPixels(before));
+    // Listed in the window too: the worked example's 6, 4, 4, 10, 10, 5.
+    QCOMPARE(labelShown("ValoriVinoIdeale"), true);
+    QCOMPARE(labelText("ValoriVinoIdeale"),
+             QStringLiteral("Vino ideale: Intens. olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, "
+                            "Tannicità 10, Alcolicità 10, Dolcezza/Morbidezza 5"));
 
     window->idealWineBox()->setChecked(false);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
+    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
 
     // Ticked and closed: the outline goes with the window and comes back
     // with it.
@@ -247,6 +312,78 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QCOMPARE(m_form->chartView()->canvas().image(), before);
     openFromLink();
     QCOMPARE(m_form->chartView()->canvas().image(), shown);
+}
+
+// clang-format off
+void TestEvaluationWindow::rowsNameTheirFieldsInATooltip_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("freshness names three wine fields and two of the dish")
+        << "freshness"
+        << "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce, Grassezza del cibo: contrapposizione";
+    QTest::newRow("softness names the dish's Sapidita as its label spells it")
+        << "softness"
+        << "Morbidezza del vino contro Sapidita, Tend. amarognola, Tendenza acida del cibo: contrapposizione";
+    QTest::newRow("persistence is concordanza")
+        << "persistence" << "P.A.I. del vino contro Pers. gusto/olfattiva del cibo: concordanza";
+}
+// clang-format on
+
+void TestEvaluationWindow::rowsNameTheirFieldsInATooltip()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, tip);
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    for (const QString &part : {QStringLiteral("caption_"), QStringLiteral("verdict_"), QStringLiteral("mark_")}) {
+        const auto *widget = window->findChild<QWidget *>(part + row);
+        QVERIFY2(widget, qPrintable(part + row));
+        QCOMPARE(widget->toolTip(), tip);
+    }
+}
+
+// clang-format off
+void TestEvaluationWindow::legendExplainsEachMark_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("rowLikeIt");
+    QTest::newRow("green is a balanced row") << "balanced" << QColor(0, 160, 0) << "in equilibrio" << "softness";
+    QTest::newRow("amber is one point beyond the band")
+        << "near" << QColor(230, 160, 0) << "fuori di un punto" << "freshness";
+    QTest::newRow("red is further") << "far" << QColor(210, 0, 0) << "fuori di più punti" << "persistence";
+    QTest::newRow("grey is not scored") << "not_scored" << QColor(160, 160, 160) << "non valutato" << "";
+}
+// clang-format on
+
+// The legend's marks wear the colours of the rows they explain: in the
+// worked example freshness is 3 over the dish (one beyond its band of 2),
+// persistence 9 over.
+void TestEvaluationWindow::legendExplainsEachMark()
+{
+    QFETCH(QString, key);
+    QFETCH(QColor, color);
+    QFETCH(QString, caption);
+    QFETCH(QString, rowLikeIt);
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    const auto *mark = window->findChild<QFrame *>(QStringLiteral("legend_") + key);
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisibleTo(window), true);
+    QCOMPARE(mark->palette().color(QPalette::Window), color);
+    QCOMPARE(labelText(qPrintable(QStringLiteral("legendText_") + key)), caption);
+    // Before any value every row is unscored: grey, as the legend's last mark.
+    const auto *persistence = window->findChild<QFrame *>("mark_persistence");
+    QVERIFY(persistence);
+    QCOMPARE(persistence->palette().color(QPalette::Window), QColor(160, 160, 160));
+    if (!rowLikeIt.isEmpty()) {
+        typeExample();
+        const auto *row = window->findChild<QFrame *>(QStringLiteral("mark_") + rowLikeIt);
+        QVERIFY(row);
+        QCOMPARE(row->palette().color(QPalette::Window), color);
+    }
 }
 
 // clang-format off
@@ -288,6 +425,52 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
     QCOMPARE(result.exitStatus, 0);
     QCOMPARE(copied, result.standardOutput);
     QVERIFY(copied.startsWith(QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\n")));
+}
+
+void TestEvaluationWindow::copyGivesATableForAWordProcessor_data()
+{
+    copyGivesTheCommandLineText_data();
+}
+
+// Beside the plain text, HTML that a word processor reads as a table: a
+// header and the six rows, each with its values, verdict and advice.
+void TestEvaluationWindow::copyGivesATableForAWordProcessor()
+{
+    QFETCH(bool, byKeys);
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QApplication::clipboard()->clear();
+    if (byKeys)
+        QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
+    else
+        QTest::mouseClick(window->findChild<QPushButton *>("Copia"), Qt::LeftButton);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->hasHtml(), true);
+    QCOMPARE(data->text(), window->reportText());
+
+    QTextDocument document;
+    document.setHtml(data->html());
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 7);
+    QCOMPARE(table->columns(), 5);
+    const auto cell = [&](int row, int column) {
+        QTextCursor first = table->cellAt(row, column).firstCursorPosition();
+        first.setPosition(table->cellAt(row, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return first.selectedText();
+    };
+    QCOMPARE(QStringList({cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4)}),
+             QStringList({"Sensazione", "Cibo", "Vino", "Giudizio", "Consiglio"}));
+    // Structure, the second row: 10 asked, 8 brought.
+    QCOMPARE(QStringList({cell(2, 0), cell(2, 1), cell(2, 2), cell(2, 3), cell(2, 4)}),
+             QStringList({"Struttura", "10", "8", "Prevale il cibo", "Serve più struttura: più tannino o più alcol."}));
+    QCOMPARE(cell(3, 4), QString());
+    const QString heading = QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\nPunteggio: 73/100");
+    QCOMPARE(document.toPlainText().left(heading.size()), heading);
 }
 
 // clang-format off

@@ -246,6 +246,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.field); });
 // clang-format on
 
+// The fields named for each row, wine first, as the window's labels spell
+// them, in the order of the rules, and the row's principle.
+TEST(PairingVerdict, FieldsTextNamesEachRowsFieldsAndPrinciple)
+{
+    const std::map<std::string, std::string> expected{
+        {"freshness",
+         "Acidità, Effervescenza, Sapidità del vino contro Tendenza dolce, Grassezza del cibo: "
+         "contrapposizione"},
+        {"structure", "Tannicità, Alcolicità del vino contro Succulenza, Untuosità del cibo: contrapposizione"},
+        {"softness",
+         "Morbidezza del vino contro Sapidita, Tend. amarognola, Tendenza acida del cibo: "
+         "contrapposizione"},
+        {"sweetness", "Dolcezza del vino contro Dolcezza del cibo: concordanza"},
+        {"aroma", "Intens. olfattiva del vino contro Aromaticità, Speziatura del cibo: concordanza"},
+        {"persistence", "P.A.I. del vino contro Pers. gusto/olfattiva del cibo: concordanza"},
+    };
+    std::map<std::string, std::string> actual;
+    for (int key = 0; key < RowCount; ++key)
+        actual[keyOf(RowKey(key)).toStdString()] = fieldsText(RowKey(key)).toStdString();
+    EXPECT_EQ(actual, expected);
+}
+
+// The ideal wine in words, each vertex under its wine fields: the worked
+// example's 6, 4, 4, 10, 10, 5.
+TEST(PairingVerdict, IdealWineTextNamesEachVertexByItsFields)
+{
+    EXPECT_EQ(idealWineText({6, 4, 4, 10, 10, 5}).toStdString(),
+              "Vino ideale: Intens. olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, Tannicità 10, "
+              "Alcolicità 10, Dolcezza/Morbidezza 5");
+}
+
 TEST(PairingVerdict, RowTakesTheLargestOfItsFields)
 {
     const Verdict v = evaluateFields({{{"A7", 3}, {"A8", 8}, {"V2", 2}, {"V3", 9}, {"V4", 4}}});
@@ -674,6 +705,19 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
 
 // Names are the user's: quotes, backslashes, control characters and "%1"
 // come out as JSON strings that read back as the same name.
+// Names are the user's: in the HTML they stay text, never markup.
+TEST(PairingReport, HtmlEscapesTheNames)
+{
+    const Verdict v = evaluate(WineValues{6, 7, 5, 3, 4, 8, 2, 6, 9}, FoodValues{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0});
+    const QString html = reportHtml(QStringLiteral("<b>Rosso & \"Bianco\"</b>"), QStringLiteral("</table>"), v);
+    EXPECT_EQ(html.count(QStringLiteral("Vino: &lt;b&gt;Rosso &amp; &quot;Bianco&quot;&lt;/b&gt;<br>")), 1)
+        << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("Cibo: &lt;/table&gt;<br>")), 1) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("</table>")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 7);
+}
+
 TEST(PairingReport, JsonNamesEscaped)
 {
     const QString name = QStringLiteral("a\"b\\c\td\x01%1%2 vino à.vvv");
