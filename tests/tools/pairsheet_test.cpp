@@ -83,6 +83,13 @@ ColourCount countColour(const QImage &image, QRgb colour, const QRect &area)
     return count;
 }
 
+// Where the layout puts the chart, in the pixels of a page drawn at `dpi`.
+QRect chartAreaAt(int dpi)
+{
+    const QRectF chart = chartexport::sheetChartRect();
+    return QRect(QPointF(chart.topLeft() * dpi / 72).toPoint(), QPointF(chart.bottomRight() * dpi / 72).toPoint());
+}
+
 class SheetFolder : public tooltest::ToolFolder
 {
 protected:
@@ -241,8 +248,7 @@ TEST_F(SheetFolder, TheChartIsDrawnInItsPlace)
     constexpr int Dpi = 144;
     const QImage page = pageImage(path("scheda.pdf"), folder(), Dpi);
     ASSERT_EQ(page.size(), QSize(595 * Dpi / 72, 842 * Dpi / 72));
-    const QRectF chart = chartexport::sheetChartRect();
-    const QRect area(QPointF(chart.topLeft() * Dpi / 72).toPoint(), QPointF(chart.bottomRight() * Dpi / 72).toPoint());
+    const QRect area = chartAreaAt(Dpi);
     // The wine's maroon and the dish's navy, only there: the page's text is
     // black.
     for (const QRgb colour : {qRgb(128, 0, 0), qRgb(0, 0, 128)}) {
@@ -250,6 +256,44 @@ TEST_F(SheetFolder, TheChartIsDrawnInItsPlace)
         EXPECT_GE(count.inside, 100) << std::hex << colour;
         EXPECT_EQ(count.outside, 0) << std::hex << colour;
     }
+}
+
+// The lines of a poppler tool's report under its two header lines.
+QStringList reportRows(const QString &tool, const QStringList &arguments)
+{
+    QStringList rows = QString::fromUtf8(outputOf(tool, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return rows.mid(2);
+}
+
+TEST_F(SheetFolder, TextAndChartStayVectorWithTheFontsEmbedded)
+{
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf", "--ideal"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    const QString pdf = path("scheda.pdf");
+    EXPECT_EQ(reportRows(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).join(u'\n').toStdString(), "");
+    const QStringList fonts = reportRows(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_GE(fonts.size(), 1);
+    // name, type..., encoding, emb, sub, uni, object, generation: "emb" is
+    // the fifth field from the end.
+    for (const QString &font : fonts) {
+        const QStringList fields = font.simplified().split(u' ');
+        EXPECT_EQ(fields.value(fields.size() - 5).toStdString(), "yes") << font.toStdString();
+    }
+}
+
+TEST_F(SheetFolder, IdealAddsTheGreyOutlineToTheChart)
+{
+    constexpr int Dpi = 144;
+    const QRect area = chartAreaAt(Dpi);
+    int grey[2] = {0, 0};
+    for (const bool ideal : {false, true}) {
+        QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf"};
+        if (ideal)
+            args.append(QStringLiteral("--ideal"));
+        ASSERT_EQ(run(args).exitStatus, 0);
+        grey[ideal] = countColour(pageImage(path("scheda.pdf"), folder(), Dpi), qRgb(128, 128, 128), area).inside;
+    }
+    EXPECT_GE(grey[1] - grey[0], 100) << grey[0] << " grey pixels without --ideal, " << grey[1] << " with it";
 }
 
 TEST_F(SheetFolder, TheProgramWritesTheSheetWithoutADisplay)
