@@ -1,16 +1,20 @@
 // nettarin-pair: the pairing verdict of wine cards against a dish's card, as
-// text for a person or as JSON. Needs no display.
+// text for a person, as JSON, or as A4 pairing sheets in a PDF. Needs no
+// display.
 
 #include "model/scorerules.h"
 #include "tools/pairtool.h"
 #include "tools/toolmain.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
-    return nettarin::tools::runToolMain<QCoreApplication>(
-        argc, argv, "nettarin-pair", [](const QStringList &arguments) {
-            return nettarin::tools::runPairTool(arguments, nettarin::score::systemDecimalSeparator());
-        });
+    // The sheets' text is laid out with the system's fonts, which takes a
+    // QGuiApplication; it needs no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return nettarin::tools::runToolMain<QGuiApplication>(argc, argv, "nettarin-pair", [](const QStringList &arguments) {
+        return nettarin::tools::runPairTool(arguments, nettarin::score::systemDecimalSeparator());
+    });
 }

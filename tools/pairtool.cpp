@@ -1,15 +1,22 @@
 #include "tools/pairtool.h"
 
+#include "chartexport/pairingsheet.h"
+#include "model/errors.h"
+#include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/pairingreport.h"
+#include "model/safefile.h"
 
+#include <QDate>
+#include <QFileInfo>
 #include <QHash>
 
 namespace nettarin::tools {
 
 QString pairUsageLine()
 {
-    return QStringLiteral("usage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]");
+    return QStringLiteral(
+        "usage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json | --pdf F.pdf [--ideal]]");
 }
 
 QString pairHelpText()
@@ -22,6 +29,9 @@ QString pairHelpText()
                          "  --food DISH.aaa  the dish's food card\n"
                          "  WINE.vvv         a wine card; give several to rank them\n"
                          "  --json           one JSON object in place of the text\n"
+                         "  --pdf F.pdf      in place of the text, one A4 pairing sheet per wine (\"Scheda di\n"
+                         "                   abbinamento\"), in rank order, written into the PDF file F.pdf\n"
+                         "  --ideal          with --pdf, the dish's ideal wine on each sheet's chart\n"
                          "  --               every argument after this is a wine card\n"
                          "  -h, --help       this text\n"
                          "  --version        the program's version\n");
@@ -61,6 +71,59 @@ QString takeFoodCard(const QStringList &arguments, qsizetype &i, PairRequest &re
     return QString();
 }
 
+// Takes the PDF file that follows --pdf at `i`; the usage error otherwise.
+QString takePdfFile(const QStringList &arguments, qsizetype &i, PairRequest &request)
+{
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return QStringLiteral("--pdf needs a file name");
+    if (!request.pdf.isEmpty())
+        return QStringLiteral("--pdf given twice");
+    if (holdsNul(arguments[i + 1]))
+        return nulInName();
+    request.pdf = arguments[++i];
+    if (QFileInfo(request.pdf).suffix().toLower() != QLatin1String("pdf"))
+        return QStringLiteral("the --pdf file must end in .pdf");
+    return QString();
+}
+
+// Checks the options together once every argument is read; the usage error
+// otherwise.
+QString checkPdfOptions(const PairRequest &request)
+{
+    if (request.showIdealWine && request.pdf.isEmpty())
+        return QStringLiteral("--ideal applies to --pdf only");
+    if (request.pdf.isEmpty())
+        return QString();
+    if (request.json)
+        return QStringLiteral("--json and --pdf exclude each other");
+    for (const PairRequest::Card &card : request.cardsInOrder) {
+        if (safefile::isSameFile(card.path, request.pdf))
+            return QStringLiteral("'%1' is both a card and the output").arg(card.path);
+    }
+    return QString();
+}
+
+// One sheet per wine, in rank order, written into the PDF file by the same
+// rules as a card: the old file whole or replaced whole.
+QString writeSheets(const PairRequest &request, const QList<pairing::NamedVerdict> &ranked,
+                    const QHash<QString, Profile> &wines, const Profile &food, QChar decimalSeparator)
+{
+    QList<chartexport::SheetEntry> entries;
+    for (const pairing::NamedVerdict &wine : ranked)
+        entries.append({wines.value(wine.wineName), food, displayedName(wine.wineName), displayedName(request.foodCard),
+                        wine.verdict});
+    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf(
+        entries, {QDate::currentDate(), decimalSeparator, request.showIdealWine});
+    if (!pdf.error.isEmpty())
+        return request.pdf + QStringLiteral(": ") + pdf.error + QLatin1Char('.');
+    try {
+        safefile::writeFile(request.pdf, pdf.bytes);
+    } catch (const NettarinError &error) {
+        return request.pdf + QStringLiteral(": ") + messageForErrorBox(error.message());
+    }
+    return QString();
+}
+
 } // namespace
 
 ParsedPairArguments parsePairArguments(const QStringList &arguments)
@@ -81,6 +144,10 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
             return parsed;
         } else if (arg == QLatin1String("--json")) {
             request.json = true;
+        } else if (arg == QLatin1String("--pdf")) {
+            parsed.usageError = takePdfFile(arguments, i, request);
+        } else if (arg == QLatin1String("--ideal")) {
+            request.showIdealWine = true;
         } else if (arg == QLatin1String("--")) {
             onlyCards = true;
         } else if (arg == QLatin1String("--food")) {
@@ -95,6 +162,8 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
         parsed.usageError = QStringLiteral("no dish (--food DISH.aaa)");
     else if (request.wineCards.isEmpty())
         parsed.usageError = QStringLiteral("no wine card");
+    else
+        parsed.usageError = checkPdfOptions(request);
     return parsed;
 }
 
@@ -127,6 +196,10 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     for (const QString &path : request.wineCards)
         verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
     const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
+    if (!request.pdf.isEmpty()) {
+        const QString error = writeSheets(request, ranked, wines, food, decimalSeparator);
+        return error.isEmpty() ? ToolResult() : runFailure(tool.program, error);
+    }
     ToolResult result;
     result.standardOutputName = QStringLiteral("verdict");
     result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)

@@ -15,6 +15,8 @@ struct PairRequest {
     QString foodCard;
     QStringList wineCards; // in the order given
     bool json = false;
+    QString pdf;                // --pdf: one sheet per wine into this file
+    bool showIdealWine = false; // --ideal: the ideal wine on each sheet's chart
     // Every card in command-line order, the dish among the wines where it
     // was named: cards are read, and the first bad one reported, in this
     // order.
@@ -33,7 +35,8 @@ QString pairUsageLine();
 QString pairHelpText();
 
 // The whole command: reads the cards, ranks the wines against the dish and
-// prints their verdicts as text or JSON. Scores are read with the decimal
+// prints their verdicts as text or JSON, or writes them as pairing sheets
+// into one PDF (which needs a QGuiApplication). Scores are read with the decimal
 // separator given, as the window reads them.
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator);
 

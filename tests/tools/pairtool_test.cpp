@@ -30,28 +30,21 @@ protected:
     void SetUp() override
     {
         ToolFolder::SetUp();
-        writeCard("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-        writeCard("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
-        writeCard("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeCard("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
-        writeCard("corto.aaa", {"3", "6", "2", "0", "5", "clNavy"});
+        writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+        writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
+        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+        writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
+        writeLines("corto.aaa", {"3", "6", "2", "0", "5", "clNavy"});
         // Ties with rosso.vvv at every step of the ranking.
-        writeCard("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
+        writeLines("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
         // A harmonious wine for the dish, with commas for decimals.
-        writeCard("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
-        writeCard("scarno.vvv", {"9", "0", "0", "0", "0", "0", "0", "0", "0", "clGray"});
-        writeCard("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
+        writeLines("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+        writeLines("scarno.vvv", {"9", "0", "0", "0", "0", "0", "0", "0", "0", "clGray"});
+        writeLines("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
         // The second worked example: a dry white on a cake.
-        writeCard("secco.vvv", {"7", "8", "0", "5", "0", "6", "1", "3", "6", "clOlive"});
-        writeCard("torta.aaa", {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6", "clNavy"});
+        writeLines("secco.vvv", {"7", "8", "0", "5", "0", "6", "1", "3", "6", "clOlive"});
+        writeLines("torta.aaa", {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6", "clNavy"});
         QDir().mkpath(path("cartella.vvv"));
-    }
-
-    void writeCard(const QString &name, const QStringList &lines)
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
 
     ToolResult run(const QStringList &args, QChar separator = Dot) const
@@ -85,7 +78,8 @@ TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(
         result.standardError.toStdString(),
-        QString("nettarin-pair: " + c.why + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json]\n")
+        QString("nettarin-pair: " + c.why
+                + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json | --pdf F.pdf [--ideal]]\n")
             .toStdString());
     EXPECT_EQ(result.standardOutput.toStdString(), "");
 }
@@ -115,7 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NulInAWineName", {"--food", "@brasato.aaa", "@rosso.vvv" + Nul + "x"},
                                 "a file name holds a NUL byte"},
                       UsageCase{"NulInTheDishName", {"--food", "@brasato.aaa" + Nul + ".vvv", "@rosso.vvv"},
-                                "a file name holds a NUL byte"}),
+                                "a file name holds a NUL byte"},
+                      UsageCase{"PdfWithoutName", {"--food", "@brasato.aaa", "@rosso.vvv", "--pdf"},
+                                "--pdf needs a file name"},
+                      UsageCase{"PdfTwice", {"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@a.pdf", "--pdf", "@b.pdf"},
+                                "--pdf given twice"},
+                      UsageCase{"PdfNotEndingInPdf", {"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.png"},
+                                "the --pdf file must end in .pdf"},
+                      UsageCase{"NulInThePdfName", {"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@s" + Nul + ".pdf"},
+                                "a file name holds a NUL byte"},
+                      UsageCase{"IdealWithoutPdf", {"--food", "@brasato.aaa", "@rosso.vvv", "--ideal"},
+                                "--ideal applies to --pdf only"},
+                      UsageCase{"JsonAndPdf", {"--food", "@brasato.aaa", "@rosso.vvv", "--json", "--pdf", "@s.pdf"},
+                                "--json and --pdf exclude each other"}),
     [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -39,6 +39,13 @@ QStringList ToolFolder::arguments(const QStringList &args) const
     return result;
 }
 
+void ToolFolder::writeLines(const QString &name, const QStringList &lines) const
+{
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
 QByteArray ToolFolder::contentOf(const QString &name) const
 {
     QFile file(path(name));

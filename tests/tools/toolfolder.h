@@ -26,6 +26,8 @@ protected:
     // The bytes of a file in the folder, or "(missing)".
     QByteArray contentOf(const QString &name) const;
     QString folder() const { return m_dir.path(); }
+    // Writes a file (a card) in the folder, its lines ended in CR LF.
+    void writeLines(const QString &name, const QStringList &lines) const;
 
 private:
     QString m_program;

@@ -1,0 +1,248 @@
+#include "chartexport/pairingsheet.h"
+
+#include "chart/chartcanvas.h"
+#include "chartexport/chartencoding.h"
+#include "model/characteristics.h"
+#include "model/pairingreport.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+
+#include <algorithm>
+
+namespace nettarin::chartexport {
+
+namespace {
+
+// The page is laid out in points (1/72 inch): the writer's resolution makes
+// one device unit a point.
+constexpr int PointsPerInch = 72;
+constexpr qreal PageWidth = 595;
+constexpr qreal PageHeight = 842;
+constexpr qreal Margin = 42.5; // 15 mm
+constexpr qreal ContentWidth = PageWidth - 2 * Margin;
+constexpr qreal ChartTop = 136;
+constexpr qreal ChartSide = 12 / 2.54 * PointsPerInch; // 12 cm
+constexpr qreal TableGap = 12;
+constexpr qreal TableLeft = Margin + ChartSide + TableGap;
+constexpr qreal TableWidth = PageWidth - Margin - TableLeft;
+constexpr qreal TableLine = 12;
+constexpr qreal VerdictLine = 14;
+constexpr qreal AdviceLine = 12;
+
+QFont sheetFont(qreal points, bool bold = false, bool italic = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    // Ligatures would turn "ff" into one glyph, which a reader of the PDF
+    // cannot search for.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// One line of text in the box, cut with an ellipsis when it is wider.
+void drawLine(QPainter &painter, const QRectF &box, const QString &text, Qt::Alignment align = Qt::AlignLeft)
+{
+    const QString shown = QFontMetricsF(painter.font()).elidedText(text, Qt::ElideMiddle, box.width());
+    painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+}
+
+// The chart of the wine against the dish, drawn by the chart code into a
+// picture and played back scaled into its place, so it stays vector.
+void drawSheetChart(QPainter &painter, const SheetEntry &entry, const SheetOptions &options)
+{
+    QPicture picture;
+    {
+        chart::ChartCanvas canvas(&picture);
+        ChartContent content;
+        content.wines = {entry.wine};
+        content.food = entry.food;
+        content.decimalSeparator = options.decimalSeparator;
+        content.showIdealWine = options.showIdealWine;
+        drawChart(canvas, content, false);
+    }
+    const QRectF place = sheetChartRect();
+    painter.save();
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / chart::ChartSize, place.height() / chart::ChartSize);
+    painter.drawPicture(QPointF(0, 0), picture);
+    painter.restore();
+}
+
+// A profile's scores as the card holds them, under a caption, one
+// characteristic a line; returns the y under the table.
+template<std::size_t N>
+qreal drawScoreTable(QPainter &painter, qreal top, const QString &caption, const Profile &profile,
+                     const std::array<Characteristic, N> &rows)
+{
+    painter.setFont(sheetFont(9, true));
+    drawLine(painter, QRectF(TableLeft, top, TableWidth, TableLine + 2), caption);
+    qreal y = top + TableLine + 2;
+    painter.setFont(sheetFont(8.5));
+    for (std::size_t i = 0; i < N; ++i) {
+        const QString value = qsizetype(i) < profile.texts.size() ? profile.texts[qsizetype(i)] : QString();
+        const QRectF line(TableLeft, y, TableWidth, TableLine);
+        drawLine(painter, line.adjusted(0, 0, -36, 0), QString::fromUtf8(rows[i].caption));
+        drawLine(painter, line, value, Qt::AlignRight);
+        painter.setPen(QPen(Qt::lightGray, 0.5));
+        painter.drawLine(QPointF(TableLeft, y + TableLine), QPointF(TableLeft + TableWidth, y + TableLine));
+        painter.setPen(Qt::black);
+        y += TableLine;
+    }
+    return y;
+}
+
+// The columns of the verdict's table: row, dish, wine, verdict.
+constexpr qreal RowColumn = 120;
+constexpr qreal ValueColumn = 44;
+
+// The verdict: level and score, the six rows each with its advice under it,
+// then the warnings; returns the y under it.
+qreal drawVerdict(QPainter &painter, qreal top, const pairing::Verdict &verdict)
+{
+    painter.setFont(sheetFont(11, true));
+    drawLine(painter, QRectF(Margin, top, ContentWidth, 18),
+             QStringLiteral("Esito: %1    %2").arg(pairing::textOf(verdict.level), pairing::scoreText(verdict)));
+    qreal y = top + 24;
+    const auto columns = [&](qreal at, const QString &row, const QString &food, const QString &wine,
+                             const QString &judgement) {
+        drawLine(painter, QRectF(Margin, at, RowColumn, VerdictLine), row);
+        drawLine(painter, QRectF(Margin + RowColumn, at, ValueColumn, VerdictLine), food, Qt::AlignHCenter);
+        drawLine(painter, QRectF(Margin + RowColumn + ValueColumn, at, ValueColumn, VerdictLine), wine,
+                 Qt::AlignHCenter);
+        const qreal verdictLeft = Margin + RowColumn + 2 * ValueColumn + 8;
+        drawLine(painter, QRectF(verdictLeft, at, PageWidth - Margin - verdictLeft, VerdictLine), judgement);
+    };
+    painter.setFont(sheetFont(9, true));
+    columns(y, QStringLiteral("Riga"), QStringLiteral("Cibo"), QStringLiteral("Vino"), QStringLiteral("Verdetto"));
+    y += VerdictLine;
+    painter.drawLine(QPointF(Margin, y), QPointF(PageWidth - Margin, y));
+    for (const pairing::Row &row : verdict.rows) {
+        painter.setFont(sheetFont(9));
+        columns(y, row.caption(), QString::number(row.food), QString::number(row.wine), pairing::textOf(row.verdict));
+        y += VerdictLine;
+        const QString advice = row.advice();
+        if (!advice.isEmpty()) {
+            painter.setFont(sheetFont(8.5, false, true));
+            drawLine(painter, QRectF(Margin + 16, y - 2, ContentWidth - 16, AdviceLine), advice);
+            y += AdviceLine;
+        }
+    }
+    y += 8;
+    painter.setFont(sheetFont(9, true));
+    drawLine(painter, QRectF(Margin, y, ContentWidth, VerdictLine),
+             verdict.warnings.isEmpty() ? QStringLiteral("Avvertenze: nessuna") : QStringLiteral("Avvertenze:"));
+    y += VerdictLine;
+    painter.setFont(sheetFont(9));
+    for (const pairing::Warning warning : verdict.warnings) {
+        drawLine(painter, QRectF(Margin + 16, y, ContentWidth - 16, AdviceLine), pairing::textOf(warning));
+        y += AdviceLine;
+    }
+    return y;
+}
+
+// The ideal wine's value at each of the chart's six wine vertices, named by
+// the wine's characteristics that vertex gathers.
+QString idealWineText(const pairing::IdealWineValues &ideal)
+{
+    static constexpr std::array<std::array<int, 2>, 6> vertexFields{
+        {{0, 8}, {1, -1}, {2, 3}, {4, -1}, {5, -1}, {6, 7}}};
+    QStringList parts;
+    for (std::size_t v = 0; v < vertexFields.size(); ++v) {
+        QString name = QString::fromUtf8(WineCharacteristics[std::size_t(vertexFields[v][0])].caption);
+        if (vertexFields[v][1] >= 0)
+            name += QStringLiteral(" e ")
+                + QString::fromUtf8(WineCharacteristics[std::size_t(vertexFields[v][1])].caption);
+        parts.append(QStringLiteral("%1 %2").arg(name).arg(ideal[v]));
+    }
+    return QStringLiteral("Vino ideale per il piatto: ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+void drawSheet(QPainter &painter, const SheetEntry &entry, const SheetOptions &options)
+{
+    painter.setPen(Qt::black);
+    painter.setFont(sheetFont(18, true));
+    const QRectF titleBox(Margin, 38, ContentWidth, 28);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Scheda di abbinamento"));
+    painter.setFont(sheetFont(10));
+    painter.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Data: ") + options.date.toString(QStringLiteral("dd/MM/yyyy")));
+    painter.drawLine(QPointF(Margin, 70), QPointF(PageWidth - Margin, 70));
+
+    painter.setFont(sheetFont(11));
+    drawLine(painter, QRectF(Margin, 78, ContentWidth, 18),
+             QStringLiteral("Studente: ________________________________________________"));
+    painter.setFont(sheetFont(10));
+    drawLine(painter, QRectF(Margin, 100, ContentWidth, 14), QStringLiteral("Vino: ") + entry.wineName);
+    drawLine(painter, QRectF(Margin, 116, ContentWidth, 14), QStringLiteral("Cibo: ") + entry.foodName);
+
+    drawSheetChart(painter, entry, options);
+    const qreal underWine = drawScoreTable(painter, ChartTop, QStringLiteral("Vino"), entry.wine, WineCharacteristics);
+    drawScoreTable(painter, underWine + 10, QStringLiteral("Cibo"), entry.food, FoodCharacteristics);
+
+    qreal y = drawVerdict(painter, ChartTop + ChartSide + 12, entry.verdict);
+    if (options.showIdealWine) {
+        painter.setFont(sheetFont(9));
+        painter.drawText(QRectF(Margin, y + 6, ContentWidth, 30), Qt::AlignLeft | Qt::TextWordWrap,
+                         idealWineText(entry.verdict.idealWine));
+    }
+    painter.setFont(sheetFont(9, false, true));
+    const qreal footer = PageHeight - Margin - 14;
+    painter.drawLine(QPointF(Margin, footer - 4), QPointF(PageWidth - Margin, footer - 4));
+    drawLine(painter, QRectF(Margin, footer, ContentWidth, 14), sheetTastingNote());
+}
+
+} // namespace
+
+QRectF sheetChartRect()
+{
+    return QRectF(Margin, ChartTop, ChartSide, ChartSide);
+}
+
+QString sheetTastingNote()
+{
+    return QStringLiteral("Il grafico è un aiuto allo studio: l'ultima parola spetta alla degustazione.");
+}
+
+SheetPdf pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &options)
+{
+    SheetPdf pdf;
+    if (entries.isEmpty()) {
+        pdf.error = QStringLiteral("no sheet to write");
+        return pdf;
+    }
+    QBuffer buffer(&pdf.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PointsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(QStringLiteral("Scheda di abbinamento"));
+    writer.setCreator(QStringLiteral("Nettarin"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        pdf.bytes.clear();
+        pdf.error = QStringLiteral("the sheet could not be drawn");
+        return pdf;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        drawSheet(painter, entries[i], options);
+    }
+    painter.end();
+    if (pdf.bytes.isEmpty())
+        pdf.error = QStringLiteral("the sheet could not be drawn");
+    return pdf;
+}
+
+} // namespace nettarin::chartexport

@@ -1,0 +1,344 @@
+// The A4 pairing sheet: its texts, page size and chart read back from the
+// PDF with poppler's tools, one sheet per wine in rank order through
+// nettarin-pair --pdf, and the output file's safety.
+
+#include "chartexport/pairingsheet.h"
+#include "model/pairing.h"
+#include "tests/tools/toolfolder.h"
+#include "tools/pairtool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin;
+using namespace nettarin::tools;
+
+namespace {
+
+const QChar Dot(u'.');
+
+// What a program printed on standard output; empty when it did not run.
+QByteArray outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QByteArray();
+    return process.readAllStandardOutput();
+}
+
+// The text of one page (0: every page), whitespace runs made one space.
+QString pdfText(const QString &pdf, int page = 0)
+{
+    QStringList arguments;
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << pdf << QStringLiteral("-");
+    return QString::fromUtf8(outputOf(QStringLiteral("pdftotext"), arguments)).simplified();
+}
+
+// A line of pdfinfo's report ("Pages", "Page size"), its value.
+QString pdfInfo(const QString &pdf, const QString &key)
+{
+    const QString report = QString::fromUtf8(outputOf(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(report).captured(1).trimmed();
+}
+
+// The first page drawn at `dpi` by pdftoppm.
+QImage pageImage(const QString &pdf, const QString &folder, int dpi)
+{
+    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
+    outputOf(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
+              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+              stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+// Pixels near the colour (each channel within 48), inside and outside
+// the rectangle.
+struct ColourCount {
+    int inside = 0;
+    int outside = 0;
+};
+
+ColourCount countColour(const QImage &image, QRgb colour, const QRect &area)
+{
+    ColourCount count;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) <= 48 && qAbs(qGreen(p) - qGreen(colour)) <= 48
+                && qAbs(qBlue(p) - qBlue(colour)) <= 48)
+                ++(area.contains(x, y) ? count.inside : count.outside);
+        }
+    }
+    return count;
+}
+
+// Where the layout puts the chart, in the pixels of a page drawn at `dpi`.
+QRect chartAreaAt(int dpi)
+{
+    const QRectF chart = chartexport::sheetChartRect();
+    return QRect(QPointF(chart.topLeft() * dpi / 72).toPoint(), QPointF(chart.bottomRight() * dpi / 72).toPoint());
+}
+
+class SheetFolder : public tooltest::ToolFolder
+{
+protected:
+    SheetFolder()
+        : ToolFolder(QStringLiteral("nettarin-pair"))
+    {
+    }
+
+    void SetUp() override
+    {
+        ToolFolder::SetUp();
+        writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+        writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
+        writeLines("armonico.vvv", {"6.9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+        writeLines("carta.pdf", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+    }
+
+    ToolResult run(const QStringList &args) const { return runPairTool(arguments(args), Dot); }
+};
+
+// ---------------------------------------------------------------- the sheet's texts
+
+pairing::WineValues RedWine{6, 7, 5, 3, 4, 8, 2, 6, 9};
+pairing::FoodValues Braise{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0};
+
+Profile profileOf(ProfileKind kind, const auto &values, TColor colour)
+{
+    Profile profile{kind, {}, colour};
+    for (const int v : values)
+        profile.texts.append(QString::number(v));
+    return profile;
+}
+
+chartexport::SheetEntry sheetEntry(const pairing::WineValues &wine, const pairing::FoodValues &food)
+{
+    return {profileOf(ProfileKind::Wine, wine, clMaroon), profileOf(ProfileKind::Food, food, clNavy),
+            QStringLiteral("Rosso di prova"), QStringLiteral("Brasato al vino"), pairing::evaluate(wine, food)};
+}
+
+struct SheetTextCase {
+    const char *name;
+    pairing::WineValues wine;
+    pairing::FoodValues food;
+    bool ideal;
+    QStringList shown;    // each once on the page
+    QStringList notShown; // none of these
+};
+
+void PrintTo(const SheetTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SheetTexts
+    : public SheetFolder
+    , public ::testing::WithParamInterface<SheetTextCase>
+{ };
+
+TEST_P(SheetTexts, ThePageSaysWhatTheVerdictSays)
+{
+    const SheetTextCase &c = GetParam();
+    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf({sheetEntry(c.wine, c.food)},
+                                                                    {QDate(2025, 2, 3), Dot, c.ideal});
+    ASSERT_EQ(pdf.error.toStdString(), "");
+    QFile file(path("scheda.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf.bytes);
+    file.close();
+
+    const QString text = pdfText(path("scheda.pdf"));
+    const QStringList common{QStringLiteral("Scheda di abbinamento"), QStringLiteral("Data: 03/02/2025"),
+                             QStringLiteral("Studente: ____"),        QStringLiteral("Vino: Rosso di prova"),
+                             QStringLiteral("Cibo: Brasato al vino"), chartexport::sheetTastingNote()};
+    for (const QString &expected : common + c.shown)
+        EXPECT_EQ(text.count(expected), 1) << expected.toStdString() << "\nin: " << text.toStdString();
+    for (const QString &absent : c.notShown)
+        EXPECT_EQ(text.count(absent), 0) << absent.toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Sheet, SheetTexts,
+    ::testing::Values(
+        SheetTextCase{"TheWorkedExampleWithItsScoreAndEveryAdvice", RedWine, Braise, false,
+                      {"Esito: Poco armonico", "Punteggio: 73/100", "Avvertenze: nessuna",
+                       "Freschezza 4 7 Prevale il vino",
+                       "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.",
+                       "Struttura 10 8 Prevale il cibo",
+                       "Serve più struttura: più tannino o più alcol.",
+                       "Persistenza 0 9 Prevale il vino",
+                       "Il vino è più persistente del piatto: ne copre il ricordo.",
+                       "Morbidezza 5 6 Equilibrio"},
+                      {"Vino ideale"}},
+        SheetTextCase{"TheIdealWineWhenAsked", RedWine, Braise, true,
+                      {"Vino ideale per il piatto: Intens. olfattiva e P.A.I. 6, Acidità 4, Effervescenza e "
+                       "Sapidità 4, Tannicità 10, Alcolicità 10, Dolcezza e Morbidezza 5."},
+                      {}},
+        SheetTextCase{"ADryWhiteOnACakeCappedAtFifty", {7, 8, 0, 5, 0, 6, 1, 3, 6},
+                      {6, 0, 0, 0, 2, 9, 3, 8, 0, 0, 6}, false,
+                      {"Punteggio: 50/100", "Dolcezza 9 1 Vino meno dolce del cibo",
+                       "Il vino deve essere dolce almeno quanto il piatto.",
+                       "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
+                      {}},
+        SheetTextCase{"IncompleteProfilesWithoutAScore", {9, 0, 0, 0, 0, 0, 0, 0, 0}, Braise, false,
+                      {"Esito: Profili incompleti", "Punteggio: –"},
+                      {"/100"}},
+        SheetTextCase{"BothWarnings", {5, 7, 0, 0, 6, 5, 0, 5, 5}, {0, 0, 0, 6, 7, 0, 0, 0, 0, 0, 5}, false,
+                      {"Avvertenze:", "Tannino e tendenza amarognola: il finale può risultare amaro.",
+                       "Acidità del vino e tendenza acida del cibo si sommano."},
+                      {"nessuna"}}),
+    [](const ::testing::TestParamInfo<SheetTextCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Sheet, NoEntryIsAnErrorWithoutBytes)
+{
+    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf({}, {QDate(2025, 2, 3), Dot, false});
+    EXPECT_EQ(pdf.error.toStdString(), "no sheet to write");
+    EXPECT_EQ(pdf.bytes.size(), 0);
+}
+
+// ---------------------------------------------------------------- nettarin-pair --pdf
+
+TEST_F(SheetFolder, OneA4PagePerWineInRankOrder)
+{
+    const ToolResult text = run({"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv"});
+    QStringList rankedNames;
+    for (const QString &line : text.standardOutput.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Vino: ")))
+            rankedNames.append(QFileInfo(line.mid(6)).fileName());
+    }
+    ASSERT_EQ(rankedNames.size(), 3);
+
+    const ToolResult result = run(
+        {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv", "--pdf", "@schede.pdf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    const QString pdf = path("schede.pdf");
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "3");
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Page size")).toStdString(), "595 x 842 pts (A4)");
+    for (int page = 1; page <= 3; ++page) {
+        const QString sheet = pdfText(pdf, page);
+        const QRegularExpression wine(QStringLiteral("Vino: \\S*/([^/ ]+\\.vvv)"));
+        EXPECT_EQ(wine.match(sheet).captured(1).toStdString(), rankedNames[page - 1].toStdString()) << page;
+        EXPECT_EQ(sheet.count(QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                  1);
+        EXPECT_EQ(sheet.count(QStringLiteral("Scheda di abbinamento")), 1);
+    }
+}
+
+TEST_F(SheetFolder, TheChartIsDrawnInItsPlace)
+{
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    constexpr int Dpi = 144;
+    const QImage page = pageImage(path("scheda.pdf"), folder(), Dpi);
+    ASSERT_EQ(page.size(), QSize(595 * Dpi / 72, 842 * Dpi / 72));
+    const QRect area = chartAreaAt(Dpi);
+    // The wine's maroon and the dish's navy, only there: the page's text is
+    // black.
+    for (const QRgb colour : {qRgb(128, 0, 0), qRgb(0, 0, 128)}) {
+        const ColourCount count = countColour(page, colour, area);
+        EXPECT_GE(count.inside, 100) << std::hex << colour;
+        EXPECT_EQ(count.outside, 0) << std::hex << colour;
+    }
+}
+
+// The lines of a poppler tool's report under its two header lines.
+QStringList reportRows(const QString &tool, const QStringList &arguments)
+{
+    QStringList rows = QString::fromUtf8(outputOf(tool, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return rows.mid(2);
+}
+
+TEST_F(SheetFolder, TextAndChartStayVectorWithTheFontsEmbedded)
+{
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf", "--ideal"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    const QString pdf = path("scheda.pdf");
+    EXPECT_EQ(reportRows(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).join(u'\n').toStdString(), "");
+    const QStringList fonts = reportRows(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_GE(fonts.size(), 1);
+    // name, type..., encoding, emb, sub, uni, object, generation: "emb" is
+    // the fifth field from the end.
+    for (const QString &font : fonts) {
+        const QStringList fields = font.simplified().split(u' ');
+        EXPECT_EQ(fields.value(fields.size() - 5).toStdString(), "yes") << font.toStdString();
+    }
+}
+
+TEST_F(SheetFolder, IdealAddsTheGreyOutlineToTheChart)
+{
+    constexpr int Dpi = 144;
+    const QRect area = chartAreaAt(Dpi);
+    int grey[2] = {0, 0};
+    for (const bool ideal : {false, true}) {
+        QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf"};
+        if (ideal)
+            args.append(QStringLiteral("--ideal"));
+        ASSERT_EQ(run(args).exitStatus, 0);
+        grey[ideal] = countColour(pageImage(path("scheda.pdf"), folder(), Dpi), qRgb(128, 128, 128), area).inside;
+    }
+    EXPECT_GE(grey[1] - grey[0], 100) << grey[0] << " grey pixels without --ideal, " << grey[1] << " with it";
+}
+
+TEST_F(SheetFolder, TheProgramWritesTheSheetWithoutADisplay)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NETTARIN_PAIR_PROGRAM),
+                  arguments({"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@scheda.pdf"}).mid(1));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(pdfInfo(path("scheda.pdf"), QStringLiteral("Pages")).toStdString(), "1");
+}
+
+TEST_F(SheetFolder, ACardNamedAsTheOutputIsAUsageErrorAndKeptWhole)
+{
+    const QByteArray card = contentOf("carta.pdf");
+    const ToolResult result = run({"--food", "@brasato.aaa", "@carta.pdf", "--pdf", "@carta.pdf"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              QString("nettarin-pair: '" + path("carta.pdf") + "' is both a card and the output").toStdString());
+    EXPECT_EQ(contentOf("carta.pdf").toStdString(), card.toStdString());
+}
+
+TEST_F(SheetFolder, ABadCardKeepsAnOldSheetWhole)
+{
+    writeLines("vecchia.pdf", {"old"});
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv", "@nessuno.vvv", "--pdf", "@vecchia.pdf"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-pair: " + path("nessuno.vvv") + ": File not found.\n").toStdString());
+    EXPECT_EQ(contentOf("vecchia.pdf").toStdString(), "old\r\n");
+}
+
+TEST_F(SheetFolder, AnOutputThatCannotBeWrittenIsNamed)
+{
+    const ToolResult result = run({"--food", "@brasato.aaa", "@rosso.vvv", "--pdf", "@nessuna/scheda.pdf"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.left(result.standardError.indexOf(QStringLiteral(".pdf: ")) + 6).toStdString(),
+              QString("nettarin-pair: " + path("nessuna/scheda.pdf") + ": ").toStdString());
+    EXPECT_EQ(QFileInfo::exists(path("nessuna")), false);
+}
+
+} // namespace
