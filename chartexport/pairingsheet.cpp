@@ -213,14 +213,13 @@ QString sheetTastingNote()
     return QStringLiteral("Il grafico è un aiuto allo studio: l'ultima parola spetta alla degustazione.");
 }
 
-SheetPdf pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &options)
+Result<QByteArray> pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &options)
 {
-    SheetPdf pdf;
-    if (entries.isEmpty()) {
-        pdf.error = QStringLiteral("no sheet to write");
-        return pdf;
-    }
-    QBuffer buffer(&pdf.bytes);
+    if (entries.isEmpty())
+        return Error{QStringLiteral("no sheet to write")};
+    const Error notDrawn{QStringLiteral("the sheet could not be drawn")};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(PointsPerInch);
@@ -228,11 +227,8 @@ SheetPdf pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &
     writer.setTitle(QStringLiteral("Scheda di abbinamento"));
     writer.setCreator(QStringLiteral("Nettarin"));
     QPainter painter;
-    if (!painter.begin(&writer)) {
-        pdf.bytes.clear();
-        pdf.error = QStringLiteral("the sheet could not be drawn");
-        return pdf;
-    }
+    if (!painter.begin(&writer))
+        return notDrawn;
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i > 0)
@@ -240,9 +236,9 @@ SheetPdf pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &
         drawSheet(painter, entries[i], options);
     }
     painter.end();
-    if (pdf.bytes.isEmpty())
-        pdf.error = QStringLiteral("the sheet could not be drawn");
-    return pdf;
+    if (bytes.isEmpty())
+        return notDrawn;
+    return bytes;
 }
 
 } // namespace nettarin::chartexport

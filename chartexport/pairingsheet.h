@@ -2,6 +2,7 @@
 
 #include "model/pairing.h"
 #include "model/profile.h"
+#include "model/result.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -33,13 +34,8 @@ struct SheetOptions {
 };
 
 // The bytes of the PDF, or the reason there are none.
-struct SheetPdf {
-    QByteArray bytes;
-    QString error; // empty when the PDF was made
-};
-
 // One page per entry, in the order given, in one PDF.
-SheetPdf pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &options);
+Result<QByteArray> pairingSheetsPdf(const QList<SheetEntry> &entries, const SheetOptions &options);
 
 // Where the chart sits on the page, in points from the page's top-left
 // corner (A4: 595 x 842 points).

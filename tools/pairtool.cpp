@@ -112,15 +112,12 @@ QString writeSheets(const PairRequest &request, const QList<pairing::NamedVerdic
     for (const pairing::NamedVerdict &wine : ranked)
         entries.append({wines.value(wine.wineName), food, displayedName(wine.wineName), displayedName(request.foodCard),
                         wine.verdict});
-    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf(
+    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf(
         entries, {QDate::currentDate(), decimalSeparator, request.showIdealWine});
-    if (!pdf.error.isEmpty())
-        return request.pdf + QStringLiteral(": ") + pdf.error + QLatin1Char('.');
-    try {
-        safefile::writeFile(request.pdf, pdf.bytes);
-    } catch (const NettarinError &error) {
-        return request.pdf + QStringLiteral(": ") + messageForErrorBox(error.message());
-    }
+    if (!pdf)
+        return request.pdf + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.');
+    if (const Result<void> written = safefile::writeFile(request.pdf, *pdf); !written)
+        return request.pdf + QStringLiteral(": ") + messageForErrorBox(written.error().message);
     return QString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "chartexport/pairingsheet.h"
 #include "model/pairing.h"
+#include "tests/support/testfiles.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
@@ -17,6 +18,8 @@
 
 using namespace nettarin;
 using namespace nettarin::tools;
+using nettarin::testing::errorOf;
+using nettarin::testing::NoError;
 
 namespace {
 
@@ -152,12 +155,12 @@ class SheetTexts
 TEST_P(SheetTexts, ThePageSaysWhatTheVerdictSays)
 {
     const SheetTextCase &c = GetParam();
-    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf({sheetEntry(c.wine, c.food)},
-                                                                    {QDate(2025, 2, 3), Dot, c.ideal});
-    ASSERT_EQ(pdf.error.toStdString(), "");
+    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({sheetEntry(c.wine, c.food)},
+                                                                 {QDate(2025, 2, 3), Dot, c.ideal});
+    ASSERT_EQ(errorOf(pdf), NoError);
     QFile file(path("scheda.pdf"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf.bytes);
+    file.write(*pdf);
     file.close();
 
     const QString text = pdfText(path("scheda.pdf"));
@@ -206,9 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sheet, NoEntryIsAnErrorWithoutBytes)
 {
-    const chartexport::SheetPdf pdf = chartexport::pairingSheetsPdf({}, {QDate(2025, 2, 3), Dot, false});
-    EXPECT_EQ(pdf.error.toStdString(), "no sheet to write");
-    EXPECT_EQ(pdf.bytes.size(), 0);
+    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({}, {QDate(2025, 2, 3), Dot, false});
+    EXPECT_EQ(errorOf(pdf), QStringLiteral("no sheet to write"));
 }
 
 // ---------------------------------------------------------------- nettarin-pair --pdf
