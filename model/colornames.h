@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/tcolor.h"
+#include "model/cardcolor.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,26 +12,22 @@ namespace nettarin {
 
 struct ColorIdentifier {
     const char *name; // exactly as written in a card, e.g. "clPurple"
-    TColor value;
+    CardColor value;
 };
 
-// The 42 named colours, in their fixed order. The first sixteen are the
-// colours the profile combos offer.
+// The 42 named colors, in their fixed order. The first sixteen are the
+// colors the profile combos offer.
 extern const std::array<ColorIdentifier, 42> ColorIdentifiers;
 inline constexpr int BasicColorCount = 16;
 
-// The text form of a colour: its identifier, or "$" and eight upper-case
-// hexadecimal digits. Never fails.
-QString ColorToText(TColor color);
+// The identifier a card writes for a color; null when it has none.
+const char *identifierOfColor(CardColor color);
 
-// The colour a text stands for; throws ConvertError with the message
-// "'<text>' is not a valid integer value" for any other text.
-TColor TextToColor(QStringView text);
+// The color an identifier names, its ASCII letters in any case; nullopt for
+// any other text.
+std::optional<CardColor> colorOfIdentifier(QStringView text);
 
-// As TextToColor, without the exception.
-std::optional<TColor> tryTextToColor(QStringView text);
-
-// The message TextToColor raises for a text it refuses.
+// The message CardColor::fromText raises for a text it refuses.
 QString invalidIntegerMessage(QStringView text);
 
 } // namespace nettarin

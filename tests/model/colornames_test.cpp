@@ -9,29 +9,29 @@ using namespace nettarin;
 
 namespace {
 
-struct TextToColorCase {
+struct FromTextCase {
     const char *name;
     const char *text;
     std::optional<quint32> expected; // nullopt: the conversion fails
 };
 
-void PrintTo(const TextToColorCase &c, std::ostream *os)
+void PrintTo(const FromTextCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class TextToColorTable : public ::testing::TestWithParam<TextToColorCase>
+class FromTextTable : public ::testing::TestWithParam<FromTextCase>
 { };
 
-TEST_P(TextToColorTable, ReadsIdentifiersAndIntegerForms)
+TEST_P(FromTextTable, ReadsIdentifiersAndIntegerForms)
 {
-    const TextToColorCase &c = GetParam();
+    const FromTextCase &c = GetParam();
     const QString text = QString::fromLatin1(c.text);
     if (c.expected) {
-        EXPECT_EQ(static_cast<quint32>(TextToColor(text)), *c.expected);
+        EXPECT_EQ(static_cast<quint32>(CardColor::fromText(text).value()), *c.expected);
     } else {
         try {
-            TextToColor(text);
+            CardColor::fromText(text);
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const ConvertError &error) {
             EXPECT_EQ(error.message(), QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
@@ -41,51 +41,51 @@ TEST_P(TextToColorTable, ReadsIdentifiersAndIntegerForms)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToColorTable,
+    Texts, FromTextTable,
     ::testing::Values(
-        TextToColorCase{"Identifier", "clRed", 0x000000FFu},
-        TextToColorCase{"IdentifierUpperCase", "CLRED", 0x000000FFu},
-        TextToColorCase{"IdentifierLowerCase", "clred", 0x000000FFu},
-        TextToColorCase{"NoColour", "clNone", 0x1FFFFFFFu},
-        TextToColorCase{"LongestMatchIsWholeText", "clGrayText", 0x80000011u},
-        TextToColorCase{"NameWithoutPrefix", "Red", std::nullopt},
-        TextToColorCase{"IdentifierWithLeadingBlank", " clRed", std::nullopt},
-        TextToColorCase{"IdentifierWithTrailingBlank", "clRed ", std::nullopt},
-        TextToColorCase{"Decimal", "255", 0x000000FFu},
-        TextToColorCase{"DecimalWithPlus", "+255", 0x000000FFu},
-        TextToColorCase{"DecimalLeadingZeroIsNotOctal", "0255", 0x000000FFu},
-        TextToColorCase{"DecimalAfterBlanks", "   255", 0x000000FFu},
-        TextToColorCase{"DecimalWithTrailingBlank", "255 ", std::nullopt},
-        TextToColorCase{"DollarHex", "$FF", 0x000000FFu},
-        TextToColorCase{"DollarHexLowerCase", "$ff", 0x000000FFu},
-        TextToColorCase{"XHex", "xff", 0x000000FFu},
-        TextToColorCase{"UpperXHex", "XFF", 0x000000FFu},
-        TextToColorCase{"ZeroXHex", "0xFF", 0x000000FFu},
-        TextToColorCase{"ZeroUpperXHex", "0XFF", 0x000000FFu},
-        TextToColorCase{"HexLeadingZeros", "$00000000FF", 0x000000FFu},
-        TextToColorCase{"HexAllOnes", "$FFFFFFFF", 0xFFFFFFFFu},
-        TextToColorCase{"MinusOne", "-1", 0xFFFFFFFFu},
-        TextToColorCase{"HexOver32Bits", "$100000000", std::nullopt},
-        TextToColorCase{"Int32Max", "2147483647", 0x7FFFFFFFu},
-        TextToColorCase{"PastInt32Max", "2147483648", std::nullopt},
-        TextToColorCase{"Int32MinIsScrollBar", "-2147483648", 0x80000000u},
-        TextToColorCase{"PastInt32Min", "-2147483649", std::nullopt},
-        TextToColorCase{"HexSystemColour", "$80000005", 0x80000005u},
-        TextToColorCase{"Empty", "", std::nullopt},
-        TextToColorCase{"DollarAlone", "$", std::nullopt},
-        TextToColorCase{"MinusAlone", "-", std::nullopt},
-        TextToColorCase{"ZeroXAlone", "0x", std::nullopt},
-        TextToColorCase{"MinusBeforeHex", "-$10", std::nullopt},
-        TextToColorCase{"PlusBeforeHex", "+$10", std::nullopt},
-        TextToColorCase{"BlankBetweenSignAndDigits", "- 5", std::nullopt},
-        TextToColorCase{"DecimalPoint", "5.0", std::nullopt},
-        TextToColorCase{"HexWithBadDigit", "$FG", std::nullopt},
-        TextToColorCase{"TabBeforeNumber", "\t5", std::nullopt},
-        TextToColorCase{"BlanksOnly", "   ", std::nullopt}),
-    [](const ::testing::TestParamInfo<TextToColorCase> &info) { return std::string(info.param.name); });
+        FromTextCase{"Identifier", "clRed", 0x000000FFu},
+        FromTextCase{"IdentifierUpperCase", "CLRED", 0x000000FFu},
+        FromTextCase{"IdentifierLowerCase", "clred", 0x000000FFu},
+        FromTextCase{"NoColour", "clNone", 0x1FFFFFFFu},
+        FromTextCase{"LongestMatchIsWholeText", "clGrayText", 0x80000011u},
+        FromTextCase{"NameWithoutPrefix", "Red", std::nullopt},
+        FromTextCase{"IdentifierWithLeadingBlank", " clRed", std::nullopt},
+        FromTextCase{"IdentifierWithTrailingBlank", "clRed ", std::nullopt},
+        FromTextCase{"Decimal", "255", 0x000000FFu},
+        FromTextCase{"DecimalWithPlus", "+255", 0x000000FFu},
+        FromTextCase{"DecimalLeadingZeroIsNotOctal", "0255", 0x000000FFu},
+        FromTextCase{"DecimalAfterBlanks", "   255", 0x000000FFu},
+        FromTextCase{"DecimalWithTrailingBlank", "255 ", std::nullopt},
+        FromTextCase{"DollarHex", "$FF", 0x000000FFu},
+        FromTextCase{"DollarHexLowerCase", "$ff", 0x000000FFu},
+        FromTextCase{"XHex", "xff", 0x000000FFu},
+        FromTextCase{"UpperXHex", "XFF", 0x000000FFu},
+        FromTextCase{"ZeroXHex", "0xFF", 0x000000FFu},
+        FromTextCase{"ZeroUpperXHex", "0XFF", 0x000000FFu},
+        FromTextCase{"HexLeadingZeros", "$00000000FF", 0x000000FFu},
+        FromTextCase{"HexAllOnes", "$FFFFFFFF", 0xFFFFFFFFu},
+        FromTextCase{"MinusOne", "-1", 0xFFFFFFFFu},
+        FromTextCase{"HexOver32Bits", "$100000000", std::nullopt},
+        FromTextCase{"Int32Max", "2147483647", 0x7FFFFFFFu},
+        FromTextCase{"PastInt32Max", "2147483648", std::nullopt},
+        FromTextCase{"Int32MinIsScrollBar", "-2147483648", 0x80000000u},
+        FromTextCase{"PastInt32Min", "-2147483649", std::nullopt},
+        FromTextCase{"HexSystemColour", "$80000005", 0x80000005u},
+        FromTextCase{"Empty", "", std::nullopt},
+        FromTextCase{"DollarAlone", "$", std::nullopt},
+        FromTextCase{"MinusAlone", "-", std::nullopt},
+        FromTextCase{"ZeroXAlone", "0x", std::nullopt},
+        FromTextCase{"MinusBeforeHex", "-$10", std::nullopt},
+        FromTextCase{"PlusBeforeHex", "+$10", std::nullopt},
+        FromTextCase{"BlankBetweenSignAndDigits", "- 5", std::nullopt},
+        FromTextCase{"DecimalPoint", "5.0", std::nullopt},
+        FromTextCase{"HexWithBadDigit", "$FG", std::nullopt},
+        FromTextCase{"TabBeforeNumber", "\t5", std::nullopt},
+        FromTextCase{"BlanksOnly", "   ", std::nullopt}),
+    [](const ::testing::TestParamInfo<FromTextCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(TextToColor, QuotesTheTextUnchangedInItsMessage)
+TEST(CardColorFromText, QuotesTheTextUnchangedInItsMessage)
 {
     EXPECT_EQ(invalidIntegerMessage(QStringLiteral(" Red ")), QStringLiteral("' Red ' is not a valid integer value"));
     EXPECT_EQ(invalidIntegerMessage(QString()), QStringLiteral("'' is not a valid integer value"));
@@ -108,7 +108,7 @@ TEST_P(ShownMessage, QuotesTheColourLineReadably)
     QString message;
     QString shown;
     try {
-        TextToColor(c.text);
+        CardColor::fromText(c.text);
     } catch (const ConvertError &error) {
         message = error.message();
         shown = error.shownMessage();
@@ -119,7 +119,7 @@ TEST_P(ShownMessage, QuotesTheColourLineReadably)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    TextToColor, ShownMessage,
+    CardColorFromText, ShownMessage,
     ::testing::Values(
         ShownMessageCase{"OrdinaryTextAsItIs", QStringLiteral("clPurpel"), QStringLiteral("clPurpel")},
         ShownMessageCase{"EmptyLine", QString(), QString()},
@@ -134,43 +134,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShownMessageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(TextToColor, RefusesIdentifiersWithNonAsciiLookAlikes)
+TEST(CardColorFromText, RefusesIdentifiersWithNonAsciiLookAlikes)
 {
     // U+212A KELVIN SIGN folds to "k" in Unicode but is no letter of an identifier.
-    EXPECT_EQ(tryTextToColor(QStringLiteral("clBlac\u212A")), std::nullopt);
+    EXPECT_EQ(CardColor::tryFromText(QStringLiteral("clBlac\u212A")), std::nullopt);
 }
 
-struct ColorToTextCase {
+struct ToTextCase {
     const char *name;
     quint32 color;
     const char *expected;
 };
 
-void PrintTo(const ColorToTextCase &c, std::ostream *os)
+void PrintTo(const ToTextCase &c, std::ostream *os)
 {
     *os << c.name << " -> \"" << c.expected << "\"";
 }
 
-class ColorToTextTable : public ::testing::TestWithParam<ColorToTextCase>
+class ToTextTable : public ::testing::TestWithParam<ToTextCase>
 { };
 
-TEST_P(ColorToTextTable, WritesIdentifierOrEightHexDigits)
+TEST_P(ToTextTable, WritesIdentifierOrEightHexDigits)
 {
-    EXPECT_EQ(ColorToText(static_cast<TColor>(GetParam().color)), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(CardColor(static_cast<qint32>(GetParam().color)).toText(), QString::fromLatin1(GetParam().expected));
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Colours, ColorToTextTable,
-    ::testing::Values(ColorToTextCase{"Maroon", 0x00000080u, "clMaroon"},
-                      ColorToTextCase{"ScrollBar", 0x80000000u, "clScrollBar"},
-                      ColorToTextCase{"None", 0x1FFFFFFFu, "clNone"},
-                      ColorToTextCase{"Five", 0x00000005u, "$00000005"},
-                      ColorToTextCase{"MixedRgb", 0x00563412u, "$00563412"},
-                      ColorToTextCase{"AllOnes", 0xFFFFFFFFu, "$FFFFFFFF"},
-                      ColorToTextCase{"SystemIndexBeyondTable", 0x80000019u, "$80000019"},
-                      ColorToTextCase{"UpperCaseHexLetters", 0x00ABCDEFu, "$00ABCDEF"}),
-    [](const ::testing::TestParamInfo<ColorToTextCase> &info) { return std::string(info.param.name); });
+    Colours, ToTextTable,
+    ::testing::Values(ToTextCase{"Maroon", 0x00000080u, "clMaroon"},
+                      ToTextCase{"ScrollBar", 0x80000000u, "clScrollBar"},
+                      ToTextCase{"None", 0x1FFFFFFFu, "clNone"},
+                      ToTextCase{"Five", 0x00000005u, "$00000005"},
+                      ToTextCase{"MixedRgb", 0x00563412u, "$00563412"},
+                      ToTextCase{"AllOnes", 0xFFFFFFFFu, "$FFFFFFFF"},
+                      ToTextCase{"SystemIndexBeyondTable", 0x80000019u, "$80000019"},
+                      ToTextCase{"UpperCaseHexLetters", 0x00ABCDEFu, "$00ABCDEF"}),
+    [](const ::testing::TestParamInfo<ToTextCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST(ColorIdentifiers, AreUniqueInNameAndValue)
@@ -179,7 +179,7 @@ TEST(ColorIdentifiers, AreUniqueInNameAndValue)
         for (std::size_t j = i + 1; j < ColorIdentifiers.size(); ++j) {
             EXPECT_NE(QString::fromLatin1(ColorIdentifiers[i].name).toLower(),
                       QString::fromLatin1(ColorIdentifiers[j].name).toLower());
-            EXPECT_NE(ColorIdentifiers[i].value, ColorIdentifiers[j].value);
+            EXPECT_NE(ColorIdentifiers[i].value.value(), ColorIdentifiers[j].value.value());
         }
     }
 }
@@ -188,7 +188,7 @@ TEST(ColorText, EveryTableValueAndAWideSampleSurviveTheRoundTrip)
 {
     std::vector<quint32> values;
     for (const ColorIdentifier &entry : ColorIdentifiers)
-        values.push_back(static_cast<quint32>(entry.value));
+        values.push_back(static_cast<quint32>(entry.value.value()));
     for (quint32 edge : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0x80000018u, 0x80000019u, 0xFFFFFFFFu, 0x1FFFFFFEu,
                          0x20000000u, 0x00FFFFFEu})
         values.push_back(edge);
@@ -197,19 +197,19 @@ TEST(ColorText, EveryTableValueAndAWideSampleSurviveTheRoundTrip)
         values.push_back(static_cast<quint32>(random()));
 
     for (quint32 value : values) {
-        const TColor color = static_cast<TColor>(value);
-        const QString text = ColorToText(color);
-        ASSERT_EQ(static_cast<quint32>(TextToColor(text)), value) << text.toStdString();
+        const CardColor color(static_cast<qint32>(value));
+        const QString text = color.toText();
+        ASSERT_EQ(static_cast<quint32>(CardColor::fromText(text).value()), value) << text.toStdString();
     }
 }
 
 TEST(ColorText, AcceptedTextsComeBackInStandardForm)
 {
-    EXPECT_EQ(ColorToText(TextToColor(QStringLiteral("CLRED"))), QStringLiteral("clRed"));
-    EXPECT_EQ(ColorToText(TextToColor(QStringLiteral("255"))), QStringLiteral("clRed"));
-    EXPECT_EQ(ColorToText(TextToColor(QStringLiteral("xff"))), QStringLiteral("clRed"));
-    EXPECT_EQ(ColorToText(TextToColor(QStringLiteral("5"))), QStringLiteral("$00000005"));
-    EXPECT_EQ(ColorToText(TextToColor(QStringLiteral("-2147483648"))), QStringLiteral("clScrollBar"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("CLRED")).toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("255")).toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("xff")).toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("5")).toText(), QStringLiteral("$00000005"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("-2147483648")).toText(), QStringLiteral("clScrollBar"));
 }
 
 } // namespace
