@@ -25,8 +25,8 @@ namespace {
 
 constexpr QChar Comma(u',');
 
-const Profile Wine{ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, clMaroon};
-const Profile Food{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy};
+const Profile Wine{ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, CardColor::maroon};
+const Profile Food{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, CardColor::navy};
 
 void PlainFill(benchmark::State &state)
 {
@@ -128,7 +128,7 @@ void FullRedrawWithoutFrameReuse(benchmark::State &state)
 BENCHMARK(FullRedrawWithoutFrameReuse)->Unit(benchmark::kMicrosecond);
 
 // A food card load as the window does it: read the card, then one redraw for
-// each of the eleven fields and the colour.
+// each of the eleven fields and the color.
 void CardLoadWithTwelveRedraws(benchmark::State &state)
 {
     QTemporaryDir dir;

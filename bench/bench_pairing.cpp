@@ -18,8 +18,8 @@ namespace {
 
 constexpr QChar Comma(u',');
 
-const Profile Wine{ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, clMaroon};
-const Profile Food{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy};
+const Profile Wine{ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, CardColor::maroon};
+const Profile Food{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, CardColor::navy};
 
 // The verdict from the fields' texts, as the window would compute it on
 // every redraw.

@@ -179,7 +179,7 @@ const ChartCanvas::Stamp *ChartCanvas::sprite(SpriteKind kind, int width, int he
     const qreal scale = m_devicePixelRatio;
     if (!isRaster() || width > Largest || height > Largest || width < 0 || height < 0 || scale != std::floor(scale))
         return nullptr;
-    const quint64 key = (quint64(static_cast<quint32>(m_penColor)) << 32) | (quint64(m_penWidth & 0xFF) << 24)
+    const quint64 key = (quint64(static_cast<quint32>(m_penColor.value())) << 32) | (quint64(m_penWidth & 0xFF) << 24)
         | (quint64(width) << 16) | (quint64(height) << 8) | (m_brushStyle == BrushStyle::Solid ? 2u : 0u)
         | (kind == SpriteKind::LineCap ? 1u : 0u);
     auto found = m_sprites.constFind(key);
@@ -323,7 +323,7 @@ const ChartCanvas::Stamp *ChartCanvas::textStamp(const QString &text)
     if (m_stampKeyPrefix.isEmpty() || m_fontColor != m_stampColor || m_font != m_stampFont) {
         m_stampFont = m_font;
         m_stampColor = m_fontColor;
-        m_stampKeyPrefix = m_font.key() + QLatin1Char('/') + QString::number(m_fontColor) + QLatin1Char('/');
+        m_stampKeyPrefix = m_font.key() + QLatin1Char('/') + QString::number(m_fontColor.value()) + QLatin1Char('/');
     }
     const QString key = m_stampKeyPrefix + text;
     auto found = m_textStamps.constFind(key);
@@ -371,7 +371,7 @@ void ChartCanvas::setPenWidth(int width)
     m_penWidth = width;
 }
 
-void ChartCanvas::setPenColor(TColor color)
+void ChartCanvas::setPenColor(CardColor color)
 {
     m_penColor = color;
 }
@@ -386,7 +386,7 @@ void ChartCanvas::setFontBold(bool bold)
     m_font.setBold(bold);
 }
 
-void ChartCanvas::setFontColor(TColor color)
+void ChartCanvas::setFontColor(CardColor color)
 {
     m_fontColor = color;
 }

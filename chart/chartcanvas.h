@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/tcolor.h"
+#include "model/cardcolor.h"
 
 #include <QFont>
 #include <QHash>
@@ -59,27 +59,27 @@ public:
     void lineTo(int x, int y);
     void textOut(int x, int y, const QString &text);
     // The outline of the closed polygon through the points, in the pen's
-    // colour and width, dashed with the platform's dash pattern; nothing is
+    // color and width, dashed with the platform's dash pattern; nothing is
     // filled and the current position stays where it was.
     void dashedOutline(const QList<QPoint> &points);
     // The same pixels as textOut() with a clear brush, copied from an image
-    // of the text kept per font, colour and text: for labels drawn on every
+    // of the text kept per font, color and text: for labels drawn on every
     // redraw.
     void stampText(int x, int y, const QString &text);
 
     void setPenWidth(int width);
-    void setPenColor(TColor color);
+    void setPenColor(CardColor color);
     void setBrushStyle(BrushStyle style);
     void setFontBold(bool bold);
-    void setFontColor(TColor color);
+    void setFontColor(CardColor color);
     // Any font; the chart's numerals use their own.
     void setFont(const QFont &font);
 
     int penWidth() const { return m_penWidth; }
-    TColor penColor() const { return m_penColor; }
+    CardColor penColor() const { return m_penColor; }
     BrushStyle brushStyle() const { return m_brushStyle; }
     bool fontBold() const { return m_font.bold(); }
-    TColor fontColor() const { return m_fontColor; }
+    CardColor fontColor() const { return m_fontColor; }
     const QFont &font() const { return m_font; }
     QPoint currentPosition() const { return m_position; }
 
@@ -121,18 +121,18 @@ private:
     // then copied: all of them sit on pixel centres, so they are alike.
     QHash<quint64, Stamp> m_sprites;
     QHash<QString, Stamp> m_textStamps;
-    // The stamps' key for the font and colour last stamped with: a font's
+    // The stamps' key for the font and color last stamped with: a font's
     // own key takes longer to build than a stamp takes to copy.
     QFont m_stampFont;
-    TColor m_stampColor = clNone;
+    CardColor m_stampColor = CardColor::none;
     QString m_stampKeyPrefix;
     std::unique_ptr<QPainter> m_painter;
 
     int m_penWidth = 1;
-    TColor m_penColor = clBlack;
+    CardColor m_penColor = CardColor::black;
     BrushStyle m_brushStyle = BrushStyle::Solid;
     QFont m_font;
-    TColor m_fontColor = clWindowText;
+    CardColor m_fontColor = CardColor::windowText;
     QPoint m_position;
 };
 

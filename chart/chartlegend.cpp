@@ -69,7 +69,7 @@ void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top)
     canvas.setPenWidth(4);
     for (qsizetype i = 0; i < layout.items.size(); ++i) {
         const LegendLayout::Item &item = layout.items[i];
-        const TColor color = entries[i].color;
+        const CardColor color = entries[i].color;
         const QPoint start = item.sampleStart + QPoint(0, top);
         const QPoint end = start + QPoint(LegendSampleLength, 0);
         canvas.setPenColor(color);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/tcolor.h"
+#include "model/cardcolor.h"
 
 #include <QList>
 #include <QPoint>
@@ -10,10 +10,10 @@ namespace nettarin::chart {
 
 class ChartCanvas;
 
-// One line of the legend strip: a card's name in its polygon's colour.
+// One line of the legend strip: a card's name in its polygon's color.
 struct LegendEntry {
     QString name;
-    TColor color;
+    CardColor color;
 };
 
 // Where the strip's entries go: a sample of the polygon's line (with its

@@ -6,7 +6,7 @@ namespace nettarin::chart {
 
 namespace {
 
-// The classic desktop's colours for the system colour indexes 0 to 24.
+// The classic desktop's colors for the system color indexes 0 to 24.
 constexpr std::array<QRgb, 25> ClassicSystemColors{
     qRgb(212, 208, 200), // scroll bar
     qRgb(58, 110, 165),  // desktop background
@@ -37,16 +37,15 @@ constexpr std::array<QRgb, 25> ClassicSystemColors{
 
 } // namespace
 
-QColor resolveColor(TColor color)
+QColor resolveColor(CardColor color)
 {
-    const quint32 value = static_cast<quint32>(color);
-    if (isSystemColor(color)) {
-        const quint32 index = value & 0xFFu;
+    if (color.isSystem()) {
+        const std::size_t index = std::size_t(color.systemIndex());
         if (index < ClassicSystemColors.size())
             return QColor(ClassicSystemColors[index]);
         return QColor(Qt::black);
     }
-    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+    return QColor(color.redPart(), color.greenPart(), color.bluePart());
 }
 
 } // namespace nettarin::chart

@@ -10,7 +10,7 @@ namespace nettarin::chart {
 // The ideal wine: the wine that would answer the dish exactly, on the wine's
 // six vertices. Drawn after the frame and before the wine polygons, as a
 // dashed grey outline without vertex rings.
-inline constexpr TColor IdealWineColor = clGray; // 128, 128, 128
+inline constexpr CardColor IdealWineColor = CardColor::gray; // 128, 128, 128
 inline constexpr int IdealWinePenWidth = 2;
 
 // The ideal wine's vertex values for the dish, read with the window's

@@ -206,10 +206,10 @@ void drawCircle(ChartCanvas &canvas, QPoint centre, int radius)
 
 namespace {
 
-// What the frame's pixels depend on: the caption font and its colour.
+// What the frame's pixels depend on: the caption font and its color.
 QString frameKey(const ChartCanvas &canvas)
 {
-    return canvas.font().key() + QLatin1Char('/') + QString::number(canvas.fontColor());
+    return canvas.font().key() + QLatin1Char('/') + QString::number(canvas.fontColor().value());
 }
 
 } // namespace
@@ -219,15 +219,15 @@ void drawInitialFrame(ChartCanvas &canvas)
     canvas.fillRect(0, 0, ChartSize, ChartSize);
     canvas.setPenWidth(2);
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
-    canvas.setPenColor(clBlack);
+    canvas.setPenColor(CardColor::black);
     drawRings(canvas);
     canvas.setFontBold(true);
     drawCaptions(canvas);
     canvas.setFontBold(false);
-    canvas.setFontColor(clBlack);
+    canvas.setFontColor(CardColor::black);
     drawAxes(canvas);
     // These are the pixels drawFrame() draws with the state left here (the
-    // captions' window-text colour is black, and the captions and the axes
+    // captions' window-text color is black, and the captions and the axes
     // do not meet), so the first redraw puts them back instead of drawing
     // the frame a second time.
     canvas.saveSnapshot(frameKey(canvas));
@@ -235,7 +235,7 @@ void drawInitialFrame(ChartCanvas &canvas)
 
 void drawFrame(ChartCanvas &canvas)
 {
-    // The frame depends on nothing but the caption font and its colour, so
+    // The frame depends on nothing but the caption font and its color, so
     // its pixels are kept and put back on later redraws.
     const QString key = frameKey(canvas);
     const bool restored = canvas.restoreSnapshot(key);
@@ -245,7 +245,7 @@ void drawFrame(ChartCanvas &canvas)
         canvas.fillRect(0, 0, ChartSize, ChartSize);
     canvas.setPenWidth(2);
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
-    canvas.setPenColor(clBlack);
+    canvas.setPenColor(CardColor::black);
     if (!restored) {
         drawRings(canvas);
         drawAxes(canvas);
@@ -258,7 +258,7 @@ void drawFrame(ChartCanvas &canvas)
         canvas.saveSnapshot(key);
 }
 
-void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::array<int, 6> &bases, TColor color)
+void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::array<int, 6> &bases, CardColor color)
 {
     canvas.setPenWidth(4);
     canvas.setPenColor(color);
@@ -288,12 +288,12 @@ void drawNumerals(ChartCanvas &canvas)
     }();
 
     // The numerals stand over the chart like labels over a picture: they
-    // leave the surface's own font, colour and brush as they were.
+    // leave the surface's own font, color and brush as they were.
     const QFont savedFont = canvas.font();
-    const TColor savedColor = canvas.fontColor();
+    const CardColor savedColor = canvas.fontColor();
     const ChartCanvas::BrushStyle savedBrush = canvas.brushStyle();
     canvas.setFont(font);
-    canvas.setFontColor(clWindowText);
+    canvas.setFontColor(CardColor::windowText);
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
     for (const Numeral &n : Numerals)
         canvas.stampText(n.x, n.y, texts[std::size_t(n.value - 1)]);

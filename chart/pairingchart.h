@@ -43,8 +43,8 @@ void drawCircle(ChartCanvas &canvas, QPoint centre, int radius);
 void drawInitialFrame(ChartCanvas &canvas);
 // The frame as every redraw starts (white fill, rings, axes, captions).
 void drawFrame(ChartCanvas &canvas);
-// One profile's polygon in its colour; pen 4 pixels, clear brush.
-void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::array<int, 6> &bases, TColor color);
+// One profile's polygon in its color; pen 4 pixels, clear brush.
+void plotProfile(ChartCanvas &canvas, const VertexValues &values, const std::array<int, 6> &bases, CardColor color);
 // The thirty scale numerals, drawn over everything else.
 void drawNumerals(ChartCanvas &canvas);
 

@@ -146,9 +146,9 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
 {
     if (!canvas.begin())
         return false;
-    // The window's surface comes out of its creation with the font colour
+    // The window's surface comes out of its creation with the font color
     // black, which every redraw's captions rely on.
-    canvas.setFontColor(clBlack);
+    canvas.setFontColor(CardColor::black);
     chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
                             content.showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
     if (legend)

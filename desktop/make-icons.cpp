@@ -11,7 +11,7 @@
 // multiple of 32 average the blocks that share a device pixel. The SVG holds
 // the same pixels as rectangles, so it stays sharp at any size.
 // The card icons (the file types) are a sheet of paper carrying a small chart
-// in the colour the window gives a new wine or a new dish.
+// in the color the window gives a new wine or a new dish.
 
 #include "app/look/programicon.h"
 
@@ -41,10 +41,10 @@ constexpr int kSide = 32;
 
 struct CardKind {
     const char *mimeIconName;
-    QColor colour;
+    QColor color;
 };
 
-// The colours a new wine and a new dish get in the window (purple, olive).
+// The colors a new wine and a new dish get in the window (purple, olive).
 // clang-format off
 const CardKind kCardKinds[] = {
     {"application-x-nettarin-wine", QColor(128, 0, 128)},
@@ -131,8 +131,8 @@ QByteArray pixelPictureSvg(const QImage &premultiplied)
 }
 
 // A card: a sheet with its top right corner folded, carrying a twelve-axis
-// chart with a profile filled in the card's colour. Drawn on a 32-unit square.
-void drawCard(QPainter &painter, const QColor &colour)
+// chart with a profile filled in the card's color. Drawn on a 32-unit square.
+void drawCard(QPainter &painter, const QColor &color)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor ink(64, 64, 64);
@@ -170,25 +170,25 @@ void drawCard(QPainter &painter, const QColor &colour)
         painter.drawLine(centre, centre + direction * radius);
         profile << centre + direction * (radius * reach[axis]);
     }
-    QColor fill = colour;
+    QColor fill = color;
     fill.setAlpha(200);
-    painter.setPen(QPen(colour, 1.0));
+    painter.setPen(QPen(color, 1.0));
     painter.setBrush(fill);
     painter.drawPolygon(profile);
 }
 
-QImage cardAt(const QColor &colour, int size)
+QImage cardAt(const QColor &color, int size)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(double(size) / kSide, double(size) / kSide);
-    drawCard(painter, colour);
+    drawCard(painter, color);
     painter.end();
     return image;
 }
 
-QByteArray cardSvg(const QColor &colour, const QString &title)
+QByteArray cardSvg(const QColor &color, const QString &title)
 {
     QByteArray svg;
     QBuffer buffer(&svg);
@@ -198,7 +198,7 @@ QByteArray cardSvg(const QColor &colour, const QString &title)
     generator.setViewBox(QRect(0, 0, kSide, kSide));
     generator.setTitle(title);
     QPainter painter(&generator);
-    drawCard(painter, colour);
+    drawCard(painter, color);
     painter.end();
     return svg;
 }
@@ -214,7 +214,7 @@ bool writeIcons(const QString &themeFolder)
             return false;
         for (const CardKind &kind : kCardKinds) {
             const QString path = QStringLiteral("%1/mimetypes/%2.png").arg(folder, QLatin1String(kind.mimeIconName));
-            if (!savePng(cardAt(kind.colour, size), path))
+            if (!savePng(cardAt(kind.color, size), path))
                 return false;
         }
     }
@@ -226,7 +226,7 @@ bool writeIcons(const QString &themeFolder)
         return false;
     for (const CardKind &kind : kCardKinds) {
         const QString name = QLatin1String(kind.mimeIconName);
-        if (!saveText(cardSvg(kind.colour, name), QStringLiteral("%1/mimetypes/%2.svg").arg(scalable, name)))
+        if (!saveText(cardSvg(kind.color, name), QStringLiteral("%1/mimetypes/%2.svg").arg(scalable, name)))
             return false;
     }
     return true;

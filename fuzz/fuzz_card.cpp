@@ -86,7 +86,7 @@ QString describe(const Reading &reading)
     if (!reading.profile)
         return QStringLiteral("error: ") + reading.error.left(80);
     return reading.profile->texts.join(QLatin1Char('|')).left(200) + QStringLiteral(" colour ")
-        + ColorToText(reading.profile->color);
+        + reading.profile->color.toText();
 }
 
 void checkCard(const QByteArray &bytes, ProfileKind kind)
@@ -106,7 +106,7 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
     if (fromMemory.profile) {
         const Profile &profile = *fromMemory.profile;
         NETTARIN_FUZZ_CHECK(profile.texts == lines.mid(0, fields), describe(fromMemory));
-        NETTARIN_FUZZ_CHECK(profile.color == TextToColor(lines.constLast()), describe(fromMemory));
+        NETTARIN_FUZZ_CHECK(profile.color == CardColor::fromText(lines.constLast()), describe(fromMemory));
         // Saving what was loaded and loading it again gives the same profile;
         // a line holding a line break (a lone LF, VT or FF is read into it)
         // is refused by the writer, with its message.

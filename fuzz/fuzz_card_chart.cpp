@@ -28,19 +28,19 @@ Profile profileFromCard(const QByteArray &bytes, ProfileKind kind)
     return read ? std::move(read).value() : startupProfile(kind);
 }
 
-// What a drawing depends on: the vertex values as plotted and the colours.
+// What a drawing depends on: the vertex values as plotted and the colors.
 // A picture drawn once is not drawn again: under the sanitizers every redraw
 // costs a fresh 1.7 MB image, and repeating one teaches the fuzzer nothing.
-QByteArray pictureKey(const chart::VertexValues &wine, TColor wineColour, const chart::VertexValues &food,
-                      TColor foodColour)
+QByteArray pictureKey(const chart::VertexValues &wine, CardColor wineColor, const chart::VertexValues &food,
+                      CardColor foodColor)
 {
     QByteArray key;
     for (const chart::VertexValues *values : {&wine, &food}) {
         for (const qint32 value : *values)
             key += char(qBound(0, value, 10));
     }
-    const QRgb colours[] = {chart::resolveColor(wineColour).rgb(), chart::resolveColor(foodColour).rgb()};
-    key.append(reinterpret_cast<const char *>(colours), sizeof colours);
+    const QRgb colors[] = {chart::resolveColor(wineColor).rgb(), chart::resolveColor(foodColor).rgb()};
+    key.append(reinterpret_cast<const char *>(colors), sizeof colors);
     return key;
 }
 
@@ -73,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     chart::drawPairingChart(*canvas, wine, food, separator);
 
     // The food polygon is drawn last: each of its vertices shows its ring in
-    // the food colour, wherever the fields put it. A food line leaving the
-    // vertex may graze the ring with its antialiased edge; blending a colour
+    // the food color, wherever the fields put it. A food line leaving the
+    // vertex may graze the ring with its antialiased edge; blending a color
     // over itself rounds twice and can move a channel by a level or two, so
-    // that much is allowed (a missing ring or a wrong colour is far off).
+    // that much is allowed (a missing ring or a wrong color is far off).
     const QImage &image = canvas->image();
-    const QRgb foodColour = chart::resolveColor(food.color).rgb();
-    const auto sameColour = [](QRgb shown, QRgb expected) {
+    const QRgb foodColor = chart::resolveColor(food.color).rgb();
+    const auto sameColor = [](QRgb shown, QRgb expected) {
         constexpr int Rounding = 2;
         return std::abs(qRed(shown) - qRed(expected)) <= Rounding
             && std::abs(qGreen(shown) - qGreen(expected)) <= Rounding
@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         const QPoint centre = chart::vertexPixel(chart::FoodVertexBases[v], foodValues[v]);
         const QPoint onRing = centre + QPoint(4, 0);
-        NETTARIN_FUZZ_CHECK(sameColour(image.pixel(onRing), foodColour),
+        NETTARIN_FUZZ_CHECK(sameColor(image.pixel(onRing), foodColor),
                             "vertex" << v + 1 << "value" << foodValues[v] << "at" << centre << "shows"
                                      << QString::number(image.pixel(onRing), 16) << "not"
-                                     << QString::number(foodColour, 16));
+                                     << QString::number(foodColor, 16));
     }
     return 0;
 }

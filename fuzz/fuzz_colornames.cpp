@@ -1,6 +1,6 @@
-// The text form of colours: any text either is refused with the program's
-// message or stands for a colour whose standard text reads back to it; and
-// every 32-bit colour survives a trip through its text.
+// The text form of colors: any text either is refused with the program's
+// message or stands for a color whose standard text reads back to it; and
+// every 32-bit color survives a trip through its text.
 
 #include "fuzz/fuzzsupport.h"
 #include "model/colornames.h"
@@ -28,7 +28,7 @@ int hexValue(char16_t c)
 
 // What a text must read as, worked out on its own: a table name in any
 // letter case, or a whole number in one of the accepted notations.
-std::optional<TColor> expectedColor(const QString &text)
+std::optional<CardColor> expectedColor(const QString &text)
 {
     for (const ColorIdentifier &entry : ColorIdentifiers) {
         if (text.size() == qsizetype(std::strlen(entry.name))
@@ -66,7 +66,7 @@ std::optional<TColor> expectedColor(const QString &text)
             if (value > 0xFFFFFFFFu)
                 return std::nullopt;
         }
-        return TColor(quint32(value));
+        return CardColor(qint32(quint32(value)));
     }
     qsizetype at = 0;
     const bool negative = body[0] == u'-';
@@ -86,7 +86,7 @@ std::optional<TColor> expectedColor(const QString &text)
     value = negative ? -value : value;
     if (value > INT_MAX)
         return std::nullopt;
-    return TColor(value);
+    return CardColor(qint32(value));
 }
 
 } // namespace
@@ -95,27 +95,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
 
-    // Every 32-bit colour has a text that reads back to it.
-    const TColor anyColor = TColor(input.ConsumeIntegral<quint32>());
-    const QString anyText = ColorToText(anyColor);
-    NETTARIN_FUZZ_CHECK(tryTextToColor(anyText) == anyColor, QString::number(quint32(anyColor), 16) << anyText);
+    // Every 32-bit color has a text that reads back to it.
+    const CardColor anyColor = CardColor(input.ConsumeIntegral<quint32>());
+    const QString anyText = anyColor.toText();
+    NETTARIN_FUZZ_CHECK(CardColor::tryFromText(anyText) == anyColor,
+                        QString::number(quint32(anyColor.value()), 16) << anyText);
 
     const QString text = fuzz::textFromBytes(input);
-    const std::optional<TColor> expected = expectedColor(text);
-    const std::optional<TColor> read = tryTextToColor(text);
+    const std::optional<CardColor> expected = expectedColor(text);
+    const std::optional<CardColor> read = CardColor::tryFromText(text);
     NETTARIN_FUZZ_CHECK(read == expected,
-                        describe(text) << "read as" << (read ? QString::number(quint32(*read), 16) : "nothing")
+                        describe(text) << "read as" << (read ? QString::number(quint32(read->value()), 16) : "nothing")
                                        << "expected"
-                                       << (expected ? QString::number(quint32(*expected), 16) : "nothing"));
+                                       << (expected ? QString::number(quint32(expected->value()), 16) : "nothing"));
 
     try {
-        const TColor color = TextToColor(text);
+        const CardColor color = CardColor::fromText(text);
         NETTARIN_FUZZ_CHECK(read == color, describe(text));
-        // The standard form reads back to the same colour, and is its own
+        // The standard form reads back to the same color, and is its own
         // standard form.
-        const QString standard = ColorToText(color);
-        NETTARIN_FUZZ_CHECK(TextToColor(standard) == color, describe(text) << standard);
-        NETTARIN_FUZZ_CHECK(ColorToText(TextToColor(standard)) == standard, describe(text) << standard);
+        const QString standard = color.toText();
+        NETTARIN_FUZZ_CHECK(CardColor::fromText(standard) == color, describe(text) << standard);
+        NETTARIN_FUZZ_CHECK(CardColor::fromText(standard).toText() == standard, describe(text) << standard);
     } catch (const ConvertError &error) {
         NETTARIN_FUZZ_CHECK(!read.has_value(), describe(text));
         NETTARIN_FUZZ_CHECK(error.message()

@@ -1,4 +1,4 @@
-// Writes the starting inputs of the fuzz targets: score texts, colour texts
+// Writes the starting inputs of the fuzz targets: score texts, color texts
 // and cards, the cards made by the program's own card writer plus a few
 // hand-made odd ones. Usage: makeseeds OUTPUT-FOLDER
 
@@ -52,7 +52,7 @@ QList<QByteArray> scoreSeeds()
     return seeds;
 }
 
-// The colour target takes a 32-bit colour from the last four bytes, the
+// The color target takes a 32-bit color from the last four bytes, the
 // encoding from the byte before them, and the text from the front.
 QList<QByteArray> colorSeeds()
 {
@@ -90,28 +90,29 @@ QList<QByteArray> colorSeeds()
     return seeds;
 }
 
-Profile profile(ProfileKind kind, const QStringList &texts, TColor color)
+Profile profile(ProfileKind kind, const QStringList &texts, CardColor color)
 {
     return Profile{kind, texts, color};
 }
 
 QList<QByteArray> cardSeeds()
 {
-    const Profile exampleWine = profile(ProfileKind::Wine, {"8", "6", "0", "5", "7", "6", "2", "7", "8"}, clMaroon);
+    const Profile exampleWine = profile(ProfileKind::Wine, {"8", "6", "0", "5", "7", "6", "2", "7", "8"},
+                                        CardColor::maroon);
     const Profile exampleFood = profile(ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"},
-                                        clNavy);
+                                        CardColor::navy);
     const Profile oddWine = profile(ProfileKind::Wine, {"15", "", "7,5", "-3", "1E19", "5E", "abc", "01", "10"},
-                                    TColor(0x00563412));
+                                    CardColor(0x00563412));
     QList<QByteArray> seeds = {
         card::toBytes(WineProfile()).value(),
         card::toBytes(FoodProfile()).value(),
         card::toBytes(exampleWine).value(),
         card::toBytes(exampleFood).value(),
         card::toBytes(oddWine).value(),
-        card::toBytes(profile(ProfileKind::Food, QStringList(11, QStringLiteral("10")), systemColor(13))).value(),
+        card::toBytes(profile(ProfileKind::Food, QStringList(11, QStringLiteral("10")), CardColor::system(13))).value(),
     };
     // Lines ended by LF alone, by CR alone, a Ctrl+Z in the middle, too few
-    // lines, a colour in another letter case or as a number, NUL bytes.
+    // lines, a color in another letter case or as a number, NUL bytes.
     QByteArray lfOnly = card::toBytes(exampleWine).value();
     lfOnly.replace("\r\n", "\n");
     QByteArray crOnly = card::toBytes(exampleWine).value();

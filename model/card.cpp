@@ -117,7 +117,7 @@ Result<QByteArray> toBytes(const Profile &profile)
     QByteArray bytes;
     for (const QString &text : profile.texts)
         bytes += encode(text) + "\r\n";
-    bytes += encode(ColorToText(profile.color)) + "\r\n";
+    bytes += encode(profile.color.toText()) + "\r\n";
     return bytes;
 }
 
@@ -150,7 +150,7 @@ Result<Profile> fromBytes(const QByteArray &content, ProfileKind kind)
     const int fields = fieldCount(kind);
     QStringList lines = splitLines(content, fields + 1);
     const QString colorLine = lines.takeLast();
-    const std::optional<TColor> color = tryTextToColor(colorLine);
+    const std::optional<CardColor> color = CardColor::tryFromText(colorLine);
     if (!color)
         return Error{invalidIntegerMessage(colorLine), invalidIntegerMessage(visibleText(colorLine))};
     return Profile{kind, lines, *color};

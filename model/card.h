@@ -17,7 +17,7 @@ QString decode(const QByteArray &bytes);
 // A character with no byte in the code page is written as "?".
 QByteArray encode(const QString &text);
 
-// The exact bytes of a card: one line per field, then the colour, each
+// The exact bytes of a card: one line per field, then the color, each
 // ending in CR LF. Fails when a text holds a line break.
 Result<QByteArray> toBytes(const Profile &profile);
 
@@ -26,8 +26,8 @@ Result<QByteArray> toBytes(const Profile &profile);
 // the content, and reading past the end gives empty lines.
 QStringList splitLines(const QByteArray &content, int count);
 
-// The whole card checked and converted; fails for a colour line that is not
-// a colour ("'Red' is not a valid integer value", shown with the line as
+// The whole card checked and converted; fails for a color line that is not
+// a color ("'Red' is not a valid integer value", shown with the line as
 // visibleText() writes it).
 Result<Profile> fromBytes(const QByteArray &content, ProfileKind kind);
 

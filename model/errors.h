@@ -9,7 +9,7 @@
 
 namespace nettarin {
 
-// What colour parsing throws (TextToColor); the rest of the program reports
+// What color parsing throws (TextToColor); the rest of the program reports
 // errors as a Result (model/result.h).
 class NettarinError : public std::exception
 {
@@ -18,7 +18,7 @@ public:
     // `shown` is the message as a person is shown it, where it differs.
     NettarinError(QString message, QString shown);
     const QString &message() const noexcept { return m_message; }
-    // The message with any outside text it quotes (a card's colour line)
+    // The message with any outside text it quotes (a card's color line)
     // readable on one line: control characters written as \xNN and a long
     // text cut. The error box and the tools show this one.
     const QString &shownMessage() const noexcept { return m_shown.isNull() ? m_message : m_shown; }
@@ -30,7 +30,7 @@ private:
     QByteArray m_utf8;
 };
 
-// A text that is not a colour.
+// A text that is not a color.
 class ConvertError : public NettarinError
 {
 public:
@@ -45,7 +45,7 @@ struct Error {
 
     QString message;
     // The message as a person is shown it, where it differs: any outside
-    // text it quotes (a card's colour line) readable on one line, control
+    // text it quotes (a card's color line) readable on one line, control
     // characters written as \xNN and a long text cut. Null otherwise.
     QString shown;
     // For a failed file operation, the program's code and, for a system

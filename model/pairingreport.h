@@ -8,7 +8,7 @@
 namespace nettarin::pairing {
 
 // A wine's verdict under the name it goes by: a card's path as given, or the
-// window's colour name.
+// window's color name.
 struct NamedVerdict {
     QString wineName;
     Verdict verdict;

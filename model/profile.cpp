@@ -7,7 +7,7 @@ Profile startupProfile(ProfileKind kind)
     QStringList texts;
     for (int i = 0; i < fieldCount(kind); ++i)
         texts.append(QStringLiteral("0"));
-    return Profile{kind, texts, kind == ProfileKind::Wine ? clPurple : clOlive};
+    return Profile{kind, texts, kind == ProfileKind::Wine ? CardColor::purple : CardColor::olive};
 }
 
 WineProfile::WineProfile()

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "model/cardcolor.h"
 #include "model/characteristics.h"
-#include "model/tcolor.h"
 
 #include <QStringList>
 
 namespace nettarin {
 
-// A profile is the texts of its score fields plus its colour.
+// A profile is the texts of its score fields plus its color.
 struct Profile {
     ProfileKind kind;
     QStringList texts; // one per field, in row order
-    TColor color;
+    CardColor color;
 
     bool operator==(const Profile &) const = default;
 };

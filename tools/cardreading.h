@@ -14,8 +14,8 @@ namespace nettarin::tools {
 // message is the line in the program's words, naming the card as given
 // ("wine.vvv: File not found."). A card whose extension is the
 // other kind's (".aaa" read as a wine, ".vvv" as a dish, in any letter case)
-// is refused unread ("brasato.aaa: not a wine card (.vvv)."); a colour line
-// that is not a colour is quoted as visibleText() shows it.
+// is refused unread ("brasato.aaa: not a wine card (.vvv)."); a color line
+// that is not a color is quoted as visibleText() shows it.
 Result<Profile> readCard(const QString &path, ProfileKind kind);
 
 // Whether a file name holds U+0000, which the system's calls would take

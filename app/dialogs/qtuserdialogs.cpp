@@ -94,7 +94,7 @@ bool QtUserDialogs::askPrint(QWidget *parent, QPrinter &printer)
 void QtUserDialogs::showError(QWidget *parent, const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Nettarin"), message, QMessageBox::Ok, parent);
-    // The message quotes outside text (a card's colour line, a file name)
+    // The message quotes outside text (a card's color line, a file name)
     // as it was given: never read as markup, blanks kept.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -4,7 +4,7 @@
 
 namespace nettarin::app {
 
-// The classic desktop's colours (button face, bevel highlight and shadows,
+// The classic desktop's colors (button face, bevel highlight and shadows,
 // window text, navy selection), so that the windows look the same under any
 // theme. Light is the bevel highlight, Mid and Dark the bevel shadow, Shadow
 // the dark 3-D shadow.

@@ -86,8 +86,8 @@ QPixmap drawRedCrossPicture()
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
     // A dark outline under a bright stroke gives the cross a rim.
-    for (const auto &[colour, width] : {std::pair{QColor(128, 0, 0), 5.0}, std::pair{QColor(255, 0, 0), 3.0}}) {
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+    for (const auto &[color, width] : {std::pair{QColor(128, 0, 0), 5.0}, std::pair{QColor(255, 0, 0), 3.0}}) {
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap));
         p.drawLine(QPointF(4.5, 4.5), QPointF(13.5, 13.5));
         p.drawLine(QPointF(13.5, 4.5), QPointF(4.5, 13.5));
     }

@@ -10,7 +10,7 @@ namespace nettarin::app {
 
 namespace {
 
-// Colours of the classic 16-colour palette; the picture uses nothing else.
+// Colors of the classic 16-color palette; the picture uses nothing else.
 constexpr QRgb Black = qRgb(0, 0, 0);
 constexpr QRgb Maroon = qRgb(128, 0, 0);
 constexpr QRgb Silver = qRgb(192, 192, 192);
@@ -24,7 +24,7 @@ QImage drawRadar()
     image.fill(Qt::transparent);
 
     QPainter painter(&image);
-    // Hard pixel edges: no blended colours may appear in the picture.
+    // Hard pixel edges: no blended colors may appear in the picture.
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     // The screen: a silver disc with a black rim filling the whole square.

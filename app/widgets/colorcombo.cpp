@@ -12,20 +12,20 @@
 
 namespace nettarin::app {
 
-ColorCombo::ColorCombo(TColor initialColor, QWidget *parent)
+ColorCombo::ColorCombo(CardColor initialColor, QWidget *parent)
     : QComboBox(parent)
     , m_color(initialColor)
 {
     setEditable(false);
-    // The wheel neither gives the focus nor changes the colour; a scroll
-    // across the window must not pick a colour by the way.
+    // The wheel neither gives the focus nor changes the color; a scroll
+    // across the window must not pick a color by the way.
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new ColorEntryDelegate(this));
     for (int i = 0; i < BasicColorCount; ++i) {
         const ColorIdentifier &entry = ColorIdentifiers[std::size_t(i)];
         // The name without its "cl" prefix.
         addItem(QString::fromLatin1(entry.name).mid(2));
-        setItemData(i, entry.value, ColorEntryDelegate::ColorRole);
+        setItemData(i, entry.value.value(), ColorEntryDelegate::ColorRole);
     }
     setMaxVisibleItems(BasicColorCount);
     setCurrentIndex(indexOfColor(m_color));
@@ -34,12 +34,12 @@ ColorCombo::ColorCombo(TColor initialColor, QWidget *parent)
     connect(this, &QComboBox::activated, this, &ColorCombo::picked);
 }
 
-TColor ColorCombo::colorAt(int index) const
+CardColor ColorCombo::colorAt(int index) const
 {
-    return static_cast<TColor>(itemData(index, ColorEntryDelegate::ColorRole).toInt());
+    return static_cast<CardColor>(itemData(index, ColorEntryDelegate::ColorRole).toInt());
 }
 
-int ColorCombo::indexOfColor(TColor color) const
+int ColorCombo::indexOfColor(CardColor color) const
 {
     for (int i = 0; i < count(); ++i) {
         if (colorAt(i) == color)
@@ -48,7 +48,7 @@ int ColorCombo::indexOfColor(TColor color) const
     return -1;
 }
 
-void ColorCombo::setColor(TColor color)
+void ColorCombo::setColor(CardColor color)
 {
     const bool alreadySelected = color == m_color && currentIndex() >= 0 && colorAt(currentIndex()) == m_color;
     m_color = color;
@@ -62,7 +62,7 @@ void ColorCombo::picked(int index)
 {
     if (index < 0)
         return;
-    const TColor color = colorAt(index);
+    const CardColor color = colorAt(index);
     if (color == m_color)
         return;
     m_color = color;
@@ -72,7 +72,7 @@ void ColorCombo::picked(int index)
 void ColorCombo::showEvent(QShowEvent *event)
 {
     QComboBox::showEvent(event);
-    // The list is ready and its colour selected when the combo is first
+    // The list is ready and its color selected when the combo is first
     // shown, which is announced once.
     if (!m_shownBefore) {
         m_shownBefore = true;
@@ -137,7 +137,7 @@ void ColorCombo::paintEvent(QPaintEvent *)
     painter.fillRect(box, palette().color(QPalette::Base));
     const int index = currentIndex();
     if (index < 0)
-        return; // a colour outside the list: the box stays empty
+        return; // a color outside the list: the box stays empty
     const bool highlighted = hasFocus() && !view()->isVisible();
     ColorEntryDelegate::paintEntry(&painter, box, colorAt(index), itemText(index), highlighted, palette(), font());
 }

@@ -21,14 +21,14 @@ int ColorEntryDelegate::entryHeight(const QFont &font)
     return qMax(MinimumEntryHeight, QFontMetrics(font).height() + 1);
 }
 
-void ColorEntryDelegate::paintEntry(QPainter *painter, const QRect &rect, TColor color, const QString &name,
+void ColorEntryDelegate::paintEntry(QPainter *painter, const QRect &rect, CardColor color, const QString &name,
                                     bool highlighted, const QPalette &palette, const QFont &font)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(rect, palette.color(highlighted ? QPalette::Highlight : QPalette::Base));
 
-    // The swatch: a 1-pixel frame in the window-text colour, the colour inside.
+    // The swatch: a 1-pixel frame in the window-text color, the color inside.
     const QRect swatch(QPoint(rect.left() + SwatchInset, rect.top() + SwatchInset),
                        QPoint(rect.left() + SwatchRight - 1, rect.bottom() - SwatchInset));
     if (swatch.width() > 0 && swatch.height() > 0) {
@@ -45,7 +45,7 @@ void ColorEntryDelegate::paintEntry(QPainter *painter, const QRect &rect, TColor
 
 void ColorEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const TColor color = static_cast<TColor>(index.data(ColorRole).toInt());
+    const CardColor color = static_cast<CardColor>(index.data(ColorRole).toInt());
     const bool highlighted = option.state & QStyle::State_Selected;
     paintEntry(painter, option.rect, color, index.data(Qt::DisplayRole).toString(), highlighted, option.palette,
                option.font);

@@ -28,7 +28,7 @@ public:
 
     // Asks for a card of the panel's kind and loads it into the panel: the
     // whole card is read and checked first, so a card that fails changes
-    // nothing; then each field is set in row order and the colour last, each
+    // nothing; then each field is set in row order and the color last, each
     // change reported.
     Result<void> load(ProfilePanel &panel);
     // Loads the card at `path` the same way, without asking (a card named on

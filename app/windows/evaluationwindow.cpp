@@ -66,7 +66,7 @@ Rgb markOf(const pairing::Row &row)
     return row.gap <= bandEdge + 1 ? NearMark : FarMark;
 }
 
-// The legend under the table: each mark's colour and what it means.
+// The legend under the table: each mark's color and what it means.
 struct LegendEntry {
     const char *key;
     Rgb color;

@@ -16,7 +16,7 @@ namespace nettarin::app {
 
 // The evaluation window: the pairing verdict of the wine and the dish on the
 // main window, in words. It shows the level (large) and the score ("–" when
-// the profiles are incomplete), the six rows with a coloured mark each (green
+// the profiles are incomplete), the six rows with a colored mark each (green
 // balanced, amber one point beyond the band, red further, grey not scored)
 // and, under the verdict of each failing row, its advice; a legend of the
 // marks; each row's tooltip names its fields and principle. Then the warnings

@@ -9,7 +9,7 @@
 #include "app/widgets/etchedline.h"
 #include "app/widgets/glyphbutton.h"
 #include "chart/colorresolve.h"
-#include "model/tcolor.h"
+#include "model/cardcolor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -53,7 +53,7 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-// One of the dialog's self-sizing texts, in the dialog's text colour, its
+// One of the dialog's self-sizing texts, in the dialog's text color, its
 // text against the edge that stays put.
 AutoSizeLabel *createLabel(QWidget *panel, AutoSizeLabel::Sizing sizing, const char *objectName, const QFont &font,
                            const QColor &color, const QRect &designRect, const char *utf8Text)
@@ -92,13 +92,13 @@ InfoDialog::InfoDialog(QWidget *parent)
     substituteDialogFace();
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Informazioni"));
-    // The classic colours, but the OK button, the default button, is
-    // outlined in the desktop's own selection colour.
-    QPalette colours = classicPalette();
+    // The classic colors, but the OK button, the default button, is
+    // outlined in the desktop's own selection color.
+    QPalette colors = classicPalette();
     const QPalette desktop = QGuiApplication::palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Highlight, desktop.color(group, QPalette::Highlight));
-    setPalette(colours);
+        colors.setColor(group, QPalette::Highlight, desktop.color(group, QPalette::Highlight));
+    setPalette(colors);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Mid);
     const QColor windowText = palette().color(QPalette::WindowText);
@@ -127,7 +127,7 @@ InfoDialog::InfoDialog(QWidget *parent)
     m_credits->setObjectName(QStringLiteral("Copyright"));
     m_credits->setTextFormat(Qt::PlainText);
     m_credits->setFont(dialogFont(11, true));
-    setTextColor(m_credits, chart::resolveColor(clNavy));
+    setTextColor(m_credits, chart::resolveColor(CardColor::navy));
     m_credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_credits->setGeometry(4, 44, 345, 45);
     m_credits->setText(QString::fromUtf8(Credits));

@@ -51,9 +51,9 @@ constexpr int PanelLeft = 668;
 constexpr int FirstPanelTop = 4;
 constexpr int PanelGap = 7;
 
-// A profile's name when no card names it: its colour's, as its combo shows
-// it, or `fallback` for a colour the list does not hold.
-QString colourNameOf(const ProfilePanel *panel, const QString &fallback)
+// A profile's name when no card names it: its color's, as its combo shows
+// it, or `fallback` for a color the list does not hold.
+QString colorNameOf(const ProfilePanel *panel, const QString &fallback)
 {
     const ColorCombo *combo = panel->colorCombo();
     return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
@@ -140,8 +140,8 @@ void MainWindow::buildWindow()
     m_webLink->setFont(arialFont(12, true, true));
     {
         QPalette blue = m_webLink->palette();
-        blue.setColor(QPalette::Active, QPalette::WindowText, chart::resolveColor(clBlue));
-        blue.setColor(QPalette::Inactive, QPalette::WindowText, chart::resolveColor(clBlue));
+        blue.setColor(QPalette::Active, QPalette::WindowText, chart::resolveColor(CardColor::blue));
+        blue.setColor(QPalette::Inactive, QPalette::WindowText, chart::resolveColor(CardColor::blue));
         m_webLink->setPalette(blue);
     }
     m_webLink->move(544, 644);
@@ -248,10 +248,10 @@ void MainWindow::updateEvaluation()
 {
     if (!m_evaluationWindow || !m_evaluationWindow->isVisible())
         return;
-    // The profiles go by their colours' names, as their combos show them.
+    // The profiles go by their colors' names, as their combos show them.
     m_evaluationWindow->showVerdict(
         pairing::evaluate(m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator),
-        colourNameOf(m_winePanel, QStringLiteral("vino")), colourNameOf(m_foodPanel, QStringLiteral("cibo")));
+        colorNameOf(m_winePanel, QStringLiteral("vino")), colorNameOf(m_foodPanel, QStringLiteral("cibo")));
 }
 
 chartexport::ChartContent MainWindow::chartContent() const
@@ -261,7 +261,7 @@ chartexport::ChartContent MainWindow::chartContent() const
     content.food = m_foodPanel->profile();
     const auto nameOf = [this](const ProfilePanel *panel, const QString &fallback) {
         const QString card = m_cards->cardFile(panel->kind());
-        return card.isEmpty() ? colourNameOf(panel, fallback) : displayedName(QFileInfo(card).fileName());
+        return card.isEmpty() ? colorNameOf(panel, fallback) : displayedName(QFileInfo(card).fileName());
     };
     content.legend = {{nameOf(m_winePanel, QStringLiteral("vino")), content.wines.constFirst().color},
                       {nameOf(m_foodPanel, QStringLiteral("cibo")), content.food.color}};

@@ -29,7 +29,7 @@ class UserDialogs;
 
 // The main window: the chart on the left, the wine and food panels on the
 // right, the logo and three link labels over the chart's corners. Every change
-// of a score or a colour redraws the whole chart at once.
+// of a score or a color redraws the whole chart at once.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     ChartActions *chartActions() const { return m_chartActions; }
     // What the chart shows now, for a copy, a file or a page: the two
     // profiles, and for the legend the names of the cards last loaded or
-    // saved (the colours' names for a side without one).
+    // saved (the colors' names for a side without one).
     chartexport::ChartContent chartContent() const;
     // The one information dialog, built right after the first paint or on
     // the first call, whichever comes first.
@@ -77,7 +77,7 @@ public:
     // still tried; the failures are reported together in one error box.
     void openCards(const QStringList &paths);
 
-    // Undo and redo of the window's steps: a clear, a card load, a colour
+    // Undo and redo of the window's steps: a clear, a card load, a color
     // pick, the typing in one field. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y
     // redo, wherever the focus is in the window.
     QAction *undoAction() const { return m_undoAction; }
@@ -87,7 +87,7 @@ public:
     int redrawCount() const { return m_redrawCount; }
 
     // What a side's clear, load and save buttons do. A clear is one step:
-    // every field to 0, the colour kept, and no card shown.
+    // every field to 0, the color kept, and no card shown.
     void clearSide(ProfileKind kind);
     // Asks for a card of the side's kind and loads it as one step; a card
     // that fails is reported in the error box and changes nothing.

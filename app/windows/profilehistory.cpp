@@ -14,7 +14,7 @@ namespace {
 constexpr int TypingStepId = 1;
 
 // The field that alone differs between two states of a side, from 1; 0 when
-// the colour differs or more than one field does.
+// the color differs or more than one field does.
 int onlyChangedRow(const Profile &before, const Profile &after)
 {
     if (before.color != after.color || before.texts.size() != after.texts.size())

@@ -16,10 +16,10 @@ class CardOperations;
 class ProfilePanel;
 
 // The window's undo history. Each step is one user action on one side: a
-// clear, a card load, a colour pick, or the typing in one score field (its
+// clear, a card load, a color pick, or the typing in one score field (its
 // keys, spin button and arrow keys, merged until another field or another
 // action is used). Undoing a step gives the side back as it was before it:
-// the field texts, the colour and the card it shows as loaded.
+// the field texts, the color and the card it shows as loaded.
 class ProfileHistory final : public QObject
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ private:
     SideState &stateOf(ProfileKind kind);
     SideState currentState(ProfileKind kind) const;
     // A change the panel reported outside any recorded action: typing or a
-    // colour pick.
+    // color pick.
     void panelChanged(ProfileKind kind);
     // Pushes a step from the side's last state to its state now, if they
     // differ; `row` is the field typed in, or 0.

@@ -25,7 +25,7 @@ constexpr int FirstFieldTop = 16;
 constexpr int RowPitch = 24;
 // A caption sits 4 pixels lower than its field.
 constexpr int CaptionDrop = 4;
-// Below the last row: the colour combo, then the clear button, then the
+// Below the last row: the color combo, then the clear button, then the
 // group's bottom margin.
 constexpr int ComboDrop = 4;
 constexpr int ComboHeight = 22;
@@ -80,19 +80,19 @@ struct PanelSetup {
     const char *saveButtonName;
     const char *clearCaption;
     const char *clearButtonName;
-    TColor initialColor;
+    CardColor initialColor;
     const char *colorComboName;
 };
 
 PanelSetup setupFor(ProfileKind kind)
 {
     if (kind == ProfileKind::Wine)
-        return PanelSetup{" Vino ",       "GroupBox1",     WineCharacteristics,    WineCaptions,
-                          "SpeedButton1", "SpeedButton2",  "Cancella scheda vino", "BitBtn1",
-                          clPurple,       "ColorComboBox1"};
-    return PanelSetup{" Cibo ",       "GroupBox2",     FoodCharacteristics,    FoodCaptions,
-                      "SpeedButton3", "SpeedButton4",  "Cancella scheda cibo", "BitBtn2",
-                      clOlive,        "ColorComboBox2"};
+        return PanelSetup{" Vino ",          "GroupBox1",     WineCharacteristics,    WineCaptions,
+                          "SpeedButton1",    "SpeedButton2",  "Cancella scheda vino", "BitBtn1",
+                          CardColor::purple, "ColorComboBox1"};
+    return PanelSetup{" Cibo ",         "GroupBox2",     FoodCharacteristics,    FoodCaptions,
+                      "SpeedButton3",   "SpeedButton4",  "Cancella scheda cibo", "BitBtn2",
+                      CardColor::olive, "ColorComboBox2"};
 }
 
 int fieldTop(int index)

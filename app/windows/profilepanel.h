@@ -15,10 +15,10 @@ class PictureButton;
 class ScoreField;
 
 // One profile on the main window, the wine's or the food's: a group box with
-// a score field and its caption per row, the colour combo, the clear button
+// a score field and its caption per row, the color combo, the clear button
 // and the load and save card buttons. The panel's height follows from its
 // row count. Its focus chain is the fields in row order, the clear button,
-// the colour combo; the arrow keys move round it.
+// the color combo; the arrow keys move round it.
 class ProfilePanel final : public QWidget
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
         // One changed() at the end, when anything changed: an undo or a redo.
         Once,
         // A changed() for each field whose text changes, in row order, then
-        // one for the colour if it changes, as if each were entered in turn:
+        // one for the color if it changes, as if each were entered in turn:
         // a card load.
         EachPart,
     };
@@ -53,14 +53,14 @@ public:
     // The profile as the panel shows it now.
     Profile profile() const;
     // Shows `profile`: every field's text as given, in row order, then the
-    // colour.
+    // color.
     void setProfile(const Profile &profile, ChangeReports reports = ChangeReports::Once);
     // The controls the Tab key visits, in order.
     QList<QWidget *> focusChain() const;
 
     void setDecimalSeparator(QChar separator);
 
-    // Sets every field to 0, in row order; the colour stays. The clear
+    // Sets every field to 0, in row order; the color stays. The clear
     // button leaves it to the window, which makes the clear one undo step.
     void clear();
     // Moves the focus from a control of the chain to the next (or previous)
@@ -69,7 +69,7 @@ public:
     bool moveFocus(QWidget *from, bool forward);
 
 signals:
-    // A score or the colour has changed.
+    // A score or the color has changed.
     void changed();
     void loadRequested();
     void saveRequested();

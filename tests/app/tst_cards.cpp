@@ -23,9 +23,9 @@
 
 #include <memory>
 
+using nettarin::CardColor;
 using nettarin::Profile;
 using nettarin::ProfileKind;
-using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
@@ -39,8 +39,8 @@ namespace {
 struct WindowState {
     QStringList wine;
     QStringList food;
-    TColor wineColor;
-    TColor foodColor;
+    CardColor wineColor;
+    CardColor foodColor;
     int redraws;
     bool operator==(const WindowState &) const = default;
 };
@@ -49,9 +49,9 @@ char *toString(const WindowState &s)
 {
     return qstrdup(QStringLiteral("wine %1 %2 food %3 %4 redraws %5")
                        .arg(s.wine.join(u'|'))
-                       .arg(s.wineColor)
+                       .arg(s.wineColor.value())
                        .arg(s.food.join(u'|'))
-                       .arg(s.foodColor)
+                       .arg(s.foodColor.value())
                        .arg(s.redraws)
                        .toUtf8()
                        .constData());
@@ -78,11 +78,11 @@ private slots:
     void overwriteIsAskedOnlyForAnExistingFile();
     void oddTextsRoundTrip();
     void longLinesSurviveALoadAndASave();
-    void loadSetsFieldsOneByOneThenTheColour();
+    void loadSetsFieldsOneByOneThenTheColor();
     void cardEqualToTheWindowRedrawsNothing();
     void failingCardsChangeNothing_data();
     void failingCardsChangeNothing();
-    void foodCardAsWineCardGivesAColourOutsideTheList();
+    void foodCardAsWineCardGivesAColorOutsideTheList();
     void failedSavesReportAndKeepTheWindow_data();
     void failedSavesReportAndKeepTheWindow();
     void cardThatFailedToLoadCanBeSavedAtOnce();
@@ -264,13 +264,13 @@ void TestCards::oddTextsRoundTrip()
     m_dialogs.nextFileName = path("odd.vvv");
     click(Button::SaveWine);
     m_form->clearSide(ProfileKind::Wine);
-    m_form->winePanel()->colorCombo()->setColor(nettarin::clRed);
+    m_form->winePanel()->colorCombo()->setColor(nettarin::CardColor::red);
     QCOMPARE(m_form->winePanel()->profile().texts, QStringList(9, QStringLiteral("0")));
 
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
     QCOMPARE(m_form->winePanel()->profile().texts, odd);
-    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clPurple);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::CardColor::purple);
 }
 
 void TestCards::longLinesSurviveALoadAndASave()
@@ -288,11 +288,11 @@ void TestCards::longLinesSurviveALoadAndASave()
     QCOMPARE(readAll(path("long.vvv")), content);
 }
 
-void TestCards::loadSetsFieldsOneByOneThenTheColour()
+void TestCards::loadSetsFieldsOneByOneThenTheColor()
 {
     QVERIFY(writeFile(path("w.vvv"), cardLines({"1", "0", "3", "0", "5", "0", "0", "0", "9", "clTeal"})));
     // Record, at every redraw, what the window held.
-    QList<QPair<QStringList, TColor>> seen;
+    QList<QPair<QStringList, CardColor>> seen;
     const int before = m_form->redrawCount();
     auto record = [&] {
         seen.append({m_form->winePanel()->profile().texts, m_form->winePanel()->colorCombo()->color()});
@@ -304,14 +304,14 @@ void TestCards::loadSetsFieldsOneByOneThenTheColour()
     m_dialogs.nextFileName = path("w.vvv");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
-    // Four fields change, then the colour: five redraws, in row order.
+    // Four fields change, then the color: five redraws, in row order.
     QCOMPARE(m_form->redrawCount() - before, 5);
     QCOMPARE(seen.size(), 5);
     QCOMPARE(seen[0].first, QStringList({"1", "0", "0", "0", "0", "0", "0", "0", "0"}));
     QCOMPARE(seen[2].first, QStringList({"1", "0", "3", "0", "5", "0", "0", "0", "0"}));
-    QCOMPARE(seen[3].second, nettarin::clPurple);
+    QCOMPARE(seen[3].second, nettarin::CardColor::purple);
     QCOMPARE(seen[4].first, QStringList({"1", "0", "3", "0", "5", "0", "0", "0", "9"}));
-    QCOMPARE(seen[4].second, nettarin::clTeal);
+    QCOMPARE(seen[4].second, nettarin::CardColor::teal);
 }
 
 void TestCards::cardEqualToTheWindowRedrawsNothing()
@@ -354,17 +354,17 @@ void TestCards::failingCardsChangeNothing()
     QCOMPARE(readAll(path("bad.vvv")), content);
 }
 
-void TestCards::foodCardAsWineCardGivesAColourOutsideTheList()
+void TestCards::foodCardAsWineCardGivesAColorOutsideTheList()
 {
     QVERIFY(writeFile(path("f.aaa"), cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "5", "0", "clOlive"})));
     m_dialogs.nextFileName = path("f.aaa");
     click(Button::LoadWine);
     QCOMPARE(m_dialogs.errors, QStringList());
     QCOMPARE(m_form->winePanel()->profile().texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    QCOMPARE(m_form->winePanel()->colorCombo()->color(), TColor(0x00000005));
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), CardColor(0x00000005));
     QCOMPARE(m_form->winePanel()->colorCombo()->currentIndex(), -1);
 
-    // A save writes the colour back as it is.
+    // A save writes the color back as it is.
     m_dialogs.nextFileName = path("back.vvv");
     click(Button::SaveWine);
     QCOMPARE(readAll(path("back.vvv")), cardLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "$00000005"}));

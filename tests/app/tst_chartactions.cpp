@@ -48,22 +48,21 @@ const char *const FoodCard = "3\r\n6\r\n2\r\n0\r\n5\r\n1\r\n0\r\n4\r\n10\r\n7\r\
 const QList<QPoint> WineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
 const QList<QPoint> FoodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
 
-// The name of the profile colour a pixel is close to, or its value.
-QString colourName(const QColor &colour)
+// The name of the profile color a pixel is close to, or its value.
+QString colorName(const QColor &color)
 {
     const struct {
         const char *name;
-        QColor colour;
+        QColor color;
     } known[] = {{"purple", QColor(128, 0, 128)}, {"olive", QColor(128, 128, 0)}, {"white", QColor(255, 255, 255)},
                  {"teal", QColor(0, 128, 128)},   {"black", QColor(0, 0, 0)},     {"red", QColor(255, 0, 0)}};
     for (const auto &k : known) {
-        const int distance = std::max({std::abs(colour.red() - k.colour.red()),
-                                       std::abs(colour.green() - k.colour.green()),
-                                       std::abs(colour.blue() - k.colour.blue())});
+        const int distance = std::max({std::abs(color.red() - k.color.red()), std::abs(color.green() - k.color.green()),
+                                       std::abs(color.blue() - k.color.blue())});
         if (distance <= 12)
             return QString::fromLatin1(k.name);
     }
-    return colour.name();
+    return color.name();
 }
 
 QByteArray readAll(const QString &path)
@@ -100,7 +99,7 @@ private slots:
     void printPutsTheChartCentredOnThePage();
     void cancelledPrintWritesNothing();
     void failedPrintShowsTheError();
-    void legendNamesTheCardsOrTheColours();
+    void legendNamesTheCardsOrTheColors();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -283,7 +282,7 @@ void TestChartActions::copyPutsTheChartOnTheClipboardAtTwiceTheDensity()
     QCOMPARE(image.size(), QSize(1320, 1320));
     // Drawn at twice the density, not enlarged: the 4-pixel line is 8
     // pixels wide with antialiased edges, so both device pixels of a vertex
-    // are the profile's colour.
+    // are the profile's color.
     for (const QPoint &p : WineVertices) {
         QCOMPARE(image.pixelColor(p * 2), QColor(128, 0, 128));
         QCOMPARE(image.pixelColor(p * 2 + QPoint(1, 1)), QColor(128, 0, 128));
@@ -307,9 +306,9 @@ void TestChartActions::copyPutsTheChartOnTheClipboardAtTwiceTheDensity()
         svg.render(&painter);
     }
     for (const QPoint &p : WineVertices)
-        QCOMPARE(colourName(drawn.pixelColor(p)), QStringLiteral("purple"));
+        QCOMPARE(colorName(drawn.pixelColor(p)), QStringLiteral("purple"));
     for (const QPoint &p : FoodVertices)
-        QCOMPARE(colourName(drawn.pixelColor(p)), QStringLiteral("olive"));
+        QCOMPARE(colorName(drawn.pixelColor(p)), QStringLiteral("olive"));
 }
 
 // clang-format off
@@ -317,7 +316,7 @@ void TestChartActions::copyFollowsTheWindow_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("color");
 
     QTest::newRow("a colour picked for the wine") << "wine in Teal" << WineVertices[1] << "teal";
     QTest::newRow("a colour picked for the dish") << "dish in Red" << FoodVertices[3] << "red";
@@ -331,13 +330,13 @@ void TestChartActions::copyFollowsTheWindow()
 {
     QFETCH(QString, change);
     QFETCH(QPoint, at);
-    QFETCH(QString, colour);
+    QFETCH(QString, color);
 
     openWorkedExample();
     if (change == u"wine in Teal")
-        m_window->winePanel()->colorCombo()->setColor(nettarin::clTeal);
+        m_window->winePanel()->colorCombo()->setColor(nettarin::CardColor::teal);
     else if (change == u"dish in Red")
-        m_window->foodPanel()->colorCombo()->setColor(nettarin::clRed);
+        m_window->foodPanel()->colorCombo()->setColor(nettarin::CardColor::red);
     else if (change == u"wine cleared")
         m_window->winePanel()->clearButton()->click();
     else
@@ -345,9 +344,9 @@ void TestChartActions::copyFollowsTheWindow()
     m_window->chartActions()->copyAction()->trigger();
     const QImage copied = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")),
                                            "PNG");
-    QCOMPARE(colourName(copied.pixelColor(at * 2 + QPoint(1, 1))), colour);
+    QCOMPARE(colorName(copied.pixelColor(at * 2 + QPoint(1, 1))), color);
     // The window shows the same.
-    QCOMPARE(colourName(nettarin::testing::logicalPixel(m_window->chartView()->canvas().image(), at)), colour);
+    QCOMPARE(colorName(nettarin::testing::logicalPixel(m_window->chartView()->canvas().image(), at)), color);
 }
 
 // clang-format off
@@ -495,13 +494,13 @@ void TestChartActions::printPutsTheChartCentredOnThePage()
         return QPoint(qFloor(left + (p.x() + 0.5) * scale), qFloor(top + (p.y() + 0.5) * scale));
     };
     for (const QPoint &p : WineVertices)
-        QCOMPARE(colourName(page.pixelColor(onPage(p))), QStringLiteral("purple"));
+        QCOMPARE(colorName(page.pixelColor(onPage(p))), QStringLiteral("purple"));
     for (const QPoint &p : FoodVertices)
-        QCOMPARE(colourName(page.pixelColor(onPage(p))), QStringLiteral("olive"));
+        QCOMPARE(colorName(page.pixelColor(onPage(p))), QStringLiteral("olive"));
     // Nothing drawn left of the chart's frame or right of it.
     for (int y = 0; y < page.height(); y += 7) {
-        QCOMPARE(colourName(page.pixelColor(qFloor(left) - 3, y)), QStringLiteral("white"));
-        QCOMPARE(colourName(page.pixelColor(qCeil(left + 660 * scale) + 3, y)), QStringLiteral("white"));
+        QCOMPARE(colorName(page.pixelColor(qFloor(left) - 3, y)), QStringLiteral("white"));
+        QCOMPARE(colorName(page.pixelColor(qCeil(left + 660 * scale) + 3, y)), QStringLiteral("white"));
     }
 
     // The names under it, as text.
@@ -534,7 +533,7 @@ void TestChartActions::failedPrintShowsTheError()
 }
 
 // clang-format off
-void TestChartActions::legendNamesTheCardsOrTheColours()
+void TestChartActions::legendNamesTheCardsOrTheColors()
 {
     const auto names = [this] {
         QStringList list;
@@ -543,7 +542,7 @@ void TestChartActions::legendNamesTheCardsOrTheColours()
         return list;
     };
     QCOMPARE(names(), (QStringList{"Purple", "Olive"}));
-    m_window->foodPanel()->colorCombo()->setColor(nettarin::clRed);
+    m_window->foodPanel()->colorCombo()->setColor(nettarin::CardColor::red);
     QCOMPARE(names(), (QStringList{"Purple", "Red"}));
     openWorkedExample();
     QCOMPARE(names(), (QStringList{"wine.vvv", "dish.aaa"}));

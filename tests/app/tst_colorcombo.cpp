@@ -1,4 +1,4 @@
-// The colour combo: its sixteen entries, the colour in force, when it
+// The color combo: its sixteen entries, the color in force, when it
 // notifies, the keyboard, and what the closed box shows.
 
 #include "app/widgets/colorcombo.h"
@@ -11,13 +11,13 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
-using nettarin::TColor;
+using nettarin::CardColor;
 using nettarin::app::ColorCombo;
 using nettarin::app::ColorEntryDelegate;
 
 namespace {
 
-constexpr TColor OutsideTheList = 0x00123456; // RGB (0x56, 0x34, 0x12)
+constexpr CardColor OutsideTheList(0x00123456); // RGB (0x56, 0x34, 0x12)
 
 // Picks entry `index` from the open list with the mouse, as a user does.
 void pickWithMouse(ColorCombo *combo, int index)
@@ -55,7 +55,7 @@ class TestColorCombo : public QObject
     Q_OBJECT
 
 private slots:
-    void offersTheSixteenColoursInOrder();
+    void offersTheSixteenColorsInOrder();
     void notifiesOnceWhenFirstShown();
 
     void picking_data();
@@ -67,27 +67,27 @@ private slots:
     void setColor_data();
     void setColor();
 
-    void closedBoxShowsTheColour_data();
-    void closedBoxShowsTheColour();
+    void closedBoxShowsTheColor_data();
+    void closedBoxShowsTheColor();
 
     void entryHeightFollowsTheFont_data();
     void entryHeightFollowsTheFont();
 };
 
-void TestColorCombo::offersTheSixteenColoursInOrder()
+void TestColorCombo::offersTheSixteenColorsInOrder()
 {
-    ColorCombo combo(nettarin::clPurple);
+    ColorCombo combo(nettarin::CardColor::purple);
     QStringList names;
-    QList<TColor> colours;
+    QList<qint32> colors;
     for (int i = 0; i < combo.count(); ++i) {
         names << combo.itemText(i);
-        colours << combo.colorAt(i);
+        colors << combo.colorAt(i).value();
     }
     QCOMPARE(names,
              QStringList({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",
                           "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"}));
-    QCOMPARE(colours,
-             QList<TColor>({0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0,
+    QCOMPARE(colors,
+             QList<qint32>({0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080, 0xC0C0C0,
                             0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF}));
     QCOMPARE(combo.isEditable(), false);
 }
@@ -95,9 +95,9 @@ void TestColorCombo::offersTheSixteenColoursInOrder()
 void TestColorCombo::notifiesOnceWhenFirstShown()
 {
     QWidget window;
-    auto *combo = new ColorCombo(nettarin::clOlive, &window);
+    auto *combo = new ColorCombo(nettarin::CardColor::olive, &window);
     QSignalSpy changed(combo, &ColorCombo::changed);
-    QCOMPARE(combo->color(), nettarin::clOlive);
+    QCOMPARE(combo->color(), nettarin::CardColor::olive);
     QCOMPARE(changed.count(), 0);
 
     window.show();
@@ -112,28 +112,28 @@ void TestColorCombo::notifiesOnceWhenFirstShown()
 // clang-format off
 void TestColorCombo::picking_data()
 {
-    QTest::addColumn<TColor>("start");
+    QTest::addColumn<CardColor>("start");
     QTest::addColumn<int>("picked");
     QTest::addColumn<int>("changes");
-    QTest::addColumn<TColor>("expected");
+    QTest::addColumn<CardColor>("expected");
 
-    QTest::newRow("the colour already selected") << nettarin::clPurple << 5 << 0 << nettarin::clPurple;
-    QTest::newRow("another colour") << nettarin::clPurple << 9 << 1 << nettarin::clRed;
-    QTest::newRow("the first entry") << nettarin::clPurple << 0 << 1 << nettarin::clBlack;
+    QTest::newRow("the colour already selected") << nettarin::CardColor::purple << 5 << 0 << nettarin::CardColor::purple;
+    QTest::newRow("another colour") << nettarin::CardColor::purple << 9 << 1 << nettarin::CardColor::red;
+    QTest::newRow("the first entry") << nettarin::CardColor::purple << 0 << 1 << nettarin::CardColor::black;
     QTest::newRow("an entry while a colour outside the list is in force") << OutsideTheList << 5 << 1
-                                                                           << nettarin::clPurple;
+                                                                           << nettarin::CardColor::purple;
 }
 // clang-format on
 
 void TestColorCombo::picking()
 {
-    QFETCH(TColor, start);
+    QFETCH(CardColor, start);
     QFETCH(int, picked);
     QFETCH(int, changes);
-    QFETCH(TColor, expected);
+    QFETCH(CardColor, expected);
 
     QWidget window;
-    auto *combo = new ColorCombo(nettarin::clPurple, &window);
+    auto *combo = new ColorCombo(nettarin::CardColor::purple, &window);
     combo->setGeometry(10, 10, 169, 22);
     QVERIFY(nettarin::testing::showActive(&window));
     combo->setColor(start);
@@ -149,31 +149,31 @@ void TestColorCombo::picking()
 // clang-format off
 void TestColorCombo::keyboard_data()
 {
-    QTest::addColumn<TColor>("start");
+    QTest::addColumn<CardColor>("start");
     QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<TColor>("expected");
+    QTest::addColumn<CardColor>("expected");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("Down moves to the next colour") << nettarin::clPurple << Qt::Key_Down << nettarin::clTeal << 1;
-    QTest::newRow("Up moves to the previous colour") << nettarin::clPurple << Qt::Key_Up << nettarin::clNavy << 1;
-    QTest::newRow("Right acts as Down") << nettarin::clPurple << Qt::Key_Right << nettarin::clTeal << 1;
-    QTest::newRow("Left acts as Up") << nettarin::clPurple << Qt::Key_Left << nettarin::clNavy << 1;
-    QTest::newRow("Up on the first entry stays") << nettarin::clBlack << Qt::Key_Up << nettarin::clBlack << 0;
-    QTest::newRow("Down on the last entry stays") << nettarin::clWhite << Qt::Key_Down << nettarin::clWhite << 0;
-    QTest::newRow("Down from a colour outside the list") << OutsideTheList << Qt::Key_Down << nettarin::clBlack
+    QTest::newRow("Down moves to the next colour") << nettarin::CardColor::purple << Qt::Key_Down << nettarin::CardColor::teal << 1;
+    QTest::newRow("Up moves to the previous colour") << nettarin::CardColor::purple << Qt::Key_Up << nettarin::CardColor::navy << 1;
+    QTest::newRow("Right acts as Down") << nettarin::CardColor::purple << Qt::Key_Right << nettarin::CardColor::teal << 1;
+    QTest::newRow("Left acts as Up") << nettarin::CardColor::purple << Qt::Key_Left << nettarin::CardColor::navy << 1;
+    QTest::newRow("Up on the first entry stays") << nettarin::CardColor::black << Qt::Key_Up << nettarin::CardColor::black << 0;
+    QTest::newRow("Down on the last entry stays") << nettarin::CardColor::white << Qt::Key_Down << nettarin::CardColor::white << 0;
+    QTest::newRow("Down from a colour outside the list") << OutsideTheList << Qt::Key_Down << nettarin::CardColor::black
                                                           << 1;
 }
 // clang-format on
 
 void TestColorCombo::keyboard()
 {
-    QFETCH(TColor, start);
+    QFETCH(CardColor, start);
     QFETCH(Qt::Key, key);
-    QFETCH(TColor, expected);
+    QFETCH(CardColor, expected);
     QFETCH(int, changes);
 
     QWidget window;
-    auto *combo = new ColorCombo(nettarin::clPurple, &window);
+    auto *combo = new ColorCombo(nettarin::CardColor::purple, &window);
     QVERIFY(nettarin::testing::showActive(&window));
     combo->setColor(start);
     combo->setFocus();
@@ -191,28 +191,28 @@ void TestColorCombo::keyboard()
 // clang-format off
 void TestColorCombo::setColor_data()
 {
-    QTest::addColumn<TColor>("before");
-    QTest::addColumn<TColor>("next");
+    QTest::addColumn<CardColor>("before");
+    QTest::addColumn<CardColor>("next");
     QTest::addColumn<int>("changes");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("the colour in force and selected") << nettarin::clPurple << nettarin::clPurple << 0 << "Purple";
-    QTest::newRow("another colour of the list") << nettarin::clPurple << nettarin::clLime << 1 << "Lime";
-    QTest::newRow("a colour outside the list empties the box") << nettarin::clPurple << OutsideTheList << 1 << "";
+    QTest::newRow("the colour in force and selected") << nettarin::CardColor::purple << nettarin::CardColor::purple << 0 << "Purple";
+    QTest::newRow("another colour of the list") << nettarin::CardColor::purple << nettarin::CardColor::lime << 1 << "Lime";
+    QTest::newRow("a colour outside the list empties the box") << nettarin::CardColor::purple << OutsideTheList << 1 << "";
     QTest::newRow("the same outside colour again still notifies") << OutsideTheList << OutsideTheList << 1 << "";
-    QTest::newRow("back from outside the list") << OutsideTheList << nettarin::clPurple << 1 << "Purple";
+    QTest::newRow("back from outside the list") << OutsideTheList << nettarin::CardColor::purple << 1 << "Purple";
 }
 // clang-format on
 
 void TestColorCombo::setColor()
 {
-    QFETCH(TColor, before);
-    QFETCH(TColor, next);
+    QFETCH(CardColor, before);
+    QFETCH(CardColor, next);
     QFETCH(int, changes);
     QFETCH(QString, shown);
 
     QWidget window;
-    auto *combo = new ColorCombo(nettarin::clPurple, &window);
+    auto *combo = new ColorCombo(nettarin::CardColor::purple, &window);
     window.show();
     combo->setColor(before);
     QSignalSpy changed(combo, &ColorCombo::changed);
@@ -225,21 +225,21 @@ void TestColorCombo::setColor()
 }
 
 // clang-format off
-void TestColorCombo::closedBoxShowsTheColour_data()
+void TestColorCombo::closedBoxShowsTheColor_data()
 {
-    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<CardColor>("color");
     QTest::addColumn<QColor>("swatch");
     QTest::addColumn<QColor>("frame");
 
-    QTest::newRow("purple") << nettarin::clPurple << QColor(128, 0, 128) << QColor(Qt::black);
-    QTest::newRow("yellow") << nettarin::clYellow << QColor(255, 255, 0) << QColor(Qt::black);
+    QTest::newRow("purple") << nettarin::CardColor::purple << QColor(128, 0, 128) << QColor(Qt::black);
+    QTest::newRow("yellow") << nettarin::CardColor::yellow << QColor(255, 255, 0) << QColor(Qt::black);
     QTest::newRow("outside the list: an empty box") << OutsideTheList << QColor(Qt::white) << QColor(Qt::white);
 }
 // clang-format on
 
-void TestColorCombo::closedBoxShowsTheColour()
+void TestColorCombo::closedBoxShowsTheColor()
 {
-    QFETCH(TColor, colour);
+    QFETCH(CardColor, color);
     QFETCH(QColor, swatch);
     QFETCH(QColor, frame);
 
@@ -248,10 +248,10 @@ void TestColorCombo::closedBoxShowsTheColour()
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
     window.setPalette(palette);
-    auto *combo = new ColorCombo(nettarin::clPurple, &window);
+    auto *combo = new ColorCombo(nettarin::CardColor::purple, &window);
     combo->setGeometry(10, 10, 169, 22);
     window.show();
-    combo->setColor(colour);
+    combo->setColor(color);
 
     const ClosedBox painted = paintClosedBox(combo);
     QCOMPARE(painted.swatch, swatch);
@@ -282,7 +282,7 @@ void TestColorCombo::entryHeightFollowsTheFont()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     font.setBold(true);
-    ColorCombo combo(nettarin::clPurple);
+    ColorCombo combo(nettarin::CardColor::purple);
     combo.setFont(font);
     QStyleOptionViewItem option;
     option.font = font;

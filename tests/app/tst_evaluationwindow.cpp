@@ -358,7 +358,7 @@ void TestEvaluationWindow::legendExplainsEachMark_data()
 }
 // clang-format on
 
-// The legend's marks wear the colours of the rows they explain: in the
+// The legend's marks wear the colors of the rows they explain: in the
 // worked example freshness is 3 over the dish (one beyond its band of 2),
 // persistence 9 over.
 void TestEvaluationWindow::legendExplainsEachMark()
@@ -410,7 +410,7 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
     }
     const QString copied = QApplication::clipboard()->text();
 
-    // The command line on the window's profiles, saved under the colours'
+    // The command line on the window's profiles, saved under the colors'
     // names as the combos show them.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -529,7 +529,7 @@ void TestEvaluationWindow::mainWindowTabChainLeavesTheWindowOut()
     openFromLink();
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     m_form->wineField(1)->setFocus(Qt::OtherFocusReason);
-    // Twenty fields, two clear buttons and two colour combos, then round.
+    // Twenty fields, two clear buttons and two color combos, then round.
     QStringList visited;
     for (int i = 0; i < 24; ++i) {
         nettarin::testing::pressKey(Qt::Key_Tab);

@@ -1,6 +1,6 @@
 // What the window does with input from outside: pasted line breaks, keys
 // with any modifiers and characters the typing filter does not know, the
-// mouse wheel over a colour combo, markup in the error box, a field set to
+// mouse wheel over a color combo, markup in the error box, a field set to
 // the text it already has, and the window centred by its frame.
 
 #include "app/dialogs/qtuserdialogs.h"
@@ -29,9 +29,9 @@
 #include <functional>
 #include <memory>
 
+using nettarin::CardColor;
 using nettarin::Profile;
 using nettarin::ProfileKind;
-using nettarin::TColor;
 using nettarin::app::ColorCombo;
 using nettarin::app::MainWindow;
 using nettarin::app::ScoreField;
@@ -93,8 +93,8 @@ private slots:
     void keysGoThroughTheFilter();
     void shortcutsKeepTheirMeaning();
 
-    void wheelOverAColourCombo_data();
-    void wheelOverAColourCombo();
+    void wheelOverAColorCombo_data();
+    void wheelOverAColorCombo();
 
     void errorBoxShowsPlainText_data();
     void errorBoxShowsPlainText();
@@ -332,7 +332,7 @@ void TestInputGuards::shortcutsKeepTheirMeaning()
 }
 
 // clang-format off
-void TestInputGuards::wheelOverAColourCombo_data()
+void TestInputGuards::wheelOverAColorCombo_data()
 {
     QTest::addColumn<bool>("wine");
     QTest::addColumn<bool>("focused");
@@ -345,7 +345,7 @@ void TestInputGuards::wheelOverAColourCombo_data()
 }
 // clang-format on
 
-void TestInputGuards::wheelOverAColourCombo()
+void TestInputGuards::wheelOverAColorCombo()
 {
     QFETCH(bool, wine);
     QFETCH(bool, focused);
@@ -357,7 +357,7 @@ void TestInputGuards::wheelOverAColourCombo()
         combo->setFocus(Qt::TabFocusReason);
     const QString focusBefore = focusName();
     QCOMPARE(focusBefore, focused ? combo->objectName() : QStringLiteral("V1"));
-    const TColor colourBefore = combo->color();
+    const CardColor colorBefore = combo->color();
     const int indexBefore = combo->currentIndex();
     const int redrawsBefore = m_form->redrawCount();
     WheelCounter window(m_form.get());
@@ -366,7 +366,7 @@ void TestInputGuards::wheelOverAColourCombo()
         turnWheel(combo, notches > 0 ? 1 : -1);
     QCoreApplication::processEvents();
 
-    QCOMPARE(combo->color(), colourBefore);
+    QCOMPARE(combo->color(), colorBefore);
     QCOMPARE(combo->currentIndex(), indexBefore);
     QCOMPARE(focusName(), focusBefore);
     QCOMPARE(m_form->redrawCount(), redrawsBefore);

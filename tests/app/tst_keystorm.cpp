@@ -1,5 +1,5 @@
 // A long, seeded storm of real key events, pastes (blocks of lines too),
-// spin-button presses, clicks and wheel turns over the colour combos on the
+// spin-button presses, clicks and wheel turns over the color combos on the
 // main window. After every step: each field holds exactly the
 // text the step should leave, no field holds a text the typing filter would
 // have refused unless it was pasted, every change redrew the chart once, the
@@ -37,9 +37,9 @@
 #include <memory>
 #include <optional>
 
+using nettarin::CardColor;
 using nettarin::Profile;
 using nettarin::ProfileKind;
-using nettarin::TColor;
 using nettarin::app::ColorCombo;
 using nettarin::app::MainWindow;
 using nettarin::app::ScoreField;
@@ -239,10 +239,10 @@ enum class Action {
     Return,
     SpinButton,
     ClickIntoField,
-    ColourListEscape,
-    ColourListPick,
+    ColorListEscape,
+    ColorListPick,
     ClickClearButton,
-    ClickColourList,
+    ClickColorList,
     Wheel,
 };
 
@@ -265,10 +265,10 @@ constexpr std::array<WeightedAction, 17> Actions{{
     {Action::Return, 2},
     {Action::SpinButton, 10},
     {Action::ClickIntoField, 4},
-    {Action::ColourListEscape, 1},
-    {Action::ColourListPick, 2},
+    {Action::ColorListEscape, 1},
+    {Action::ColorListPick, 2},
     {Action::ClickClearButton, 2},
-    {Action::ClickColourList, 3},
+    {Action::ClickColorList, 3},
     {Action::Wheel, 3},
 }};
 // clang-format on
@@ -336,7 +336,7 @@ private:
     void clearExpected(QStringList &expected, ProfileKind kind) const;
 
     // Under the offscreen platform no window manager gives the activation
-    // back to the window when a colour list closes; do what it would.
+    // back to the window when a color list closes; do what it would.
     void afterListClosed();
 
     void checkChart();
@@ -437,7 +437,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         }
         QTest::keyClick(nettarin::testing::keyTarget(), c.toLatin1());
         if (QApplication::activePopupWidget()) {
-            // Space opens a colour list; Escape only closes it again.
+            // Space opens a color list; Escape only closes it again.
             nettarin::testing::pressKey(Qt::Key_Escape);
             afterListClosed();
             return QStringLiteral("type '%1' in %2, which opened its list; Escape").arg(c, where);
@@ -552,7 +552,7 @@ QString TestKeyStorm::act(Expectation &expectation)
         QTest::mouseClick(button, Qt::LeftButton);
         return QStringLiteral("click %1 from %2").arg(button->objectName(), where);
     }
-    case Action::ClickColourList: {
+    case Action::ClickColorList: {
         ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo()
                                                      : m_form->foodPanel()->colorCombo();
         QTest::mouseClick(combo, Qt::LeftButton);
@@ -571,21 +571,21 @@ QString TestKeyStorm::act(Expectation &expectation)
         return QStringLiteral("click %1 from %2, %3").arg(combo->objectName(), where, pick ? "move, Return" : "Escape");
     }
     case Action::Wheel: {
-        // The wheel over a colour combo changes nothing and moves no focus.
+        // The wheel over a color combo changes nothing and moves no focus.
         ColorCombo *combo = m_random.bounded(2) == 0 ? m_form->winePanel()->colorCombo()
                                                      : m_form->foodPanel()->colorCombo();
         const int pick = int(m_random.bounded(4));
         const int turn = pick < 2 ? pick - 2 : pick - 1; // -2, -1, 1 or 2
-        const TColor colour = combo->color();
+        const CardColor color = combo->color();
         nettarin::testing::turnWheel(combo, turn);
-        if (combo->color() != colour)
+        if (combo->color() != color)
             QTest::qFail("the wheel changed a colour", __FILE__, __LINE__);
         else if (QApplication::focusWidget() != focus)
             QTest::qFail("the wheel moved the focus", __FILE__, __LINE__);
         return QStringLiteral("wheel %1 over %2 from %3").arg(turn).arg(combo->objectName(), where);
     }
-    case Action::ColourListEscape:
-    case Action::ColourListPick: {
+    case Action::ColorListEscape:
+    case Action::ColorListPick: {
         auto *combo = qobject_cast<ColorCombo *>(focus);
         if (!combo)
             return QStringLiteral("(no colour list to open from %1)").arg(where);
@@ -594,7 +594,7 @@ QString TestKeyStorm::act(Expectation &expectation)
             QTest::qFail("F4 opened no colour list", __FILE__, __LINE__);
             return QStringLiteral("F4 on %1").arg(where);
         }
-        if (action == Action::ColourListEscape) {
+        if (action == Action::ColorListEscape) {
             // Escape only closes the list: nothing is cleared.
             nettarin::testing::pressKey(Qt::Key_Escape);
             afterListClosed();
@@ -631,16 +631,16 @@ void TestKeyStorm::checkChart()
     const Profile food = m_form->foodPanel()->profile();
     const Polygon winePolygon = polygonOf(wine.texts, WineVertices, m_separator);
     const Polygon foodPolygon = polygonOf(food.texts, FoodVertices, m_separator);
-    const QColor wineColour = nettarin::chart::resolveColor(wine.color);
-    const QColor foodColour = nettarin::chart::resolveColor(food.color);
+    const QColor wineColor = nettarin::chart::resolveColor(wine.color);
+    const QColor foodColor = nettarin::chart::resolveColor(food.color);
     const QImage &image = m_form->chartView()->canvas().image();
     auto pixel = [&image](QPoint p) { return nettarin::testing::logicalPixel(image, p); };
     static const Polygon NoPolygon;
 
-    // Is there a ring in this colour near the point: a centre within the
+    // Is there a ring in this color near the point: a centre within the
     // tolerance whose four ring points, where the other polygon does not
-    // cover them, all show the colour?
-    auto ringNear = [&](QPointF expected, const QColor &colour, const Polygon &other) {
+    // cover them, all show the color?
+    auto ringNear = [&](QPointF expected, const QColor &color, const Polygon &other) {
         const int reach = int(std::ceil(VertexTolerance));
         for (int dy = -reach; dy <= reach; ++dy) {
             for (int dx = -reach; dx <= reach; ++dx) {
@@ -653,7 +653,7 @@ void TestKeyStorm::checkChart()
                     if (underPolygon(p, other))
                         continue;
                     ++seen;
-                    all = all && pixel(p) == colour;
+                    all = all && pixel(p) == color;
                 }
                 if (seen > 0 && all)
                     return true;
@@ -665,30 +665,29 @@ void TestKeyStorm::checkChart()
 
     // The food polygon lies on top: each of its vertices shows a ring.
     for (const QPointF &vertex : foodPolygon.vertices)
-        QVERIFY2(ringNear(vertex, foodColour, NoPolygon), qPrintable("no food ring near " + where(vertex)));
+        QVERIFY2(ringNear(vertex, foodColor, NoPolygon), qPrintable("no food ring near " + where(vertex)));
     // The wine rings show where the food polygon does not cover them.
     for (const QPointF &vertex : winePolygon.vertices) {
         bool covered = true;
         for (const QPoint &p : ringPoints(vertex.toPoint()))
             covered = covered && underPolygon(p, foodPolygon);
         if (!covered)
-            QVERIFY2(ringNear(vertex, wineColour, foodPolygon), qPrintable("no wine ring near " + where(vertex)));
+            QVERIFY2(ringNear(vertex, wineColor, foodPolygon), qPrintable("no wine ring near " + where(vertex)));
     }
     // A profile whose first vertex is 0 draws nothing: none of its other
-    // vertices shows a ring in its colour (where that colour can be told
+    // vertices shows a ring in its color (where that color can be told
     // from the frame and the other polygon).
-    const auto checkAbsent = [&](const Polygon &polygon, const QColor &colour, const Polygon &other,
-                                 const QColor &otherColour) {
+    const auto checkAbsent = [&](const Polygon &polygon, const QColor &color, const Polygon &other,
+                                 const QColor &otherColor) {
         // Greys are also the edges of the black frame lines.
-        const bool grey = colour.red() == colour.green() && colour.green() == colour.blue();
-        if (!polygon.vertices.isEmpty() || grey || colour == otherColour)
+        const bool grey = color.red() == color.green() && color.green() == color.blue();
+        if (!polygon.vertices.isEmpty() || grey || color == otherColor)
             return;
         for (const QPointF &vertex : polygon.candidates)
-            QVERIFY2(!ringNear(vertex, colour, other),
-                     qPrintable("a ring of an undrawn profile near " + where(vertex)));
+            QVERIFY2(!ringNear(vertex, color, other), qPrintable("a ring of an undrawn profile near " + where(vertex)));
     };
-    checkAbsent(winePolygon, wineColour, foodPolygon, foodColour);
-    checkAbsent(foodPolygon, foodColour, winePolygon, wineColour);
+    checkAbsent(winePolygon, wineColor, foodPolygon, foodColor);
+    checkAbsent(foodPolygon, foodColor, winePolygon, wineColor);
 }
 
 void TestKeyStorm::checkResponsive()
@@ -741,8 +740,8 @@ void TestKeyStorm::storm()
     QStringList trail;
     for (int step = 0; step < steps; ++step) {
         const QStringList before = allTexts();
-        const TColor wineColourBefore = m_form->winePanel()->colorCombo()->color();
-        const TColor foodColourBefore = m_form->foodPanel()->colorCombo()->color();
+        const CardColor wineColorBefore = m_form->winePanel()->colorCombo()->color();
+        const CardColor foodColorBefore = m_form->foodPanel()->colorCombo()->color();
         ScoreField *focusBefore = focusedField();
         const int redrawsBefore = m_form->redrawCount();
         const int refusalsBefore = refusals;
@@ -785,13 +784,13 @@ void TestKeyStorm::storm()
         if (failed())
             return;
 
-        // One redraw for each change of a text or a colour, none without
+        // One redraw for each change of a text or a color, none without
         // (a digit typed over the same digit selected changes nothing).
         int changes = expectation.hiddenChanges;
         for (int i = 0; i < all.size(); ++i)
             changes += before[i] != after[i] ? 1 : 0;
-        changes += m_form->winePanel()->colorCombo()->color() != wineColourBefore ? 1 : 0;
-        changes += m_form->foodPanel()->colorCombo()->color() != foodColourBefore ? 1 : 0;
+        changes += m_form->winePanel()->colorCombo()->color() != wineColorBefore ? 1 : 0;
+        changes += m_form->foodPanel()->colorCombo()->color() != foodColorBefore ? 1 : 0;
         QCOMPARE(m_form->redrawCount() - redrawsBefore, changes);
         if (failed())
             return;

@@ -31,7 +31,7 @@
 #include <cstdlib>
 #include <memory>
 
-using nettarin::TColor;
+using nettarin::CardColor;
 using nettarin::app::ClearButton;
 using nettarin::app::ColorCombo;
 using nettarin::app::LinkLabel;
@@ -84,13 +84,13 @@ private slots:
 
     void everyChangeRedraws_data();
     void everyChangeRedraws();
-    void chartShowsTheFieldsAndColours();
+    void chartShowsTheFieldsAndColors();
     void chartLooksLikeTheChartDrawnDirectly_data();
     void chartLooksLikeTheChartDrawnDirectly();
 
     void escape_data();
     void escape();
-    void escapeWithAColourListOpenOnlyClosesIt();
+    void escapeWithAColorListOpenOnlyClosesIt();
 
     void enterAndSpace_data();
     void enterAndSpace();
@@ -135,8 +135,8 @@ void TestMainWindow::startsWithZeroScoresPurpleAndOlive()
 {
     QCOMPARE(texts(m_form->winePanel()->profile()), zeros(9));
     QCOMPARE(texts(m_form->foodPanel()->profile()), zeros(11));
-    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clPurple);
-    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::clOlive);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::CardColor::purple);
+    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::CardColor::olive);
     QVERIFY(m_form->infoDialog());
     QCOMPARE(m_form->infoDialog()->isVisible(), false);
     // Building the window and drawing the frame redraws nothing.
@@ -347,7 +347,7 @@ void TestMainWindow::clearing()
     QFETCH(QStringList, foodAfter);
 
     m_form->show();
-    m_form->winePanel()->colorCombo()->setColor(nettarin::clRed);
+    m_form->winePanel()->colorCombo()->setColor(nettarin::CardColor::red);
     setTexts(before);
     const int redrawsBefore = m_form->redrawCount();
 
@@ -356,9 +356,9 @@ void TestMainWindow::clearing()
     QCOMPARE(m_form->redrawCount() - redrawsBefore, redraws);
     QCOMPARE(texts(m_form->winePanel()->profile()), wineAfter);
     QCOMPARE(texts(m_form->foodPanel()->profile()), foodAfter);
-    // A clear never touches the colours.
-    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::clRed);
-    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::clOlive);
+    // A clear never touches the colors.
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), nettarin::CardColor::red);
+    QCOMPARE(m_form->foodPanel()->colorCombo()->color(), nettarin::CardColor::olive);
     QCOMPARE(m_form->isVisible(), true);
 }
 
@@ -414,7 +414,7 @@ void TestMainWindow::everyChangeRedraws()
     QCOMPARE(m_form->redrawCount() - before, redraws);
 }
 
-void TestMainWindow::chartShowsTheFieldsAndColours()
+void TestMainWindow::chartShowsTheFieldsAndColors()
 {
     m_form->show();
     // Wine 6 7 5 3 4 8 2 6 9 and food 3 6 2 0 5 1 0 4 10 7 0.
@@ -423,23 +423,23 @@ void TestMainWindow::chartShowsTheFieldsAndColours()
               {"A6", "1"}, {"A7", "0"}, {"A8", "4"}, {"A9", "10"}, {"A10", "7"}, {"A11", "0"}});
     const QList<QPoint> wineVertices{{351, 62}, {518, 419}, {443, 427}, {243, 410}, {115, 435}, {308, 152}};
     const QList<QPoint> foodVertices{{358, 506}, {306, 475}, {244, 246}, {541, 119}, {527, 259}};
-    auto colourAt = [this](QPoint p) {
+    auto colorAt = [this](QPoint p) {
         return nettarin::testing::logicalPixel(m_form->chartView()->canvas().image(), p);
     };
     for (const QPoint &p : wineVertices)
-        QCOMPARE(colourAt(p), QColor(128, 0, 128));
+        QCOMPARE(colorAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)
-        QCOMPARE(colourAt(p), QColor(128, 128, 0));
+        QCOMPARE(colorAt(p), QColor(128, 128, 0));
 
-    m_form->foodPanel()->colorCombo()->setColor(nettarin::clBlue);
+    m_form->foodPanel()->colorCombo()->setColor(nettarin::CardColor::blue);
     for (const QPoint &p : foodVertices)
-        QCOMPARE(colourAt(p), QColor(0, 0, 255));
+        QCOMPARE(colorAt(p), QColor(0, 0, 255));
 
     m_form->clearSide(nettarin::ProfileKind::Wine);
     for (const QPoint &p : wineVertices)
-        QCOMPARE_NE(colourAt(p), QColor(128, 0, 128));
+        QCOMPARE_NE(colorAt(p), QColor(128, 0, 128));
     for (const QPoint &p : foodVertices)
-        QCOMPARE(colourAt(p), QColor(0, 0, 255));
+        QCOMPARE(colorAt(p), QColor(0, 0, 255));
 }
 
 // clang-format off
@@ -447,21 +447,21 @@ void TestMainWindow::chartLooksLikeTheChartDrawnDirectly_data()
 {
     QTest::addColumn<QStringList>("wine");
     QTest::addColumn<QStringList>("food");
-    QTest::addColumn<TColor>("wineColour");
-    QTest::addColumn<TColor>("foodColour");
+    QTest::addColumn<CardColor>("wineColor");
+    QTest::addColumn<CardColor>("foodColor");
 
     const auto list = [](const char *spaced) { return QString::fromLatin1(spaced).split(QLatin1Char(' ')); };
     QTest::newRow("the worked example") << list("6 7 5 3 4 8 2 6 9") << list("3 6 2 0 5 1 0 4 10 7 0")
-                                        << nettarin::clMaroon << nettarin::clNavy;
+                                        << nettarin::CardColor::maroon << nettarin::CardColor::navy;
     QTest::newRow("every vertex at 1") << list("1 1 1 1 1 1 1 1 1") << list("1 1 1 1 1 1 1 1 1 1 1")
-                                       << nettarin::clPurple << nettarin::clOlive;
+                                       << nettarin::CardColor::purple << nettarin::CardColor::olive;
     QTest::newRow("every vertex at 10") << list("10 10 10 10 10 10 10 10 10")
-                                        << list("10 10 10 10 10 10 10 10 10 10 10") << nettarin::clRed
-                                        << nettarin::clBlue;
+                                        << list("10 10 10 10 10 10 10 10 10 10 10") << nettarin::CardColor::red
+                                        << nettarin::CardColor::blue;
     QTest::newRow("a lone first vertex each")
-        << list("5 0 0 0 0 0 0 0 0") << list("0 0 0 0 0 0 0 0 0 0 7") << nettarin::clGreen << nettarin::clFuchsia;
+        << list("5 0 0 0 0 0 0 0 0") << list("0 0 0 0 0 0 0 0 0 0 7") << nettarin::CardColor::green << nettarin::CardColor::fuchsia;
     QTest::newRow("a wine without its first vertex draws nothing")
-        << list("0 4 4 4 4 4 4 4 0") << list("2 2 9 9 9 9 2 9 2 9 2") << nettarin::clTeal << nettarin::clBlack;
+        << list("0 4 4 4 4 4 4 4 0") << list("2 2 9 9 9 9 2 9 2 9 2") << nettarin::CardColor::teal << nettarin::CardColor::black;
 }
 // clang-format on
 
@@ -472,12 +472,12 @@ void TestMainWindow::chartLooksLikeTheChartDrawnDirectly()
 {
     QFETCH(QStringList, wine);
     QFETCH(QStringList, food);
-    QFETCH(TColor, wineColour);
-    QFETCH(TColor, foodColour);
+    QFETCH(CardColor, wineColor);
+    QFETCH(CardColor, foodColor);
 
     m_form->show();
-    m_form->winePanel()->colorCombo()->setColor(wineColour);
-    m_form->foodPanel()->colorCombo()->setColor(foodColour);
+    m_form->winePanel()->colorCombo()->setColor(wineColor);
+    m_form->foodPanel()->colorCombo()->setColor(foodColor);
     for (int row = 1; row <= 9; ++row)
         m_form->wineField(row)->setText(wine[row - 1]);
     for (int row = 1; row <= 11; ++row)
@@ -489,9 +489,9 @@ void TestMainWindow::chartLooksLikeTheChartDrawnDirectly()
     direct.fill(Qt::white);
     {
         nettarin::chart::ChartCanvas canvas(&direct);
-        canvas.setFontColor(nettarin::clBlack);
-        nettarin::chart::drawPairingChart(canvas, nettarin::Profile{nettarin::ProfileKind::Wine, wine, wineColour},
-                                          nettarin::Profile{nettarin::ProfileKind::Food, food, foodColour},
+        canvas.setFontColor(nettarin::CardColor::black);
+        nettarin::chart::drawPairingChart(canvas, nettarin::Profile{nettarin::ProfileKind::Wine, wine, wineColor},
+                                          nettarin::Profile{nettarin::ProfileKind::Food, food, foodColor},
                                           m_form->decimalSeparator());
     }
     QCOMPARE(shown.size(), direct.size());
@@ -565,7 +565,7 @@ void TestMainWindow::escape()
     QCOMPARE(m_form->isVisible(), true);
 }
 
-void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
+void TestMainWindow::escapeWithAColorListOpenOnlyClosesIt()
 {
     QVERIFY(nettarin::testing::showActive(m_form.get()));
     setTexts({{"V4", "6"}});
@@ -579,7 +579,7 @@ void TestMainWindow::escapeWithAColourListOpenOnlyClosesIt()
     QTRY_COMPARE(combo->view()->isVisible(), false);
     QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("6"));
     QCOMPARE(m_form->redrawCount(), redrawsBefore);
-    QCOMPARE(combo->color(), nettarin::clOlive);
+    QCOMPARE(combo->color(), nettarin::CardColor::olive);
 
     pressKey(Qt::Key_Escape);
     QCOMPARE(field(QStringLiteral("V4"))->text(), QStringLiteral("0"));

@@ -169,7 +169,7 @@ void TestOpenCards::openCards()
 
 void TestOpenCards::openCardsRedrawsOncePerLoadedCard()
 {
-    // As from the card button: each field set and the colour, each redrawn.
+    // As from the card button: each field set and the color, each redrawn.
     const int before = m_window->redrawCount();
     m_window->openCards({path(QStringLiteral("a.vvv"))});
     const int afterWine = m_window->redrawCount();

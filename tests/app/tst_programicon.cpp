@@ -1,4 +1,4 @@
-// The program's icon: a 32 x 32 radar screen in the classic 16 colours,
+// The program's icon: a 32 x 32 radar screen in the classic 16 colors,
 // transparent outside its disc.
 
 #include "app/look/programicon.h"
@@ -17,7 +17,7 @@ using nettarin::app::programIconPixmap;
 
 namespace {
 
-// The 16 colours of the classic palette.
+// The 16 colors of the classic palette.
 const QSet<QRgb> kClassicPalette{
     qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
     qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
@@ -49,7 +49,7 @@ class TestProgramIcon : public QObject
 private slots:
     void sizeAndIcon();
     void opaqueOnlyOnTheDisc();
-    void onlyClassicColours();
+    void onlyClassicColors();
     void radarFeatures_data();
     void radarFeatures();
     void redEchoes();
@@ -82,7 +82,7 @@ void TestProgramIcon::opaqueOnlyOnTheDisc()
     QCOMPARE(paintedOutside, QStringList());
 }
 
-void TestProgramIcon::onlyClassicColours()
+void TestProgramIcon::onlyClassicColors()
 {
     const QImage image = iconImage();
     QStringList foreign;
@@ -102,10 +102,10 @@ void TestProgramIcon::radarFeatures_data()
 {
     QTest::addColumn<QPoint>("start");
     QTest::addColumn<QPoint>("step");
-    QTest::addColumn<QStringList>("colours");
+    QTest::addColumn<QStringList>("colors");
 
     // Walking from next to the centre (15.5, 15.5) out to the edge: the
-    // colours met, each run of equal pixels named once.
+    // colors met, each run of equal pixels named once.
     const QStringList ringsAndRim{QStringLiteral("silver"), QStringLiteral("black"), QStringLiteral("silver"),
                                   QStringLiteral("black"),  QStringLiteral("silver"), QStringLiteral("black")};
     QTest::newRow("leftward: two rings and the rim") << QPoint(14, 15) << QPoint(-1, 0) << ringsAndRim;
@@ -122,7 +122,7 @@ void TestProgramIcon::radarFeatures()
 {
     QFETCH(QPoint, start);
     QFETCH(QPoint, step);
-    QFETCH(QStringList, colours);
+    QFETCH(QStringList, colors);
 
     const QImage image = iconImage();
     const QHash<QRgb, QString> names{
@@ -138,7 +138,7 @@ void TestProgramIcon::radarFeatures()
         if (met.isEmpty() || met.constLast() != name)
             met << name;
     }
-    QCOMPARE(met, colours);
+    QCOMPARE(met, colors);
 }
 
 void TestProgramIcon::redEchoes()

@@ -38,7 +38,7 @@ enum class Action {
     WineCardButton,
     FoodCardButton,
     TypeSevenThenFiveInV1,
-    PickNextWineColour,
+    PickNextWineColor,
     ArrowUpTwiceInA2,
 };
 
@@ -117,8 +117,7 @@ QStringList TestUndo::state() const
     QStringList lines;
     for (const ProfilePanel *panel : {m_window->winePanel(), m_window->foodPanel()}) {
         const nettarin::Profile profile = panel->profile();
-        lines.append(profile.texts.join(QLatin1Char(' ')) + QStringLiteral(" / ")
-                     + nettarin::ColorToText(profile.color));
+        lines.append(profile.texts.join(QLatin1Char(' ')) + QStringLiteral(" / ") + profile.color.toText());
     }
     for (const auto &entry : m_window->chartContent().legend)
         lines.append(QStringLiteral("legend: ") + entry.name);
@@ -154,7 +153,7 @@ void TestUndo::perform(Action action)
         pressKey(Qt::Key_5);
         QCOMPARE(m_window->wineField(1)->text(), QStringLiteral("75"));
         break;
-    case Action::PickNextWineColour:
+    case Action::PickNextWineColor:
         focus(QStringLiteral("ColorComboBox1"));
         pressKey(Qt::Key_Down);
         break;
@@ -186,7 +185,7 @@ void TestUndo::eachActionIsOneStep_data()
     QTest::newRow("7 then 5 typed in V1 are one step, undone from V1 itself")
         << Action::TypeSevenThenFiveInV1 << "V1";
     QTest::newRow("a colour picked with the arrow key, undone from the combo")
-        << Action::PickNextWineColour << "ColorComboBox1";
+        << Action::PickNextWineColor << "ColorComboBox1";
     QTest::newRow("two steps up by the arrow key in A2 are one step, undone from A2")
         << Action::ArrowUpTwiceInA2 << "A2";
 }
@@ -382,7 +381,7 @@ void TestUndo::failedLoadChangesNothingAndIsNoStep()
         QTest::mouseClick(control(button), Qt::LeftButton);
     }
     QCOMPARE(m_dialogs.errors.size(), 1);
-    // The fields, the colours and the cards the legend names stay.
+    // The fields, the colors and the cards the legend names stay.
     QCOMPARE(state(), loaded);
     QCOMPARE(m_window->redrawCount(), redraws);
 

@@ -22,8 +22,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using nettarin::CardColor;
 using nettarin::ProfileKind;
-using nettarin::TColor;
 using nettarin::app::FileDialogSettings;
 using nettarin::app::MainWindow;
 
@@ -63,7 +63,7 @@ public:
 
 struct LoadResult {
     QStringList texts; // empty: the window's texts are kept
-    TColor colour = 0;
+    CardColor color;
 };
 
 } // namespace
@@ -135,7 +135,7 @@ void TestWeirdCards::loadFromTheWindow_data()
                return writeSparseFile(path, cardLines(CardScores + QStringList{"clTeal"}), FourGigabytes) ? path
                                                                                                    : QString();
            })
-        << nothing << QString() << LoadResult{CardScores, nettarin::clTeal};
+        << nothing << QString() << LoadResult{CardScores, nettarin::CardColor::teal};
     QTest::newRow("an endless device") << Maker([](const QDir &) { return QStringLiteral("/dev/zero"); }) << nothing
                                        << QStringLiteral("File too large.") << kept;
     QTest::newRow("a folder") << Maker([](const QDir &dir) {
@@ -169,7 +169,7 @@ void TestWeirdCards::loadFromTheWindow_data()
     QTest::newRow("NUL bytes in the scores")
         << file("nul.vvv", bytes("\0" "8\r\n6\0\r\n\0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\nclNavy\r\n")) << nothing
         << QString()
-        << LoadResult{{withNul("", "8"), withNul("6"), withNul(""), "5", "7", "6", "2", "7", "8"}, nettarin::clNavy};
+        << LoadResult{{withNul("", "8"), withNul("6"), withNul(""), "5", "7", "6", "2", "7", "8"}, nettarin::CardColor::navy};
     QTest::newRow("a NUL byte after the colour")
         << file("nulcolour.vvv", cardLines(CardScores + QStringList{withNul("clNavy")})) << nothing
         << QStringLiteral("'clNavy\\x00' is not a valid integer value.") << kept;
@@ -180,7 +180,7 @@ void TestWeirdCards::loadFromTheWindow_data()
         << kept;
     QTest::newRow("a colour line of 100,000 characters ending in a number")
         << file("spaces.vvv", cardLines(CardScores + QStringList{QString(99997, QLatin1Char(' ')) + QStringLiteral("255")}))
-        << nothing << QString() << LoadResult{CardScores, nettarin::clRed};
+        << nothing << QString() << LoadResult{CardScores, nettarin::CardColor::red};
 }
 // clang-format on
 
@@ -197,7 +197,7 @@ void TestWeirdCards::loadFromTheWindow()
     for (int row = 1; row <= 9; ++row)
         m_form->wineField(row)->setText(WindowScores[row - 1]);
     const QStringList foodBefore = m_form->foodPanel()->profile().texts;
-    const TColor wineColourBefore = m_form->winePanel()->colorCombo()->color();
+    const CardColor wineColorBefore = m_form->winePanel()->colorCombo()->color();
     const QStringList diskBefore = diskState(m_dir.path());
 
     m_dialogs->nextFileName = path;
@@ -211,7 +211,7 @@ void TestWeirdCards::loadFromTheWindow()
         QCOMPARE(m_dialogs->errors.front(), message);
     }
     QCOMPARE(m_form->winePanel()->profile().texts, loaded.texts.isEmpty() ? WindowScores : loaded.texts);
-    QCOMPARE(m_form->winePanel()->colorCombo()->color(), loaded.texts.isEmpty() ? wineColourBefore : loaded.colour);
+    QCOMPARE(m_form->winePanel()->colorCombo()->color(), loaded.texts.isEmpty() ? wineColorBefore : loaded.color);
     QCOMPARE(m_form->foodPanel()->profile().texts, foodBefore);
     if (!afterDialog)
         QCOMPARE(diskState(m_dir.path()), diskBefore);

@@ -1,6 +1,6 @@
 // What the windows say about the two profiles: the evaluation window's rows
 // (both sides, the mark, the verdict, the advice) and its warnings, and the names and
-// colours the copy, the print and the evaluation give the wine and the dish.
+// colors the copy, the print and the evaluation give the wine and the dish.
 
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
@@ -8,7 +8,7 @@
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
-#include "model/tcolor.h"
+#include "model/cardcolor.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-using nettarin::TColor;
+using nettarin::CardColor;
 using nettarin::app::EvaluationWindow;
 using nettarin::app::MainWindow;
 
@@ -68,8 +68,8 @@ private slots:
     void evaluationRowShowsBothSidesAndItsMark();
     void warningsStandOneALine_data();
     void warningsStandOneALine();
-    void profilesGoByTheirColoursNamesAndColours_data();
-    void profilesGoByTheirColoursNamesAndColours();
+    void profilesGoByTheirColorsNamesAndColors_data();
+    void profilesGoByTheirColorsNamesAndColors();
 
 private:
     void fill(const QStringList &wineScores, const QStringList &foodScores);
@@ -230,40 +230,40 @@ void TestWindowTexts::warningsStandOneALine()
 }
 
 // clang-format off
-void TestWindowTexts::profilesGoByTheirColoursNamesAndColours_data()
+void TestWindowTexts::profilesGoByTheirColorsNamesAndColors_data()
 {
-    QTest::addColumn<TColor>("wineColour");
-    QTest::addColumn<TColor>("foodColour");
+    QTest::addColumn<CardColor>("wineColor");
+    QTest::addColumn<CardColor>("foodColor");
     QTest::addColumn<QString>("wineName");
     QTest::addColumn<QString>("foodName");
 
-    // Black is the first colour of the list.
-    QTest::newRow("a black wine is named Black") << nettarin::clBlack << nettarin::clOlive << "Black" << "Olive";
-    QTest::newRow("a black dish is named Black") << nettarin::clPurple << nettarin::clBlack << "Purple" << "Black";
-    QTest::newRow("a maroon wine over a navy dish") << nettarin::clMaroon << nettarin::clNavy << "Maroon" << "Navy";
+    // Black is the first color of the list.
+    QTest::newRow("a black wine is named Black") << nettarin::CardColor::black << nettarin::CardColor::olive << "Black" << "Olive";
+    QTest::newRow("a black dish is named Black") << nettarin::CardColor::purple << nettarin::CardColor::black << "Purple" << "Black";
+    QTest::newRow("a maroon wine over a navy dish") << nettarin::CardColor::maroon << nettarin::CardColor::navy << "Maroon" << "Navy";
 }
 // clang-format on
 
-void TestWindowTexts::profilesGoByTheirColoursNamesAndColours()
+void TestWindowTexts::profilesGoByTheirColorsNamesAndColors()
 {
-    QFETCH(TColor, wineColour);
-    QFETCH(TColor, foodColour);
+    QFETCH(CardColor, wineColor);
+    QFETCH(CardColor, foodColor);
     QFETCH(QString, wineName);
     QFETCH(QString, foodName);
 
     EvaluationWindow *window = openEvaluation();
     QVERIFY(window);
-    m_form->winePanel()->colorCombo()->setColor(wineColour);
-    m_form->foodPanel()->colorCombo()->setColor(foodColour);
+    m_form->winePanel()->colorCombo()->setColor(wineColor);
+    m_form->foodPanel()->colorCombo()->setColor(foodColor);
 
     // The legend under a copied, saved or printed chart: each profile in its
-    // own colour, named by it.
+    // own color, named by it.
     const QList<nettarin::chart::LegendEntry> legend = m_form->chartContent().legend;
     QCOMPARE(legend.size(), 2);
     QCOMPARE(legend[0].name, wineName);
-    QCOMPARE(legend[0].color, wineColour);
+    QCOMPARE(legend[0].color, wineColor);
     QCOMPARE(legend[1].name, foodName);
-    QCOMPARE(legend[1].color, foodColour);
+    QCOMPARE(legend[1].color, foodColor);
 
     // The evaluation's copy names them the same way.
     QCOMPARE(window->reportText().section(QLatin1Char('\n'), 0, 1),

@@ -26,18 +26,18 @@ QImage render(const Profile &w, const Profile &f, qreal dpr = 1.0)
     return canvas.image();
 }
 
-QRgb rgbOf(TColor color)
+QRgb rgbOf(CardColor color)
 {
     return resolveColor(color).rgb();
 }
 
-int countPixels(const QImage &image, QRgb colour)
+int countPixels(const QImage &image, QRgb color)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            n += (line[x] | 0xFF000000u) == (colour | 0xFF000000u) ? 1 : 0;
+            n += (line[x] | 0xFF000000u) == (color | 0xFF000000u) ? 1 : 0;
     }
     return n;
 }
@@ -97,26 +97,26 @@ TEST(VertexPixel, ClampsValuesIntoTheTable)
     EXPECT_EQ(vertexPixel(0, 0), ChartCentre);
 }
 
-TEST(ProfilePlot, WorkedExampleHasEveryVertexInItsColour)
+TEST(ProfilePlot, WorkedExampleHasEveryVertexInItsColor)
 {
     const QImage image = render(ExampleWine, ExampleFood);
     ASSERT_EQ(image.size(), QSize(660, 660));
     for (QPoint p :
          {QPoint(351, 62), QPoint(518, 419), QPoint(443, 427), QPoint(243, 410), QPoint(115, 435), QPoint(308, 152)})
-        EXPECT_EQ(pixel(image, p), rgbOf(clMaroon)) << p.x() << "," << p.y();
+        EXPECT_EQ(pixel(image, p), rgbOf(CardColor::maroon)) << p.x() << "," << p.y();
     for (QPoint p : {QPoint(358, 506), QPoint(306, 475), QPoint(244, 246), QPoint(541, 119), QPoint(527, 259)})
-        EXPECT_EQ(pixel(image, p), rgbOf(clNavy)) << p.x() << "," << p.y();
+        EXPECT_EQ(pixel(image, p), rgbOf(CardColor::navy)) << p.x() << "," << p.y();
     // The food's vertex 3 (Grassezza, value 0) is left out.
-    EXPECT_NE(pixel(image, vertexPixel(40, 1)), rgbOf(clNavy));
+    EXPECT_NE(pixel(image, vertexPixel(40, 1)), rgbOf(CardColor::navy));
     // Marker rings: 4 pixels from a vertex, off the polygon's lines.
-    EXPECT_EQ(pixel(image, QPoint(351 + 4, 62)), rgbOf(clMaroon));
+    EXPECT_EQ(pixel(image, QPoint(351 + 4, 62)), rgbOf(CardColor::maroon));
 }
 
 TEST(ProfilePlot, AllZeroShowsOnlyTheFrame)
 {
     const QImage image = render(WineProfile(), FoodProfile());
-    EXPECT_EQ(countPixels(image, rgbOf(clPurple)), 0);
-    EXPECT_EQ(countPixels(image, rgbOf(clOlive)), 0);
+    EXPECT_EQ(countPixels(image, rgbOf(CardColor::purple)), 0);
+    EXPECT_EQ(countPixels(image, rgbOf(CardColor::olive)), 0);
     EXPECT_EQ(pixel(image, QPoint(330, 30)), qRgb(0, 0, 0)); // the outer ring, top
     EXPECT_EQ(pixel(image, QPoint(5, 5)), qRgb(255, 255, 255));
 }
@@ -124,9 +124,9 @@ TEST(ProfilePlot, AllZeroShowsOnlyTheFrame)
 struct PlotCase {
     const char *name;
     QStringList wineTexts;
-    QList<QPoint> wineColoured;    // pixels that must be in the wine colour
-    QList<QPoint> notWineColoured; // pixels that must not
-    int maximumWinePixels;         // -1: no limit
+    QList<QPoint> wineColored;    // pixels that must be in the wine color
+    QList<QPoint> notWineColored; // pixels that must not
+    int maximumWinePixels;        // -1: no limit
 };
 
 void PrintTo(const PlotCase &c, std::ostream *os)
@@ -140,13 +140,13 @@ class VertexRules : public ::testing::TestWithParam<PlotCase>
 TEST_P(VertexRules, DrawTheVerticesTheScoresGive)
 {
     const PlotCase &c = GetParam();
-    const QImage image = render(wine(c.wineTexts, clRed), FoodProfile());
-    for (QPoint p : c.wineColoured)
-        EXPECT_EQ(pixel(image, p), rgbOf(clRed)) << p.x() << "," << p.y();
-    for (QPoint p : c.notWineColoured)
-        EXPECT_NE(pixel(image, p), rgbOf(clRed)) << p.x() << "," << p.y();
+    const QImage image = render(wine(c.wineTexts, CardColor::red), FoodProfile());
+    for (QPoint p : c.wineColored)
+        EXPECT_EQ(pixel(image, p), rgbOf(CardColor::red)) << p.x() << "," << p.y();
+    for (QPoint p : c.notWineColored)
+        EXPECT_NE(pixel(image, p), rgbOf(CardColor::red)) << p.x() << "," << p.y();
     if (c.maximumWinePixels >= 0) {
-        EXPECT_LE(countPixels(image, rgbOf(clRed)), c.maximumWinePixels);
+        EXPECT_LE(countPixels(image, rgbOf(CardColor::red)), c.maximumWinePixels);
     }
 }
 
@@ -193,11 +193,11 @@ TEST(ProfilePlot, FoodIsDrawnOverWine)
     for (int y = 0; y < 660; ++y) {
         for (int x = 0; x < 660; ++x) {
             const QPoint p(x, y);
-            if (pixel(wineOnly, p) != rgbOf(clMaroon) || pixel(foodOnly, p) != rgbOf(clNavy))
+            if (pixel(wineOnly, p) != rgbOf(CardColor::maroon) || pixel(foodOnly, p) != rgbOf(CardColor::navy))
                 continue;
             ++shared;
             // Antialiasing may leave a trace of what lies beneath at the edge.
-            EXPECT_LE(channelDistance(pixel(both, p), rgbOf(clNavy)), 4) << x << "," << y;
+            EXPECT_LE(channelDistance(pixel(both, p), rgbOf(CardColor::navy)), 4) << x << "," << y;
         }
     }
     EXPECT_GT(shared, 0) << "the example polygons no longer cross";
@@ -207,13 +207,13 @@ TEST(ProfilePlot, NumeralsStayOnTopOfThePolygons)
 {
     // A polygon through the numerals of the upward scale: wine vertices 1 and 6 at 10 and 1 give a line
     // that crosses between the wine axes 7 and 8.
-    const Profile through = wine({"10", "0", "0", "0", "0", "1", "0", "0", "0"}, clLime);
+    const Profile through = wine({"10", "0", "0", "0", "0", "1", "0", "0", "0"}, CardColor::lime);
     const QImage withNumerals = render(through, FoodProfile());
 
     ChartCanvas plain;
     drawInitialFrame(plain);
     drawFrame(plain);
-    plotProfile(plain, vertexValues(through, Comma), WineVertexBases, clLime);
+    plotProfile(plain, vertexValues(through, Comma), WineVertexBases, CardColor::lime);
     const QImage withoutNumerals = plain.image();
 
     ChartCanvas frameOnly;
@@ -227,7 +227,7 @@ TEST(ProfilePlot, NumeralsStayOnTopOfThePolygons)
         for (int x = 0; x < 660; ++x) {
             const QPoint p(x, y);
             if (pixel(frame, p) != qRgb(255, 255, 255) || pixel(numerals, p) != qRgb(0, 0, 0)
-                || pixel(withoutNumerals, p) != rgbOf(clLime))
+                || pixel(withoutNumerals, p) != rgbOf(CardColor::lime))
                 continue;
             // A solid numeral pixel under the polygon: the numeral wins.
             ++covered;
@@ -242,12 +242,13 @@ TEST(Redraw, RepaintsEverythingAndMatchesAFreshDrawing)
     ChartCanvas canvas;
     drawInitialFrame(canvas);
     drawPairingChart(canvas, ExampleWine, ExampleFood, Comma);
-    drawPairingChart(canvas, wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile(), Comma);
+    drawPairingChart(canvas, wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, CardColor::teal), FoodProfile(),
+                     Comma);
     const QImage reused = canvas.image();
-    const QImage fresh = render(wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, clTeal), FoodProfile());
+    const QImage fresh = render(wine({"3", "3", "3", "3", "3", "3", "3", "3", "3"}, CardColor::teal), FoodProfile());
     EXPECT_EQ(reused, fresh);
-    EXPECT_EQ(countPixels(reused, rgbOf(clMaroon)), 0);
-    EXPECT_EQ(countPixels(reused, rgbOf(clNavy)), 0);
+    EXPECT_EQ(countPixels(reused, rgbOf(CardColor::maroon)), 0);
+    EXPECT_EQ(countPixels(reused, rgbOf(CardColor::navy)), 0);
 
     // The first redraw on a canvas draws the frame from scratch; later ones reuse it.
     ChartCanvas once;
@@ -273,17 +274,17 @@ TEST_P(FirstRedraw, ReusesTheInitialFrameWithTheSamePixels)
     drawPairingChart(ownFrame, ExampleWine, ExampleFood, Comma);
     EXPECT_EQ(reused.image(), ownFrame.image());
 
-    // With the caption colour changed after the initial frame, the kept
+    // With the caption color changed after the initial frame, the kept
     // frame no longer applies and the frame is drawn again.
-    ChartCanvas recoloured(dpr);
-    drawInitialFrame(recoloured);
-    recoloured.setFontColor(clRed);
-    drawPairingChart(recoloured, ExampleWine, ExampleFood, Comma);
-    ChartCanvas recolouredOwnFrame(dpr);
-    recolouredOwnFrame.setFontColor(clRed);
-    drawPairingChart(recolouredOwnFrame, ExampleWine, ExampleFood, Comma);
-    EXPECT_EQ(recoloured.image(), recolouredOwnFrame.image());
-    EXPECT_GT(countPixels(recoloured.image(), rgbOf(clRed)), 0);
+    ChartCanvas recolored(dpr);
+    drawInitialFrame(recolored);
+    recolored.setFontColor(CardColor::red);
+    drawPairingChart(recolored, ExampleWine, ExampleFood, Comma);
+    ChartCanvas recoloredOwnFrame(dpr);
+    recoloredOwnFrame.setFontColor(CardColor::red);
+    drawPairingChart(recoloredOwnFrame, ExampleWine, ExampleFood, Comma);
+    EXPECT_EQ(recolored.image(), recoloredOwnFrame.image());
+    EXPECT_GT(countPixels(recolored.image(), rgbOf(CardColor::red)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, FirstRedraw, ::testing::Values(1.0, 2.0));
@@ -294,45 +295,45 @@ TEST(Redraw, LeavesTheSurfaceStateAsThePlotLeftIt)
     drawInitialFrame(canvas);
     EXPECT_EQ(canvas.penWidth(), 2);
     EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);
-    EXPECT_EQ(canvas.fontColor(), clBlack);
-    drawPairingChart(canvas, WineProfile(), food(FoodProfile().texts, clTeal), Comma);
+    EXPECT_EQ(canvas.fontColor(), CardColor::black);
+    drawPairingChart(canvas, WineProfile(), food(FoodProfile().texts, CardColor::teal), Comma);
     EXPECT_EQ(canvas.penWidth(), 4);
-    EXPECT_EQ(canvas.penColor(), clTeal);
+    EXPECT_EQ(canvas.penColor(), CardColor::teal);
     EXPECT_EQ(canvas.brushStyle(), ChartCanvas::BrushStyle::Clear);
     EXPECT_EQ(canvas.fontBold(), false);
-    EXPECT_EQ(canvas.fontColor(), clBlack);
+    EXPECT_EQ(canvas.fontColor(), CardColor::black);
 }
 
 TEST(Redraw, HighDensityKeepsLogicalCoordinates)
 {
     const QImage image = render(ExampleWine, ExampleFood, 2.0);
     EXPECT_EQ(image.size(), QSize(1320, 1320));
-    EXPECT_EQ(pixel(image, QPoint(351 * 2 + 1, 62 * 2 + 1)), rgbOf(clMaroon));
-    EXPECT_EQ(pixel(image, QPoint(541 * 2 + 1, 119 * 2 + 1)), rgbOf(clNavy));
+    EXPECT_EQ(pixel(image, QPoint(351 * 2 + 1, 62 * 2 + 1)), rgbOf(CardColor::maroon));
+    EXPECT_EQ(pixel(image, QPoint(541 * 2 + 1, 119 * 2 + 1)), rgbOf(CardColor::navy));
 }
 
-TEST(ColourResolution, SystemColoursUseTheClassicTableAndRgbIsLowByteRed)
+TEST(ColorResolution, SystemColorsUseTheClassicTableAndRgbIsLowByteRed)
 {
-    EXPECT_EQ(resolveColor(clWindowText).rgb(), qRgb(0, 0, 0));
-    EXPECT_EQ(resolveColor(clBtnFace).rgb(), qRgb(212, 208, 200));
-    EXPECT_EQ(resolveColor(systemColor(5)).rgb(), qRgb(255, 255, 255));
-    EXPECT_EQ(resolveColor(systemColor(25)).rgb(), qRgb(0, 0, 0));
-    EXPECT_EQ(resolveColor(static_cast<TColor>(0xFFFFFFFFu)).rgb(), qRgb(0, 0, 0));
-    EXPECT_EQ(resolveColor(0x00563412).rgb(), qRgb(0x12, 0x34, 0x56));
-    EXPECT_EQ(resolveColor(clNone).rgb(), qRgb(255, 255, 255));
-    EXPECT_EQ(resolveColor(5).rgb(), qRgb(5, 0, 0));
+    EXPECT_EQ(resolveColor(CardColor::windowText).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(CardColor::buttonFace).rgb(), qRgb(212, 208, 200));
+    EXPECT_EQ(resolveColor(CardColor::system(5)).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(resolveColor(CardColor::system(25)).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(static_cast<CardColor>(0xFFFFFFFFu)).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(resolveColor(CardColor(0x00563412)).rgb(), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(resolveColor(CardColor::none).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(resolveColor(CardColor(5)).rgb(), qRgb(5, 0, 0));
 }
 
 // The ring round a lone vertex, pixel by pixel: a pen 4 wide on a circle of
 // radius 4, centred on the vertex's pixel (the picture's middle).
 TEST(ProfilePlot, VertexRingIsCentredOnItsVertex)
 {
-    const QImage image = render(wine({"4", "0", "0", "0", "0", "0", "0", "0", "0"}, clRed), FoodProfile());
+    const QImage image = render(wine({"4", "0", "0", "0", "0", "0", "0", "0", "0"}, CardColor::red), FoodProfile());
     const QPoint vertex = vertexPixel(110, 4);
     std::string picture;
     for (int dy = -7; dy <= 7; ++dy) {
         for (int dx = -7; dx <= 7; ++dx)
-            picture += pixel(image, vertex + QPoint(dx, dy)) == rgbOf(clRed) ? '#' : '.';
+            picture += pixel(image, vertex + QPoint(dx, dy)) == rgbOf(CardColor::red) ? '#' : '.';
         picture += '\n';
     }
     // clang-format off

@@ -13,12 +13,12 @@ namespace nettarin::testing {
 // The separator the fields are read with.
 inline constexpr QChar Comma(u',');
 
-inline Profile wine(const QStringList &texts, TColor color = clMaroon)
+inline Profile wine(const QStringList &texts, CardColor color = CardColor::maroon)
 {
     return Profile{ProfileKind::Wine, texts, color};
 }
 
-inline Profile food(const QStringList &texts, TColor color = clNavy)
+inline Profile food(const QStringList &texts, CardColor color = CardColor::navy)
 {
     return Profile{ProfileKind::Food, texts, color};
 }

@@ -47,10 +47,10 @@ TEST_P(HugePageImage, PaintsLikeAnImageOfQtsOwn)
 
     // A copy is the same picture, and outlives the original.
     const QPoint corner(c.size.width() - 1, c.size.height() - 1);
-    const QRgb cornerColour = image.pixel(corner);
+    const QRgb cornerColor = image.pixel(corner);
     QImage copy = image;
     image = QImage();
-    EXPECT_EQ(copy.pixel(corner), cornerColour);
+    EXPECT_EQ(copy.pixel(corner), cornerColor);
     copy.setPixel(0, 0, qRgb(0, 0, 0));
     EXPECT_EQ(copy.pixel(0, 0), qRgb(0, 0, 0));
 }

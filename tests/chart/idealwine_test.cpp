@@ -26,7 +26,7 @@ namespace {
 const QRgb Grey = qRgb(128, 128, 128);
 
 // The wine the example dish calls for, as a wine profile.
-const Profile ExampleIdeal = wine({"6", "4", "4", "4", "10", "10", "5", "5", "6"}, clTeal);
+const Profile ExampleIdeal = wine({"6", "4", "4", "4", "10", "10", "5", "5", "6"}, CardColor::teal);
 
 QImage render(const QList<Profile> &wines, const Profile &f, IdealWineOutline ideal)
 {
@@ -98,7 +98,7 @@ TEST(IdealWine, DashedGreyOutlineOnTheWineVertices)
         EXPECT_GT(grey, pixels.size() / 4);
         EXPECT_GT(white, pixels.size() / 6);
     }
-    // No vertex ring: a ring of radius 4 would colour the pixels 4 away on
+    // No vertex ring: a ring of radius 4 would color the pixels 4 away on
     // either side of the vertex across its edges.
     const QPoint top = vertexPixel(WineVertexBases[0], 6);
     EXPECT_NE(pixel(image, top + QPoint(-4, 0)), Grey);

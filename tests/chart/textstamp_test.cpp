@@ -1,5 +1,5 @@
 // Text stamped from kept images must be the very pixels textOut() draws,
-// on white and over the polygons' coloured, antialiased lines alike.
+// on white and over the polygons' colored, antialiased lines alike.
 #include "chart/chartcanvas.h"
 #include "chart/pairingchart.h"
 
@@ -18,7 +18,7 @@ struct StampCase {
     const char *name;
     qreal devicePixelRatio;
     bool bold;
-    TColor color;
+    CardColor color;
 };
 
 void PrintTo(const StampCase &c, std::ostream *os)
@@ -30,15 +30,16 @@ class TextStamp : public ::testing::TestWithParam<StampCase>
 {
 protected:
     // Both wines and the food drawn in full, a busy background of lines of
-    // several colours crossing the scale numerals' places.
+    // several colors crossing the scale numerals' places.
     static void drawBackground(ChartCanvas &canvas)
     {
         drawInitialFrame(canvas);
-        drawPairingChart(canvas,
-                         QList<Profile>{{ProfileKind::Wine, {"10", "0", "0", "0", "0", "1", "0", "0", "0"}, clLime},
-                                        {ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, clMaroon}},
-                         Profile{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, clNavy},
-                         Comma);
+        drawPairingChart(
+            canvas,
+            QList<Profile>{{ProfileKind::Wine, {"10", "0", "0", "0", "0", "1", "0", "0", "0"}, CardColor::lime},
+                           {ProfileKind::Wine, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}, CardColor::maroon}},
+            Profile{ProfileKind::Food, {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"}, CardColor::navy},
+            Comma);
     }
 
     static void setTextStyle(ChartCanvas &canvas, const StampCase &c)
@@ -88,32 +89,32 @@ TEST_P(TextStamp, MatchesTextDrawnDirectlyOverPolygons)
     const QImage actual = stamped.image();
     ASSERT_EQ(actual.size(), expected.size());
 
-    int inkOverColour = 0;
+    int inkOverColor = 0;
     int differing = 0;
     for (int y = 0; y < expected.height(); ++y) {
         for (int x = 0; x < expected.width(); ++x) {
             const QRgb under = background.pixel(x, y) | 0xFF000000u;
             const QRgb want = expected.pixel(x, y) | 0xFF000000u;
             if (want != under && under != qRgb(255, 255, 255) && under != qRgb(0, 0, 0))
-                ++inkOverColour;
+                ++inkOverColor;
             if ((actual.pixel(x, y) | 0xFF000000u) != want && differing++ < 5)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << actual.pixel(x, y) << " for " << want;
         }
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(stamped.brushStyle(), ChartCanvas::BrushStyle::Solid);
-    EXPECT_GT(inkOverColour, 200) << "the text no longer crosses the polygons";
+    EXPECT_GT(inkOverColor, 200) << "the text no longer crosses the polygons";
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextStamp,
-    ::testing::Values(StampCase{"BoldBlackAsTheNumerals", 1.0, true, clWindowText},
-                      StampCase{"RegularInColour", 1.0, false, clRed},
-                      StampCase{"BoldBlackAtDoubleDensity", 2.0, true, clWindowText},
-                      StampCase{"RegularAtTripleDensity", 3.0, false, clPurple},
+    ::testing::Values(StampCase{"BoldBlackAsTheNumerals", 1.0, true, CardColor::windowText},
+                      StampCase{"RegularInColor", 1.0, false, CardColor::red},
+                      StampCase{"BoldBlackAtDoubleDensity", 2.0, true, CardColor::windowText},
+                      StampCase{"RegularAtTripleDensity", 3.0, false, CardColor::purple},
                       // No stamps at a fractional density: drawn directly, still unfilled.
-                      StampCase{"BoldAtFractionalDensity", 1.5, true, clWindowText}),
+                      StampCase{"BoldAtFractionalDensity", 1.5, true, CardColor::windowText}),
     [](const ::testing::TestParamInfo<StampCase> &info) { return std::string(info.param.name); });
 // clang-format on
 

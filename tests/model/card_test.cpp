@@ -22,7 +22,7 @@ using nettarin::testing::writeFile;
 
 namespace {
 
-Profile wineWith(const QStringList &texts, TColor color)
+Profile wineWith(const QStringList &texts, CardColor color)
 {
     return Profile{ProfileKind::Wine, texts, color};
 }
@@ -36,12 +36,12 @@ TEST(CardBytes, StartupProfilesGiveTheKnownCards)
     EXPECT_EQ(card::toBytes(FoodProfile()).value().right(9), QByteArray("clOlive\r\n"));
 }
 
-TEST(CardBytes, FieldTextsAreWrittenExactlyAndOddColoursInHex)
+TEST(CardBytes, FieldTextsAreWrittenExactlyAndOddColorsInHex)
 {
     const Profile wine = wineWith({QStringLiteral("8"), QString(), QStringLiteral("15"), QStringLiteral("7,5"),
                                    QStringLiteral("abc"), QStringLiteral(" 1 "), QStringLiteral("-3"),
                                    QStringLiteral("5E"), QStringLiteral("Acidità")},
-                                  0x00000005);
+                                  CardColor(0x00000005));
     EXPECT_EQ(card::toBytes(wine).value(),
               QByteArray("8\r\n\r\n15\r\n7,5\r\nabc\r\n 1 \r\n-3\r\n5E\r\nAcidit\xE0\r\n$00000005\r\n"));
 }
@@ -121,13 +121,13 @@ TEST(CardBytes, EveryByteOfAFieldSurvivesALoadAndASave)
     EXPECT_EQ(card::toBytes(wine).value(), content);
 }
 
-TEST(CardBytes, ColourLineIsConvertedAndErrorsNameIt)
+TEST(CardBytes, ColorLineIsConvertedAndErrorsNameIt)
 {
     QByteArray nine;
     for (int i = 0; i < 9; ++i)
         nine += "1\r\n";
-    EXPECT_EQ(card::fromBytes(nine + "CLMAROON\r\n", ProfileKind::Wine).value().color, clMaroon);
-    EXPECT_EQ(card::fromBytes(nine + "5\r\nextra\r\nlines\r\n", ProfileKind::Wine).value().color, 5);
+    EXPECT_EQ(card::fromBytes(nine + "CLMAROON\r\n", ProfileKind::Wine).value().color, CardColor::maroon);
+    EXPECT_EQ(card::fromBytes(nine + "5\r\nextra\r\nlines\r\n", ProfileKind::Wine).value().color, CardColor(5));
     EXPECT_EQ(errorOf(card::fromBytes(nine + "Red\r\n", ProfileKind::Wine)),
               QStringLiteral("'Red' is not a valid integer value"));
 }
@@ -147,35 +147,35 @@ void PrintTo(const FailingCardCase &c, std::ostream *os)
 class FailingCards : public ::testing::TestWithParam<FailingCardCase>
 { };
 
-TEST_P(FailingCards, FailOnTheColourLine)
+TEST_P(FailingCards, FailOnTheColorLine)
 {
     EXPECT_EQ(errorOf(card::fromBytes(GetParam().content, GetParam().kind)), GetParam().message);
 }
 
-const QString EmptyColourMessage = QStringLiteral("'' is not a valid integer value");
+const QString EmptyColorMessage = QStringLiteral("'' is not a valid integer value");
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Contents, FailingCards,
     ::testing::Values(
-        FailingCardCase{"FiveLines", QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n"), ProfileKind::Wine, EmptyColourMessage},
-        FailingCardCase{"EmptyFile", QByteArray(), ProfileKind::Wine, EmptyColourMessage},
+        FailingCardCase{"FiveLines", QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n"), ProfileKind::Wine, EmptyColorMessage},
+        FailingCardCase{"EmptyFile", QByteArray(), ProfileKind::Wine, EmptyColorMessage},
         FailingCardCase{"LineFeedsOnly", QByteArray("1\n2\n3\n4\n5\n6\n7\n8\n9\nclRed\n"), ProfileKind::Wine,
-                        EmptyColourMessage},
+                        EmptyColorMessage},
         FailingCardCase{"CtrlZInTheMiddle", QByteArray("1\r\n2\r\n\x1A" "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclRed\r\n"),
-                        ProfileKind::Wine, EmptyColourMessage},
+                        ProfileKind::Wine, EmptyColorMessage},
         FailingCardCase{"WineCardReadAsFood",
                         QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nclRed\r\n"), ProfileKind::Food,
-                        EmptyColourMessage}),
+                        EmptyColorMessage}),
     [](const ::testing::TestParamInfo<FailingCardCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(CardBytes, FoodCardReadAsWineTakesAScoreAsItsColour)
+TEST(CardBytes, FoodCardReadAsWineTakesAScoreAsItsColor)
 {
     const QByteArray food("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n5\r\n0\r\nclOlive\r\n");
     const Profile wine = card::fromBytes(food, ProfileKind::Wine).value();
     EXPECT_EQ(wine.texts, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    EXPECT_EQ(wine.color, 0x00000005);
+    EXPECT_EQ(wine.color, CardColor(0x00000005));
 }
 
 TEST(InOutErrors, MessagesAndTheAddedFullStop)
@@ -224,7 +224,7 @@ protected:
 
 TEST_F(CardFiles, SavedCardLoadsBackUnchanged)
 {
-    const Profile wine = wineWith({"8", "6", "", "15", "7,5", "abc", "2", "7", "8"}, 0x00123456);
+    const Profile wine = wineWith({"8", "6", "", "15", "7,5", "abc", "2", "7", "8"}, CardColor(0x00123456));
     ASSERT_EQ(errorOf(card::save(path("w.vvv"), wine)), NoError);
     EXPECT_EQ(card::load(path("w.vvv"), ProfileKind::Wine).value(), wine);
     EXPECT_EQ(leftovers(), QStringList{"w.vvv"});
@@ -239,7 +239,8 @@ TEST_F(CardFiles, SavingOverALongerCardLeavesNoTrailingBytes)
 
 TEST_F(CardFiles, AFailedSaveLeavesTheOldCardByteForByte)
 {
-    const QByteArray old = card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal)).value();
+    const QByteArray old =
+        card::toBytes(wineWith({"1", "2", "3", "4", "5", "6", "7", "8", "9"}, CardColor::teal)).value();
     ASSERT_TRUE(writeFile(path("w.vvv"), old));
     for (qint64 failAfter : {0, 1, 20, 36}) {
         const sys::ScopedFault fault({sys::Call::Write, ENOSPC, 0, failAfter});

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         FromTextCase{"Identifier", "clRed", 0x000000FFu},
         FromTextCase{"IdentifierUpperCase", "CLRED", 0x000000FFu},
         FromTextCase{"IdentifierLowerCase", "clred", 0x000000FFu},
-        FromTextCase{"NoColour", "clNone", 0x1FFFFFFFu},
+        FromTextCase{"NoColor", "clNone", 0x1FFFFFFFu},
         FromTextCase{"LongestMatchIsWholeText", "clGrayText", 0x80000011u},
         FromTextCase{"NameWithoutPrefix", "Red", std::nullopt},
         FromTextCase{"IdentifierWithLeadingBlank", " clRed", std::nullopt},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         FromTextCase{"PastInt32Max", "2147483648", std::nullopt},
         FromTextCase{"Int32MinIsScrollBar", "-2147483648", 0x80000000u},
         FromTextCase{"PastInt32Min", "-2147483649", std::nullopt},
-        FromTextCase{"HexSystemColour", "$80000005", 0x80000005u},
+        FromTextCase{"HexSystemColor", "$80000005", 0x80000005u},
         FromTextCase{"Empty", "", std::nullopt},
         FromTextCase{"DollarAlone", "$", std::nullopt},
         FromTextCase{"MinusAlone", "-", std::nullopt},
@@ -91,7 +91,7 @@ TEST(CardColorFromText, QuotesTheTextUnchangedInItsMessage)
     EXPECT_EQ(invalidIntegerMessage(QString()), QStringLiteral("'' is not a valid integer value"));
 }
 
-// The error keeps the colour line as it was read; the message people are
+// The error keeps the color line as it was read; the message people are
 // shown has it on one readable line.
 struct ShownMessageCase {
     const char *name;
@@ -102,7 +102,7 @@ struct ShownMessageCase {
 class ShownMessage : public ::testing::TestWithParam<ShownMessageCase>
 { };
 
-TEST_P(ShownMessage, QuotesTheColourLineReadably)
+TEST_P(ShownMessage, QuotesTheColorLineReadably)
 {
     const ShownMessageCase &c = GetParam();
     QString message;
@@ -161,7 +161,7 @@ TEST_P(ToTextTable, WritesIdentifierOrEightHexDigits)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Colours, ToTextTable,
+    Colors, ToTextTable,
     ::testing::Values(ToTextCase{"Maroon", 0x00000080u, "clMaroon"},
                       ToTextCase{"ScrollBar", 0x80000000u, "clScrollBar"},
                       ToTextCase{"None", 0x1FFFFFFFu, "clNone"},

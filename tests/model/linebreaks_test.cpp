@@ -95,7 +95,7 @@ TEST_P(EachLineBreak, TheWriterRefusesATextWithItAndKeepsTheOldCard)
 INSTANTIATE_TEST_SUITE_P(Cards, EachLineBreak, ::testing::ValuesIn(Breaks), breakName);
 // clang-format on
 
-TEST(LineBreaks, ACardHasOneLinePerFieldPlusTheColour)
+TEST(LineBreaks, ACardHasOneLinePerFieldPlusTheColor)
 {
     // A written card always reads back as the same profile.
     Profile wine = WineProfile();

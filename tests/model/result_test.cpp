@@ -24,7 +24,7 @@ std::string describe(const Error &error)
         + std::to_string(error.systemError);
 }
 
-Error coloured()
+Error colored()
 {
     return Error(QStringLiteral("'a\x01' is not a valid integer value"),
                  QStringLiteral("'a\\x01' is not a valid integer value"));
@@ -47,7 +47,7 @@ class ErrorPassing : public ::testing::TestWithParam<PassingCase>
 
 TEST_P(ErrorPassing, KeepsEveryPartOfTheError)
 {
-    for (const Error &error : {coloured(), Error::fromErrno(EPIPE, QString()), Error::file(FileError::DiskFull)})
+    for (const Error &error : {colored(), Error::fromErrno(EPIPE, QString()), Error::file(FileError::DiskFull)})
         EXPECT_EQ(describe(GetParam().pass(error)), describe(error));
 }
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Results, ErrorPassing,
 
 TEST(ResultError, ShowsTheShownMessageOnlyWhereThereIsOne)
 {
-    EXPECT_EQ(coloured().shownMessage(), QStringLiteral("'a\\x01' is not a valid integer value"));
+    EXPECT_EQ(colored().shownMessage(), QStringLiteral("'a\\x01' is not a valid integer value"));
     EXPECT_EQ(Error(QStringLiteral("Disk full")).shownMessage(), QStringLiteral("Disk full"));
 }
 

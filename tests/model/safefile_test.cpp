@@ -107,7 +107,7 @@ protected:
 };
 
 const QByteArray OldCard =
-    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal}).value();
+    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, CardColor::teal}).value();
 const QByteArray NewCard = card::toBytes(WineProfile()).value();
 
 TEST_F(SafeFile, ACardWithALongestNameSavesAndLoads)
@@ -375,7 +375,7 @@ TEST_F(SafeFile, ACardWhoseNameIsNotTextLoadsAndSavesByItsBytes)
     put(fromLocalBytes("ros\xe9.vvv"), OldCard);
     put(fromLocalBytes("ros\xef\xbf\xbd.vvv"), "decoy");
     const QString name = path(fromLocalBytes("ros\xe9.vvv"));
-    EXPECT_EQ(card::load(name, ProfileKind::Wine).value().color, clTeal);
+    EXPECT_EQ(card::load(name, ProfileKind::Wine).value().color, CardColor::teal);
     ASSERT_EQ(errorOf(card::save(name, WineProfile())), NoError);
     EXPECT_EQ(contentOf(fromLocalBytes("ros\xe9.vvv")), NewCard);
     EXPECT_EQ(contentOf(fromLocalBytes("ros\xef\xbf\xbd.vvv")), QByteArray("decoy"));

@@ -43,7 +43,7 @@ QStringList scores(std::initializer_list<const char *> texts)
 }
 
 // A profile or an error as one exact, readable line: control characters,
-// "|" and "\\" escaped, the colour in hexadecimal.
+// "|" and "\\" escaped, the color in hexadecimal.
 std::string describe(const std::optional<Profile> &profile)
 {
     if (!profile)
@@ -59,7 +59,7 @@ std::string describe(const std::optional<Profile> &profile)
         }
         out += '|';
     }
-    return out + QString::number(quint32(profile->color), 16).toStdString();
+    return out + QString::number(quint32(profile->color.value()), 16).toStdString();
 }
 
 std::string describe(const QString &error)
@@ -70,7 +70,7 @@ std::string describe(const QString &error)
     return out;
 }
 
-const Profile SomeWine{ProfileKind::Wine, scores({"8", "6", "0", "5", "7", "6", "2", "7", "8"}), clMaroon};
+const Profile SomeWine{ProfileKind::Wine, scores({"8", "6", "0", "5", "7", "6", "2", "7", "8"}), CardColor::maroon};
 
 // What a load ended in: the profile, or the error's message.
 struct Outcome {
@@ -114,15 +114,15 @@ void PrintTo(const WeirdCard &card, std::ostream *out)
     *out << card.name;
 }
 
-QString colourLine(const QString &line)
+QString colorLine(const QString &line)
 {
     return QStringLiteral("8\r\n6\r\n0\r\n5\r\n7\r\n6\r\n2\r\n7\r\n8\r\n") + line + QStringLiteral("\r\n");
 }
 
-Profile someWineIn(TColor colour)
+Profile someWineIn(CardColor color)
 {
     Profile wine = SomeWine;
-    wine.color = colour;
+    wine.color = color;
     return wine;
 }
 
@@ -199,43 +199,42 @@ const WeirdCard WeirdCards[] = {
      Profile{ProfileKind::Wine,
              {withNul("", "8"), withNul("6"), withNul(""), QStringLiteral("5"), QStringLiteral("7"),
               QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("8")},
-             clMaroon}},
-    {"NulByteAfterTheColour",
+             CardColor::maroon}},
+    {"NulByteAfterTheColor",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("nulcolour.vvv"));
-         writeFile(path, card::encode(colourLine(withNul("clMaroon"))));
+         writeFile(path, card::encode(colorLine(withNul("clMaroon"))));
          return path;
      },
      ProfileKind::Wine, QLatin1Char('\'') + withNul("clMaroon") + QStringLiteral("' is not a valid integer value"),
      std::nullopt},
-    {"ColourLineOf100000Letters",
+    {"ColorLineOf100000Letters",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("long.vvv"));
-         writeFile(path, card::encode(colourLine(LongNonsense)));
+         writeFile(path, card::encode(colorLine(LongNonsense)));
          return path;
      },
      ProfileKind::Wine, QLatin1Char('\'') + LongNonsense + QStringLiteral("' is not a valid integer value"),
      std::nullopt},
-    {"ColourLineOf100000CharactersEndingInANumber",
+    {"ColorLineOf100000CharactersEndingInANumber",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("spaces.vvv"));
-         writeFile(path, card::encode(colourLine(QString(99997, QLatin1Char(' ')) + QStringLiteral("255"))));
+         writeFile(path, card::encode(colorLine(QString(99997, QLatin1Char(' ')) + QStringLiteral("255"))));
          return path;
      },
      ProfileKind::Wine,
      {},
-     someWineIn(clRed)},
-    {"ColourLineOf100000HexDigits",
+     someWineIn(CardColor::red)},
+    {"ColorLineOf100000HexDigits",
      [](const QDir &dir) {
          const QString path = dir.filePath(QStringLiteral("zeros.vvv"));
-         writeFile(
-             path,
-             card::encode(colourLine(QLatin1Char('$') + QString(99997, QLatin1Char('0')) + QStringLiteral("80"))));
+         writeFile(path,
+                   card::encode(colorLine(QLatin1Char('$') + QString(99997, QLatin1Char('0')) + QStringLiteral("80"))));
          return path;
      },
      ProfileKind::Wine,
      {},
-     someWineIn(clMaroon)},
+     someWineIn(CardColor::maroon)},
 };
 
 class WeirdCardLoad : public ::testing::TestWithParam<WeirdCard>
@@ -269,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(NotQuiteCards, WeirdCardLoad, ::testing::ValuesIn(Weird
 // clang-format on
 
 // A card whose scores carry NUL bytes goes back to disk byte for byte, and a
-// colour given in a long form is written in its standard one.
+// color given in a long form is written in its standard one.
 TEST(WeirdCardSave, WhatLoadedIsSavedByteForByte)
 {
     QTemporaryDir folder;

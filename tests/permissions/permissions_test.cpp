@@ -27,7 +27,7 @@ using namespace nettarin;
 namespace {
 
 const QByteArray OldCard =
-    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, clTeal}).value();
+    card::toBytes(Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, CardColor::teal}).value();
 const QByteArray NewCard = card::toBytes(WineProfile()).value();
 const QString Saved = QStringLiteral("saved");
 

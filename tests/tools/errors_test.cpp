@@ -31,7 +31,7 @@ protected:
         writeCard(path("brasato.aaa"), ExampleFoodScores, "clNavy");
         writeCard(path("viola.vvv"), ExampleWineScores, "viola");
         writeCard(path("corto.aaa"), {"3", "6", "2", "0", "5"}, "");
-        // Colour lines a message quotes: control characters and length.
+        // Color lines a message quotes: control characters and length.
         writeCard(path("nul.vvv"), ExampleWineScores, QStringLiteral("cl") + QChar(0) + QStringLiteral("Red"));
         writeCard(path("ansi.vvv"), ExampleWineScores,
                   QStringLiteral("\x1b[2J\x7f\x81"
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingWineBeforeNewFile",
                     {"--wine", "@rosso.vvv", "--wine", "@nessuno.vvv", "-o", "@nuovo.png"}, "@nessuno.vvv",
                     "File not found."},
-        FailureCase{"BadColourInLastWine",
+        FailureCase{"BadColorInLastWine",
                     {"--wine", "@rosso.vvv", "--wine", "@bianco.vvv", "--wine", "@viola.vvv", "--food",
                      "@brasato.aaa", "-o", "@old.png"},
                     "@viola.vvv", "'viola' is not a valid integer value."},
@@ -133,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "@bianco.vvv", "not a food card (.aaa)."},
         FailureCase{"DishInCapitalsGivenAsAWineIsNotRead", {"--wine", "@NESSUNO.Aaa", "-o", "@old.png"},
                     "@NESSUNO.Aaa", "not a wine card (.vvv)."},
-        FailureCase{"NulInTheColourLine", {"--wine", "@nul.vvv", "-o", "@old.png"}, "@nul.vvv",
+        FailureCase{"NulInTheColorLine", {"--wine", "@nul.vvv", "-o", "@old.png"}, "@nul.vvv",
                     "'cl\\x00Red' is not a valid integer value."},
-        FailureCase{"ControlCharactersInTheColourLine", {"--wine", "@ansi.vvv", "-o", "@old.png"}, "@ansi.vvv",
+        FailureCase{"ControlCharactersInTheColorLine", {"--wine", "@ansi.vvv", "-o", "@old.png"}, "@ansi.vvv",
                     "'\\x1b[2J\\x7f\\x81clRed\\x09' is not a valid integer value."},
-        FailureCase{"LongColourLineCutAfterSixtyCharacters", {"--wine", "@lunga.vvv", "-o", "@old.png"},
+        FailureCase{"LongColorLineCutAfterSixtyCharacters", {"--wine", "@lunga.vvv", "-o", "@old.png"},
                     "@lunga.vvv", "'" + QString(60, QLatin1Char('x')) + QChar(0x2026) + "' is not a valid integer value."},
         FailureCase{"SixtyCharactersShownWhole", {"--wine", "@giusta.vvv", "-o", "@old.png"},
                     "@giusta.vvv", "'" + QString(60, QLatin1Char('x')) + "' is not a valid integer value."}),

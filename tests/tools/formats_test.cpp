@@ -21,7 +21,7 @@ namespace {
 tools::ChartContent workedExample(bool named = false)
 {
     const QStringList wineNames = named ? QStringList{"rosso.vvv"} : QStringList{};
-    return content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue), wineNames,
+    return content({wine(ExampleWineScores, CardColor::maroon)}, food(ExampleFoodScores, CardColor::blue), wineNames,
                    named ? QStringLiteral("brasato.aaa") : QString());
 }
 
@@ -50,13 +50,13 @@ TEST_P(DeclaredSize, IsTheChartsAndGrowsByTheLegendStrip)
     QList<Profile> wines;
     QStringList names;
     for (int i = 0; i < c.legendEntries; ++i) {
-        wines.append(wine(ExampleWineScores, clMaroon));
+        wines.append(wine(ExampleWineScores, CardColor::maroon));
         names.append(c.longNames ? QString(40, QLatin1Char('M')) + QStringLiteral("-%1.vvv").arg(i)
                                  : QStringLiteral("wine-%1.vvv").arg(i));
     }
     if (wines.isEmpty())
-        wines.append(wine(ExampleWineScores, clMaroon));
-    const ChartContent chart = content(wines, food(ExampleFoodScores, clBlue), names);
+        wines.append(wine(ExampleWineScores, CardColor::maroon));
+    const ChartContent chart = content(wines, food(ExampleFoodScores, CardColor::blue), names);
 
     const QByteArray bytes = encodeChart(chart, c.format, 1, c.legend).value();
 
@@ -282,7 +282,7 @@ QImage pngReference(const ChartContent &chart, bool legend)
     return rasterize(encodeChart(chart, OutputFormat::Png, 1, legend).value(), OutputFormat::Png, &error);
 }
 
-// The most pixels of clearly different colour that two pictures of the
+// The most pixels of clearly different color that two pictures of the
 // chart have in any 16 x 16 tile.
 int worstTile(const QImage &a, const QImage &b)
 {
@@ -308,7 +308,7 @@ int worstTile(const QImage &a, const QImage &b)
     return worst;
 }
 
-TEST_P(SameChart, PlotsTheWorkedExampleAtItsPixelsInItsColours)
+TEST_P(SameChart, PlotsTheWorkedExampleAtItsPixelsInItsColors)
 {
     QString error;
     const QImage picture = rasterize(encodeChart(workedExample(), GetParam().format, 1, false).value(),
@@ -316,13 +316,13 @@ TEST_P(SameChart, PlotsTheWorkedExampleAtItsPixelsInItsColours)
     ASSERT_EQ(error.toStdString(), "");
     ASSERT_EQ(picture.size(), QSize(660, 660));
     for (const QPoint &p : ExampleWinePixels)
-        EXPECT_EQ(colourAt(picture, p).toStdString(), "#800000") << "wine vertex " << p.x() << "," << p.y();
+        EXPECT_EQ(colorAt(picture, p).toStdString(), "#800000") << "wine vertex " << p.x() << "," << p.y();
     for (const QPoint &p : ExampleFoodPixels)
-        EXPECT_EQ(colourAt(picture, p).toStdString(), "#0000ff") << "food vertex " << p.x() << "," << p.y();
+        EXPECT_EQ(colorAt(picture, p).toStdString(), "#0000ff") << "food vertex " << p.x() << "," << p.y();
     // The frame: the outer ring on the right, an axis, and white between.
-    EXPECT_EQ(colourAt(picture, QPoint(630, 330)).toStdString(), "#000000");
-    EXPECT_EQ(colourAt(picture, QPoint(352, 280)).toStdString(), "#000000");
-    EXPECT_EQ(colourAt(picture, QPoint(400, 200)).toStdString(), "#ffffff");
+    EXPECT_EQ(colorAt(picture, QPoint(630, 330)).toStdString(), "#000000");
+    EXPECT_EQ(colorAt(picture, QPoint(352, 280)).toStdString(), "#000000");
+    EXPECT_EQ(colorAt(picture, QPoint(400, 200)).toStdString(), "#ffffff");
 }
 
 // clang-format off

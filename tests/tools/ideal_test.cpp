@@ -35,7 +35,7 @@ class IdealInEveryFormat : public ::testing::TestWithParam<OutputFormat>
 
 TEST_P(IdealInEveryFormat, DrawsTheDashedOutline)
 {
-    ChartContent chart = content({startupProfile(ProfileKind::Wine)}, food(ExampleFoodScores, clBlue));
+    ChartContent chart = content({startupProfile(ProfileKind::Wine)}, food(ExampleFoodScores, CardColor::blue));
     QString error;
     const QImage without = rasterize(encodeChart(chart, GetParam(), 1, false).value(), GetParam(), &error);
     ASSERT_FALSE(without.isNull()) << error.toStdString();

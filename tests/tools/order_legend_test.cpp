@@ -1,5 +1,5 @@
 // Several wines are drawn in the order given and the food last, on top; the
-// legend names each card in its polygon's colour, in that same order.
+// legend names each card in its polygon's color, in that same order.
 
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
@@ -35,10 +35,10 @@ QPoint exampleCrossing()
 
 struct PngOrderCase {
     const char *name;
-    QList<TColor> wineColours; // each with the worked example's scores
-    bool withFood;             // the worked example's food, in navy
+    QList<CardColor> wineColors; // each with the worked example's scores
+    bool withFood;               // the worked example's food, in navy
     QPoint probe;
-    TColor expected;
+    CardColor expected;
 };
 
 void PrintTo(const PngOrderCase &c, std::ostream *os)
@@ -53,32 +53,33 @@ TEST_P(PngDrawingOrder, LeavesTheLastDrawnPolygonOnTop)
 {
     const PngOrderCase &c = GetParam();
     QList<Profile> wines;
-    for (const TColor colour : c.wineColours)
-        wines.append(wine(ExampleWineScores, colour));
-    const Profile dish = c.withFood ? food(ExampleFoodScores, clNavy) : food(QStringList(11, "0"), clNavy);
+    for (const CardColor color : c.wineColors)
+        wines.append(wine(ExampleWineScores, color));
+    const Profile dish = c.withFood ? food(ExampleFoodScores, CardColor::navy)
+                                    : food(QStringList(11, "0"), CardColor::navy);
 
     const QImage image = QImage::fromData(encodeChart(content(wines, dish), OutputFormat::Png, 1, false).value(),
                                           "PNG");
 
-    EXPECT_EQ(colourAt(image, c.probe).toStdString(), colourName(c.expected).toStdString());
+    EXPECT_EQ(colorAt(image, c.probe).toStdString(), colorName(c.expected).toStdString());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SeveralWines, PngDrawingOrder,
     ::testing::Values(
-        PngOrderCase{"SecondWineOverFirst", {clMaroon, clGreen}, false, QPoint(351, 62), clGreen},
-        PngOrderCase{"OrderAsGivenNotSorted", {clGreen, clMaroon}, false, QPoint(351, 62), clMaroon},
-        PngOrderCase{"LastOfFourWines", {clGreen, clMaroon, clTeal, clFuchsia}, false, QPoint(115, 435),
-                     clFuchsia},
-        PngOrderCase{"FoodOverOneWine", {clMaroon}, true, exampleCrossing(), clNavy},
-        PngOrderCase{"FoodOverEveryWine", {clMaroon, clGreen, clTeal}, true, exampleCrossing(), clNavy},
-        PngOrderCase{"WineUnderneathWhereNoFoodLies", {clMaroon, clGreen}, true, QPoint(443, 427), clGreen}),
+        PngOrderCase{"SecondWineOverFirst", {CardColor::maroon, CardColor::green}, false, QPoint(351, 62), CardColor::green},
+        PngOrderCase{"OrderAsGivenNotSorted", {CardColor::green, CardColor::maroon}, false, QPoint(351, 62), CardColor::maroon},
+        PngOrderCase{"LastOfFourWines", {CardColor::green, CardColor::maroon, CardColor::teal, CardColor::fuchsia}, false, QPoint(115, 435),
+                     CardColor::fuchsia},
+        PngOrderCase{"FoodOverOneWine", {CardColor::maroon}, true, exampleCrossing(), CardColor::navy},
+        PngOrderCase{"FoodOverEveryWine", {CardColor::maroon, CardColor::green, CardColor::teal}, true, exampleCrossing(), CardColor::navy},
+        PngOrderCase{"WineUnderneathWhereNoFoodLies", {CardColor::maroon, CardColor::green}, true, QPoint(443, 427), CardColor::green}),
     [](const ::testing::TestParamInfo<PngOrderCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-// The stroke colours of the SVG's coloured lines and rings, in document
-// order, with repeats of the same colour in a row taken once.
+// The stroke colors of the SVG's colored lines and rings, in document
+// order, with repeats of the same color in a row taken once.
 QStringList strokeRuns(const QByteArray &svg)
 {
     QString error;
@@ -95,7 +96,7 @@ QStringList strokeRuns(const QByteArray &svg)
 
 struct SvgOrderCase {
     const char *name;
-    QList<TColor> wineColours;
+    QList<CardColor> wineColors;
     QStringList expectedRuns;
 };
 
@@ -110,22 +111,22 @@ class SvgDrawingOrder : public ::testing::TestWithParam<SvgOrderCase>
 TEST_P(SvgDrawingOrder, WritesEachWineWholeInTheOrderGivenThenTheFood)
 {
     QList<Profile> wines;
-    for (const TColor colour : GetParam().wineColours)
-        wines.append(wine(ExampleWineScores, colour));
+    for (const CardColor color : GetParam().wineColors)
+        wines.append(wine(ExampleWineScores, color));
     const QByteArray svg =
-        encodeChart(content(wines, food(ExampleFoodScores, clNavy)), OutputFormat::Svg, 1, false).value();
+        encodeChart(content(wines, food(ExampleFoodScores, CardColor::navy)), OutputFormat::Svg, 1, false).value();
     EXPECT_EQ(strokeRuns(svg), GetParam().expectedRuns);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     SeveralWines, SvgDrawingOrder,
-    ::testing::Values(SvgOrderCase{"OneWine", {clMaroon}, {"#800000", "#000080"}},
-                      SvgOrderCase{"ThreeWines", {clMaroon, clGreen, clTeal},
+    ::testing::Values(SvgOrderCase{"OneWine", {CardColor::maroon}, {"#800000", "#000080"}},
+                      SvgOrderCase{"ThreeWines", {CardColor::maroon, CardColor::green, CardColor::teal},
                                    {"#800000", "#008000", "#008080", "#000080"}},
-                      SvgOrderCase{"ThreeWinesReversed", {clTeal, clGreen, clMaroon},
+                      SvgOrderCase{"ThreeWinesReversed", {CardColor::teal, CardColor::green, CardColor::maroon},
                                    {"#008080", "#008000", "#800000", "#000080"}},
-                      SvgOrderCase{"WineInTheFoodsColourStillBeforeIt", {clNavy, clRed}, {"#000080", "#ff0000", "#000080"}}),
+                      SvgOrderCase{"WineInTheFoodsColorStillBeforeIt", {CardColor::navy, CardColor::red}, {"#000080", "#ff0000", "#000080"}}),
     [](const ::testing::TestParamInfo<SvgOrderCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -133,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LegendCard {
     QString path; // inside the test's folder
-    QString colourName;
+    QString colorName;
 };
 
 struct LegendCase {
     const char *name;
     QList<LegendCard> wines;
     LegendCard food;                             // empty path: no food card
-    QList<std::pair<QString, QString>> expected; // name and fill colour, in order
+    QList<std::pair<QString, QString>> expected; // name and fill color, in order
 };
 
 void PrintTo(const LegendCase &c, std::ostream *os)
@@ -151,7 +152,7 @@ void PrintTo(const LegendCase &c, std::ostream *os)
 class LegendNames : public ::testing::TestWithParam<LegendCase>
 { };
 
-// The texts drawn below the chart in the SVG, with their fill colours.
+// The texts drawn below the chart in the SVG, with their fill colors.
 QList<std::pair<QString, QString>> textsBelowChart(const QByteArray &svg)
 {
     QString error;
@@ -164,7 +165,7 @@ QList<std::pair<QString, QString>> textsBelowChart(const QByteArray &svg)
     return texts;
 }
 
-TEST_P(LegendNames, EachCardByItsFileNameInItsColourInDrawingOrder)
+TEST_P(LegendNames, EachCardByItsFileNameInItsColorInDrawingOrder)
 {
     const LegendCase &c = GetParam();
     QTemporaryDir dir;
@@ -172,7 +173,7 @@ TEST_P(LegendNames, EachCardByItsFileNameInItsColourInDrawingOrder)
     const auto place = [&](const LegendCard &card, const QStringList &scores) {
         const QString path = dir.filePath(card.path);
         QDir().mkpath(QFileInfo(path).path());
-        EXPECT_EQ(writeCard(path, scores, card.colourName), path);
+        EXPECT_EQ(writeCard(path, scores, card.colorName), path);
         return path;
     };
     ChartRequest request;
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"corso/piatti/brasato.aaa", "clTeal"},
                    {{"Rosso 2019.vvv", "#ff0000"}, {"brasato.aaa", "#008080"}}},
         LegendCase{"FoodCardOnly", {}, {"pesce.aaa", "clNavy"}, {{"pesce.aaa", "#000080"}}},
-        LegendCase{"ColourWrittenAsNumber", {{"rosso.vvv", "$00336699"}}, {}, {{"rosso.vvv", "#996633"}}},
+        LegendCase{"ColorWrittenAsNumber", {{"rosso.vvv", "$00336699"}}, {}, {{"rosso.vvv", "#996633"}}},
         LegendCase{"SameCardTwice",
                    {{"rosso.vvv", "clMaroon"}, {"rosso.vvv", "clMaroon"}},
                    {},
@@ -212,25 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LegendCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-// The runs of one colour along row y, left to right, at least `minimum`
-// pixels long: each run's colour and first and last x.
-struct ColourRun {
-    std::string colour;
+// The runs of one color along row y, left to right, at least `minimum`
+// pixels long: each run's color and first and last x.
+struct ColorRun {
+    std::string color;
     int first;
     int last;
 };
 
-QList<ColourRun> longRuns(const QImage &image, int y, int minimum)
+QList<ColorRun> longRuns(const QImage &image, int y, int minimum)
 {
-    QList<ColourRun> runs;
+    QList<ColorRun> runs;
     int x = 0;
     while (x < image.width()) {
-        const QString colour = colourAt(image, QPoint(x, y));
+        const QString color = colorAt(image, QPoint(x, y));
         int end = x + 1;
-        while (end < image.width() && colourAt(image, QPoint(end, y)) == colour)
+        while (end < image.width() && colorAt(image, QPoint(end, y)) == color)
             ++end;
-        if (colour != QLatin1String("#ffffff") && end - x >= minimum)
-            runs.append({colour.toStdString(), x, end - 1});
+        if (color != QLatin1String("#ffffff") && end - x >= minimum)
+            runs.append({color.toStdString(), x, end - 1});
         x = end;
     }
     return runs;
@@ -244,31 +245,33 @@ constexpr int FirstRowMiddle = 660 + 18;
 
 TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
 {
-    const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
-                                       food(ExampleFoodScores, clNavy), {"rosso.vvv", "bianco.vvv"}, "pesce.aaa");
+    const ChartContent chart = content(
+        {wine(ExampleWineScores, CardColor::maroon), wine(ExampleWineScores, CardColor::green)},
+        food(ExampleFoodScores, CardColor::navy), {"rosso.vvv", "bianco.vvv"}, "pesce.aaa");
     const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true).value(), "PNG");
 
-    // Along the row's middle only the sample lines are long runs of a colour
+    // Along the row's middle only the sample lines are long runs of a color
     // (a name's letters are much narrower), in the cards' order.
-    const QList<ColourRun> runs = longRuns(image, FirstRowMiddle, 16);
+    const QList<ColorRun> runs = longRuns(image, FirstRowMiddle, 16);
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(runs[0].first, 9);
     EXPECT_EQ(runs[0].last, 31);
-    const std::array<std::string, 3> colours{"#800000", "#008000", "#000080"};
+    const std::array<std::string, 3> colors{"#800000", "#008000", "#000080"};
     for (qsizetype i = 0; i < runs.size(); ++i) {
-        EXPECT_EQ(runs[i].colour, colours[std::size_t(i)]) << i;
+        EXPECT_EQ(runs[i].color, colors[std::size_t(i)]) << i;
         EXPECT_EQ(runs[i].last - runs[i].first, 22) << i;
         const int middle = (runs[i].first + runs[i].last + 1) / 2;
         // The ring's top, and the white strip below the sample line.
-        EXPECT_EQ(colourAt(image, QPoint(middle, FirstRowMiddle - 4)).toStdString(), colours[std::size_t(i)]) << i;
-        EXPECT_EQ(colourAt(image, QPoint(runs[i].first + 3, FirstRowMiddle + 5)).toStdString(), "#ffffff") << i;
+        EXPECT_EQ(colorAt(image, QPoint(middle, FirstRowMiddle - 4)).toStdString(), colors[std::size_t(i)]) << i;
+        EXPECT_EQ(colorAt(image, QPoint(runs[i].first + 3, FirstRowMiddle + 5)).toStdString(), "#ffffff") << i;
     }
 }
 
 TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
 {
     const QString longName = QString(120, QLatin1Char('a')) + QStringLiteral("-fine.vvv");
-    const chart::LegendLayout layout = chart::layoutLegend({{"rosso.vvv", clMaroon}, {longName, clGreen}});
+    const chart::LegendLayout layout = chart::layoutLegend(
+        {{"rosso.vvv", CardColor::maroon}, {longName, CardColor::green}});
     ASSERT_EQ(layout.items.size(), 2);
     EXPECT_EQ(layout.items[0].text.toStdString(), "rosso.vvv");
     // The long name does not fit beside the first: it starts a second row,
@@ -280,14 +283,15 @@ TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
     EXPECT_LT(layout.items[1].text.size(), longName.size());
 
     // Drawn, the shortened name ends inside the strip's 10-pixel right margin.
-    const ChartContent chart = content({wine(ExampleWineScores, clMaroon), wine(ExampleWineScores, clGreen)},
-                                       food(QStringList(11, "0"), clNavy), {"rosso.vvv", longName});
+    const ChartContent chart = content(
+        {wine(ExampleWineScores, CardColor::maroon), wine(ExampleWineScores, CardColor::green)},
+        food(QStringList(11, "0"), CardColor::navy), {"rosso.vvv", longName});
     const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, true).value(), "PNG");
     ASSERT_GT(image.height(), 660);
     int rightmostInk = -1;
     for (int y = 660; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (colourAt(image, QPoint(x, y)) != QLatin1String("#ffffff"))
+            if (colorAt(image, QPoint(x, y)) != QLatin1String("#ffffff"))
                 rightmostInk = std::max(rightmostInk, x);
     // Shortening leaves less than a few letters' room unused.
     EXPECT_GT(rightmostInk, 600);
@@ -313,8 +317,8 @@ class SvgLegendNames : public ::testing::TestWithParam<SvgNameCase>
 TEST_P(SvgLegendNames, AreWellFormedXml)
 {
     const SvgNameCase &c = GetParam();
-    const QByteArray svg = encodeChart(content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clNavy),
-                                               {c.cardName}),
+    const QByteArray svg = encodeChart(content({wine(ExampleWineScores, CardColor::maroon)},
+                                               food(ExampleFoodScores, CardColor::navy), {c.cardName}),
                                        OutputFormat::Svg, 1, true)
                                .value();
 

@@ -65,21 +65,21 @@ QImage pageImage(const QString &pdf, const QString &folder, int dpi)
     return QImage(stem + QStringLiteral(".png"));
 }
 
-// Pixels near the colour (each channel within 48), inside and outside
+// Pixels near the color (each channel within 48), inside and outside
 // the rectangle.
-struct ColourCount {
+struct ColorCount {
     int inside = 0;
     int outside = 0;
 };
 
-ColourCount countColour(const QImage &image, QRgb colour, const QRect &area)
+ColorCount countColor(const QImage &image, QRgb color, const QRect &area)
 {
-    ColourCount count;
+    ColorCount count;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(colour)) <= 48 && qAbs(qGreen(p) - qGreen(colour)) <= 48
-                && qAbs(qBlue(p) - qBlue(colour)) <= 48)
+            if (qAbs(qRed(p) - qRed(color)) <= 48 && qAbs(qGreen(p) - qGreen(color)) <= 48
+                && qAbs(qBlue(p) - qBlue(color)) <= 48)
                 ++(area.contains(x, y) ? count.inside : count.outside);
         }
     }
@@ -119,9 +119,9 @@ protected:
 pairing::WineValues RedWine{6, 7, 5, 3, 4, 8, 2, 6, 9};
 pairing::FoodValues Braise{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0};
 
-Profile profileOf(ProfileKind kind, const auto &values, TColor colour)
+Profile profileOf(ProfileKind kind, const auto &values, CardColor color)
 {
-    Profile profile{kind, {}, colour};
+    Profile profile{kind, {}, color};
     for (const int v : values)
         profile.texts.append(QString::number(v));
     return profile;
@@ -129,7 +129,7 @@ Profile profileOf(ProfileKind kind, const auto &values, TColor colour)
 
 chartexport::SheetEntry sheetEntry(const pairing::WineValues &wine, const pairing::FoodValues &food)
 {
-    return {profileOf(ProfileKind::Wine, wine, clMaroon), profileOf(ProfileKind::Food, food, clNavy),
+    return {profileOf(ProfileKind::Wine, wine, CardColor::maroon), profileOf(ProfileKind::Food, food, CardColor::navy),
             QStringLiteral("Rosso di prova"), QStringLiteral("Brasato al vino"), pairing::evaluate(wine, food)};
 }
 
@@ -253,10 +253,10 @@ TEST_F(SheetFolder, TheChartIsDrawnInItsPlace)
     const QRect area = chartAreaAt(Dpi);
     // The wine's maroon and the dish's navy, only there: the page's text is
     // black.
-    for (const QRgb colour : {qRgb(128, 0, 0), qRgb(0, 0, 128)}) {
-        const ColourCount count = countColour(page, colour, area);
-        EXPECT_GE(count.inside, 100) << std::hex << colour;
-        EXPECT_EQ(count.outside, 0) << std::hex << colour;
+    for (const QRgb color : {qRgb(128, 0, 0), qRgb(0, 0, 128)}) {
+        const ColorCount count = countColor(page, color, area);
+        EXPECT_GE(count.inside, 100) << std::hex << color;
+        EXPECT_EQ(count.outside, 0) << std::hex << color;
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(SheetFolder, IdealAddsTheGreyOutlineToTheChart)
         if (ideal)
             args.append(QStringLiteral("--ideal"));
         ASSERT_EQ(run(args).exitStatus, 0);
-        grey[ideal] = countColour(pageImage(path("scheda.pdf"), folder(), Dpi), qRgb(128, 128, 128), area).inside;
+        grey[ideal] = countColor(pageImage(path("scheda.pdf"), folder(), Dpi), qRgb(128, 128, 128), area).inside;
     }
     EXPECT_GE(grey[1] - grey[0], 100) << grey[0] << " grey pixels without --ideal, " << grey[1] << " with it";
 }

@@ -51,8 +51,8 @@ QImage chartAt(qreal scale)
 {
     chart::ChartCanvas canvas(scale);
     chart::drawInitialFrame(canvas);
-    chart::drawPairingChart(canvas, rendertest::wine(rendertest::ExampleWineScores, clMaroon),
-                            rendertest::food(rendertest::ExampleFoodScores, clNavy), QLatin1Char(','));
+    chart::drawPairingChart(canvas, rendertest::wine(rendertest::ExampleWineScores, CardColor::maroon),
+                            rendertest::food(rendertest::ExampleFoodScores, CardColor::navy), QLatin1Char(','));
     return canvas.image();
 }
 
@@ -67,7 +67,7 @@ QImage chartAtTwo()
     return chartAt(2);
 }
 
-// Alpha is dropped: the colour channels are written as they are.
+// Alpha is dropped: the color channels are written as they are.
 QImage withAlpha()
 {
     QImage image(4, 4, QImage::Format_ARGB32);
@@ -77,7 +77,7 @@ QImage withAlpha()
 }
 
 // The image's red, green and blue as they are stored, alpha set opaque.
-QImage colourChannels(const QImage &source)
+QImage colorChannels(const QImage &source)
 {
     QImage image = source.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -108,7 +108,7 @@ TEST_P(PngEncoding, DecodesToTheSamePixelsAsTheToolkitsWriter)
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     EXPECT_EQ(decoded.size(), source.size());
     EXPECT_EQ(decoded, expected);
-    EXPECT_EQ(decoded, colourChannels(source));
+    EXPECT_EQ(decoded, colorChannels(source));
     EXPECT_EQ(decoded.dotsPerMeterX(), source.dotsPerMeterX());
     EXPECT_EQ(decoded.dotsPerMeterY(), source.dotsPerMeterY());
 }

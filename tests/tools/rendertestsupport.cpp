@@ -27,23 +27,23 @@ QByteArray cardBytes(const QStringList &lines)
     return bytes;
 }
 
-QString writeCard(const QString &path, const QStringList &scores, const QString &colourName)
+QString writeCard(const QString &path, const QStringList &scores, const QString &colorName)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    file.write(cardBytes(scores + QStringList{colourName}));
+    file.write(cardBytes(scores + QStringList{colorName}));
     return path;
 }
 
-Profile wine(const QStringList &scores, TColor colour)
+Profile wine(const QStringList &scores, CardColor color)
 {
-    return Profile{nettarin::ProfileKind::Wine, scores, colour};
+    return Profile{nettarin::ProfileKind::Wine, scores, color};
 }
 
-Profile food(const QStringList &scores, TColor colour)
+Profile food(const QStringList &scores, CardColor color)
 {
-    return Profile{nettarin::ProfileKind::Food, scores, colour};
+    return Profile{nettarin::ProfileKind::Food, scores, color};
 }
 
 nettarin::tools::ChartContent content(const QList<Profile> &wines, const Profile &food, const QStringList &wineNames,
@@ -60,7 +60,7 @@ nettarin::tools::ChartContent content(const QList<Profile> &wines, const Profile
     return c;
 }
 
-QString colourAt(const QImage &image, QPoint p)
+QString colorAt(const QImage &image, QPoint p)
 {
     if (!image.valid(p))
         return QStringLiteral("outside");
@@ -70,9 +70,9 @@ QString colourAt(const QImage &image, QPoint p)
     return c.name();
 }
 
-QString colourName(TColor colour)
+QString colorName(CardColor color)
 {
-    return nettarin::chart::resolveColor(colour).name();
+    return nettarin::chart::resolveColor(color).name();
 }
 
 QPoint devicePixel(QPoint chartPixel, int scale, QPoint offset)

@@ -13,8 +13,8 @@
 
 namespace rendertest {
 
+using nettarin::CardColor;
 using nettarin::Profile;
-using nettarin::TColor;
 
 // The worked example of the chart: its scores and the pixels they plot at.
 extern const QStringList ExampleWineScores; // V1..V9
@@ -24,19 +24,19 @@ extern const QList<QPoint> ExampleFoodPixels;
 
 // The bytes of a card: each line followed by CR LF.
 QByteArray cardBytes(const QStringList &lines);
-// Writes a wine or food card with the scores and colour name (e.g. "clMaroon")
+// Writes a wine or food card with the scores and color name (e.g. "clMaroon")
 // and returns its path.
-QString writeCard(const QString &path, const QStringList &scores, const QString &colourName);
+QString writeCard(const QString &path, const QStringList &scores, const QString &colorName);
 
 // The chart content as the renderer builds it from cards.
 nettarin::tools::ChartContent content(const QList<Profile> &wines, const Profile &food,
                                       const QStringList &wineNames = {}, const QString &foodName = {});
-Profile wine(const QStringList &scores, TColor colour);
-Profile food(const QStringList &scores, TColor colour);
+Profile wine(const QStringList &scores, CardColor color);
+Profile food(const QStringList &scores, CardColor color);
 
 // "#rrggbb" of a pixel, alpha ignored (transparent counts as white).
-QString colourAt(const QImage &image, QPoint devicePixel);
-QString colourName(TColor colour);
+QString colorAt(const QImage &image, QPoint devicePixel);
+QString colorName(CardColor color);
 
 // The device pixel at the centre of chart pixel p when drawn at `scale`.
 QPoint devicePixel(QPoint chartPixel, int scale, QPoint offset = QPoint(0, 0));

@@ -24,8 +24,8 @@ protected:
         static std::map<int, QImage> drawn;
         QImage &image = drawn[scale];
         if (image.isNull()) {
-            const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
-                                               {"rosso.vvv"}, "brasato.aaa");
+            const ChartContent chart = content({wine(ExampleWineScores, CardColor::maroon)},
+                                               food(ExampleFoodScores, CardColor::blue), {"rosso.vvv"}, "brasato.aaa");
             QString error;
             image = rasterize(encodeChart(chart, OutputFormat::Png, scale, false).value(), OutputFormat::Png, &error);
         }
@@ -48,12 +48,12 @@ TEST_P(ScaledPng, HasTheVertexMarkersAtNTimesTheWorkedExamplesPixels)
     const QImage &image = render(n);
     // The marker is a ring of radius 4 drawn with a 4-pixel pen: the vertex
     // itself (where the polygon's lines meet) and the ring 4 chart pixels
-    // out from it, in each direction, are the profile's colour.
+    // out from it, in each direction, are the profile's color.
     const QList<QPoint> around{{0, 0}, {4, 0}, {-4, 0}, {0, 4}, {0, -4}};
-    const auto check = [&](const QList<QPoint> &vertices, const char *colour) {
+    const auto check = [&](const QList<QPoint> &vertices, const char *color) {
         for (const QPoint &vertex : vertices) {
             for (const QPoint &offset : around) {
-                EXPECT_EQ(colourAt(image, devicePixel(vertex, n, offset)).toStdString(), colour)
+                EXPECT_EQ(colorAt(image, devicePixel(vertex, n, offset)).toStdString(), color)
                     << "vertex " << vertex.x() << "," << vertex.y() << " offset " << offset.x() << "," << offset.y();
             }
         }
@@ -96,22 +96,23 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledPng, ::testing::Values(2, 3, 8),
 
 TEST(ScaledPngWithLegend, GrowsByTheStripAtTheSameScale)
 {
-    const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue),
-                                       {"rosso.vvv"}, "brasato.aaa");
+    const ChartContent chart = content({wine(ExampleWineScores, CardColor::maroon)},
+                                       food(ExampleFoodScores, CardColor::blue), {"rosso.vvv"}, "brasato.aaa");
     const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 3, true).value(), "PNG");
     EXPECT_EQ(image.size(), QSize(660 * 3, 696 * 3));
     // The legend's first sample line, three times as far down and across.
-    EXPECT_EQ(colourAt(image, devicePixel(QPoint(12, 660 + 18), 3)).toStdString(), "#800000");
+    EXPECT_EQ(colorAt(image, devicePixel(QPoint(12, 660 + 18), 3)).toStdString(), "#800000");
 }
 
 TEST(UnscaledPng, HasTheVertexMarkersAtTheWorkedExamplesPixels)
 {
-    const ChartContent chart = content({wine(ExampleWineScores, clMaroon)}, food(ExampleFoodScores, clBlue));
+    const ChartContent chart = content({wine(ExampleWineScores, CardColor::maroon)},
+                                       food(ExampleFoodScores, CardColor::blue));
     const QImage image = QImage::fromData(encodeChart(chart, OutputFormat::Png, 1, false).value(), "PNG");
     for (const QPoint &p : ExampleWinePixels)
-        EXPECT_EQ(colourAt(image, p).toStdString(), "#800000") << p.x() << "," << p.y();
+        EXPECT_EQ(colorAt(image, p).toStdString(), "#800000") << p.x() << "," << p.y();
     for (const QPoint &p : ExampleFoodPixels)
-        EXPECT_EQ(colourAt(image, p).toStdString(), "#0000ff") << p.x() << "," << p.y();
+        EXPECT_EQ(colorAt(image, p).toStdString(), "#0000ff") << p.x() << "," << p.y();
 }
 
 } // namespace

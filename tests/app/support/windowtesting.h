@@ -16,7 +16,7 @@ namespace nettarin::testing {
 // checks need an active window, also under the offscreen platform.
 [[nodiscard]] bool showActive(QWidget *window);
 
-// The colour of logical pixel (x, y) of an image at any device pixel ratio.
+// The color of logical pixel (x, y) of an image at any device pixel ratio.
 QColor logicalPixel(const QImage &image, QPoint at);
 
 // The widget a key pressed now goes to, the way the keyboard sends it: the
