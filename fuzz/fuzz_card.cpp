@@ -106,7 +106,7 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
     if (fromMemory.profile) {
         const Profile &profile = *fromMemory.profile;
         NETTARIN_FUZZ_CHECK(profile.texts == lines.mid(0, fields), describe(fromMemory));
-        NETTARIN_FUZZ_CHECK(profile.color == CardColor::fromText(lines.constLast()), describe(fromMemory));
+        NETTARIN_FUZZ_CHECK(CardColor::tryFromText(lines.constLast()) == profile.color, describe(fromMemory));
         // Saving what was loaded and loading it again gives the same profile;
         // a line holding a line break (a lone LF, VT or FF is read into it)
         // is refused by the writer, with its message.

@@ -109,19 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                        << "expected"
                                        << (expected ? QString::number(quint32(expected->value()), 16) : "nothing"));
 
-    try {
-        const CardColor color = CardColor::fromText(text);
-        NETTARIN_FUZZ_CHECK(read == color, describe(text));
+    if (const Result<CardColor> color = CardColor::fromText(text)) {
+        NETTARIN_FUZZ_CHECK(read == *color, describe(text));
         // The standard form reads back to the same color, and is its own
         // standard form.
-        const QString standard = color.toText();
-        NETTARIN_FUZZ_CHECK(CardColor::fromText(standard) == color, describe(text) << standard);
-        NETTARIN_FUZZ_CHECK(CardColor::fromText(standard).toText() == standard, describe(text) << standard);
-    } catch (const ConvertError &error) {
+        const QString standard = color->toText();
+        const Result<CardColor> again = CardColor::fromText(standard);
+        NETTARIN_FUZZ_CHECK(again && *again == *color, describe(text) << standard);
+        NETTARIN_FUZZ_CHECK(again && again->toText() == standard, describe(text) << standard);
+    } else {
         NETTARIN_FUZZ_CHECK(!read.has_value(), describe(text));
-        NETTARIN_FUZZ_CHECK(error.message()
+        NETTARIN_FUZZ_CHECK(color.error().message
                                 == QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"),
-                            describe(text) << error.message());
+                            describe(text) << color.error().message);
     }
     return 0;
 }

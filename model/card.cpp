@@ -150,9 +150,9 @@ Result<Profile> fromBytes(const QByteArray &content, ProfileKind kind)
     const int fields = fieldCount(kind);
     QStringList lines = splitLines(content, fields + 1);
     const QString colorLine = lines.takeLast();
-    const std::optional<CardColor> color = CardColor::tryFromText(colorLine);
+    const Result<CardColor> color = CardColor::fromText(colorLine);
     if (!color)
-        return Error{invalidIntegerMessage(colorLine), invalidIntegerMessage(visibleText(colorLine))};
+        return color.error();
     return Profile{kind, lines, *color};
 }
 

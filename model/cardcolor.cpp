@@ -107,11 +107,11 @@ std::optional<CardColor> CardColor::tryFromText(QStringView text)
     return readInteger(text);
 }
 
-CardColor CardColor::fromText(QStringView text)
+Result<CardColor> CardColor::fromText(QStringView text)
 {
     if (const std::optional<CardColor> color = tryFromText(text))
         return *color;
-    throw ConvertError(invalidIntegerMessage(text), invalidIntegerMessage(visibleText(text)));
+    return Error{invalidIntegerMessage(text), invalidIntegerMessage(visibleText(text))};
 }
 
 } // namespace nettarin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -41,11 +43,11 @@ public:
     // upper-case hexadecimal digits. Never fails.
     QString toText() const;
 
-    // The color a text stands for; throws ConvertError with the message
-    // "'<text>' is not a valid integer value" for any other text.
-    static CardColor fromText(QStringView text);
+    // The color a text stands for; for any other text the error "'<text>' is
+    // not a valid integer value", shown with the text readable on one line.
+    static Result<CardColor> fromText(QStringView text);
 
-    // As fromText, without the exception.
+    // As fromText, without the message.
     static std::optional<CardColor> tryFromText(QStringView text);
 
     friend constexpr bool operator==(CardColor, CardColor) = default;

@@ -6,19 +6,6 @@
 
 namespace nettarin {
 
-NettarinError::NettarinError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{
-}
-
-NettarinError::NettarinError(QString message, QString shown)
-    : m_message(std::move(message))
-    , m_shown(std::move(shown))
-    , m_utf8(m_message.toUtf8())
-{
-}
-
 Error::Error(QString message, QString shown)
     : message(std::move(message))
     , shown(std::move(shown))

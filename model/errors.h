@@ -4,38 +4,9 @@
 
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 namespace nettarin {
-
-// What color parsing throws (TextToColor); the rest of the program reports
-// errors as a Result (model/result.h).
-class NettarinError : public std::exception
-{
-public:
-    explicit NettarinError(QString message);
-    // `shown` is the message as a person is shown it, where it differs.
-    NettarinError(QString message, QString shown);
-    const QString &message() const noexcept { return m_message; }
-    // The message with any outside text it quotes (a card's color line)
-    // readable on one line: control characters written as \xNN and a long
-    // text cut. The error box and the tools show this one.
-    const QString &shownMessage() const noexcept { return m_shown.isNull() ? m_message : m_shown; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QString m_shown;
-    QByteArray m_utf8;
-};
-
-// A text that is not a color.
-class ConvertError : public NettarinError
-{
-public:
-    using NettarinError::NettarinError;
-};
 
 // Why a piece of work failed (see model/result.h), with what the error box
 // and the tools say about it.

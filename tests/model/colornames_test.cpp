@@ -1,11 +1,13 @@
 #include "model/colornames.h"
 #include "model/errors.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace nettarin;
+using nettarin::testing::errorOf;
 
 namespace {
 
@@ -28,14 +30,10 @@ TEST_P(FromTextTable, ReadsIdentifiersAndIntegerForms)
     const FromTextCase &c = GetParam();
     const QString text = QString::fromLatin1(c.text);
     if (c.expected) {
-        EXPECT_EQ(static_cast<quint32>(CardColor::fromText(text).value()), *c.expected);
+        EXPECT_EQ(static_cast<quint32>(CardColor::fromText(text)->value()), *c.expected);
     } else {
-        try {
-            CardColor::fromText(text);
-            ADD_FAILURE() << "accepted " << c.text;
-        } catch (const ConvertError &error) {
-            EXPECT_EQ(error.message(), QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
-        }
+        EXPECT_EQ(errorOf(CardColor::fromText(text)),
+                  QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
     }
 }
 
@@ -105,16 +103,9 @@ class ShownMessage : public ::testing::TestWithParam<ShownMessageCase>
 TEST_P(ShownMessage, QuotesTheColorLineReadably)
 {
     const ShownMessageCase &c = GetParam();
-    QString message;
-    QString shown;
-    try {
-        CardColor::fromText(c.text);
-    } catch (const ConvertError &error) {
-        message = error.message();
-        shown = error.shownMessage();
-    }
-    EXPECT_EQ(message.toStdString(), invalidIntegerMessage(c.text).toStdString());
-    EXPECT_EQ(shown.toStdString(), invalidIntegerMessage(c.shown).toStdString());
+    const Result<CardColor> read = CardColor::fromText(c.text);
+    ASSERT_EQ(errorOf(read).toStdString(), invalidIntegerMessage(c.text).toStdString());
+    EXPECT_EQ(read.error().shownMessage().toStdString(), invalidIntegerMessage(c.shown).toStdString());
 }
 
 // clang-format off
@@ -199,17 +190,17 @@ TEST(ColorText, EveryTableValueAndAWideSampleSurviveTheRoundTrip)
     for (quint32 value : values) {
         const CardColor color(static_cast<qint32>(value));
         const QString text = color.toText();
-        ASSERT_EQ(static_cast<quint32>(CardColor::fromText(text).value()), value) << text.toStdString();
+        ASSERT_EQ(static_cast<quint32>(CardColor::fromText(text)->value()), value) << text.toStdString();
     }
 }
 
 TEST(ColorText, AcceptedTextsComeBackInStandardForm)
 {
-    EXPECT_EQ(CardColor::fromText(QStringLiteral("CLRED")).toText(), QStringLiteral("clRed"));
-    EXPECT_EQ(CardColor::fromText(QStringLiteral("255")).toText(), QStringLiteral("clRed"));
-    EXPECT_EQ(CardColor::fromText(QStringLiteral("xff")).toText(), QStringLiteral("clRed"));
-    EXPECT_EQ(CardColor::fromText(QStringLiteral("5")).toText(), QStringLiteral("$00000005"));
-    EXPECT_EQ(CardColor::fromText(QStringLiteral("-2147483648")).toText(), QStringLiteral("clScrollBar"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("CLRED"))->toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("255"))->toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("xff"))->toText(), QStringLiteral("clRed"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("5"))->toText(), QStringLiteral("$00000005"));
+    EXPECT_EQ(CardColor::fromText(QStringLiteral("-2147483648"))->toText(), QStringLiteral("clScrollBar"));
 }
 
 } // namespace
