@@ -9,17 +9,9 @@ runs=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-i=0
-while [ $i -lt 100 ]; do
-    v=0
-    : > "$work/vino-$i.vvv"
-    while [ $v -lt 9 ]; do
-        printf '%d\r\n' $(((i * 7 + v * 3) % 11)) >> "$work/vino-$i.vvv"
-        v=$((v + 1))
-    done
-    printf 'clMaroon\r\n' >> "$work/vino-$i.vvv"
-    i=$((i + 1))
-done
+# shellcheck source=bench/tools/winecards.sh
+. "$here/bench/tools/winecards.sh"
+write_wine_cards "$work" 100
 
 for format in text --json; do
     : > "$work/times"

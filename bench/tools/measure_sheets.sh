@@ -10,17 +10,9 @@ runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-i=0
-while [ $i -lt 30 ]; do
-    v=0
-    : > "$work/vino-$i.vvv"
-    while [ $v -lt 9 ]; do
-        printf '%d\r\n' $(((i * 7 + v * 3) % 11)) >> "$work/vino-$i.vvv"
-        v=$((v + 1))
-    done
-    printf 'clMaroon\r\n' >> "$work/vino-$i.vvv"
-    i=$((i + 1))
-done
+# shellcheck source=bench/tools/winecards.sh
+. "$here/bench/tools/winecards.sh"
+write_wine_cards "$work" 30
 dish=$here/docs/examples/brasato.aaa
 
 "$binary" --food "$dish" "$work/vino-0.vvv" --pdf "$work/one.pdf"
