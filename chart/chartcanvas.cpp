@@ -265,6 +265,16 @@ void ChartCanvas::textOut(int x, int y, const QString &text)
 
 void ChartCanvas::dashedOutline(const QList<QPoint> &points)
 {
+    dashedPath(points, true);
+}
+
+void ChartCanvas::dashedLine(const QList<QPoint> &points)
+{
+    dashedPath(points, false);
+}
+
+void ChartCanvas::dashedPath(const QList<QPoint> &points, bool closed)
+{
     if (points.isEmpty())
         return;
     QPainter &p = painter();
@@ -281,11 +291,14 @@ void ChartCanvas::dashedOutline(const QList<QPoint> &points)
         for (const QPoint &point : points)
             polygon.append(centreOf(point));
         p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
-        p.drawPolygon(polygon);
+        if (closed)
+            p.drawPolygon(polygon);
+        else
+            p.drawPolyline(polygon);
         return;
     }
     // On a raster, the platform's dash pattern (Qt::DashLine: four pen
-    // widths on, two off) is laid out along the whole outline, running on
+    // widths on, two off) is laid out along the whole path, running on
     // round the corners, and the dashes drawn as plain lines: the same
     // dashes, several times faster than a dashed stroke.
     const qreal on = 4.0 * m_penWidth;
@@ -293,7 +306,8 @@ void ChartCanvas::dashedOutline(const QList<QPoint> &points)
     QList<QLineF> dashes;
     bool drawing = true;
     qreal left = on; // what is left of the current dash or gap
-    for (qsizetype i = 0; i < points.size(); ++i) {
+    const qsizetype edges = closed ? points.size() : points.size() - 1;
+    for (qsizetype i = 0; i < edges; ++i) {
         const QPointF from = centreOf(points[i]);
         const QPointF to = centreOf(points[(i + 1) % points.size()]);
         const QLineF edge(from, to);

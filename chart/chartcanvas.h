@@ -62,6 +62,9 @@ public:
     // color and width, dashed with the platform's dash pattern; nothing is
     // filled and the current position stays where it was.
     void dashedOutline(const QList<QPoint> &points);
+    // The same dashes along the open line through the points, from the
+    // first to the last.
+    void dashedLine(const QList<QPoint> &points);
     // The same pixels as textOut() with a clear brush, copied from an image
     // of the text kept per font, color and text: for labels drawn on every
     // redraw.
@@ -99,6 +102,7 @@ private:
     QPainter &painter();
     void applyPen(QPainter &p) const;
     void drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry);
+    void dashedPath(const QList<QPoint> &points, bool closed);
     // A kept picture and where its top-left goes from the point it is
     // drawn for, in logical pixels.
     struct Stamp {

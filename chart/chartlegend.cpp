@@ -1,6 +1,7 @@
 #include "chart/chartlegend.h"
 
 #include "chart/chartcanvas.h"
+#include "chart/idealwine.h"
 #include "chart/pairingchart.h"
 
 #include <QFontMetrics>
@@ -27,11 +28,17 @@ QFont legendFont()
 
 } // namespace
 
-LegendLayout layoutLegend(const QList<LegendEntry> &entries)
+LegendLayout layoutLegend(const QList<LegendEntry> &entries, IdealWineOutline idealWine)
 {
     LegendLayout layout;
     if (entries.isEmpty())
         return layout;
+    QStringList names;
+    names.reserve(entries.size() + 1);
+    for (const LegendEntry &entry : entries)
+        names.append(entry.name);
+    if (idealWine == IdealWineOutline::Shown)
+        names.append(QString::fromUtf8(IdealWineLegendName));
 
     const QFontMetrics metrics(legendFont());
     const int lineWidth = ChartSize - 2 * Margin;
@@ -40,8 +47,8 @@ LegendLayout layoutLegend(const QList<LegendEntry> &entries)
 
     int row = 0;
     int x = Margin;
-    for (const LegendEntry &entry : entries) {
-        const QString text = metrics.elidedText(entry.name, Qt::ElideMiddle, maxTextWidth);
+    for (const QString &name : std::as_const(names)) {
+        const QString text = metrics.elidedText(name, Qt::ElideMiddle, maxTextWidth);
         const int width = LegendSampleLength + SampleToText + metrics.horizontalAdvance(text);
         if (x > Margin && x + width > Margin + lineWidth) {
             ++row;
@@ -56,9 +63,9 @@ LegendLayout layoutLegend(const QList<LegendEntry> &entries)
     return layout;
 }
 
-void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top)
+void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top, IdealWineOutline idealWine)
 {
-    const LegendLayout layout = layoutLegend(entries);
+    const LegendLayout layout = layoutLegend(entries, idealWine);
     if (layout.height == 0)
         return;
 
@@ -66,15 +73,22 @@ void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top)
     canvas.fillRect(0, top, ChartSize, top + layout.height);
     canvas.setBrushStyle(ChartCanvas::BrushStyle::Clear);
     canvas.setFont(legendFont());
-    canvas.setPenWidth(4);
     for (qsizetype i = 0; i < layout.items.size(); ++i) {
         const LegendLayout::Item &item = layout.items[i];
-        const CardColor color = entries[i].color;
         const QPoint start = item.sampleStart + QPoint(0, top);
         const QPoint end = start + QPoint(LegendSampleLength, 0);
+        // The cards' polygons, then the ideal wine's outline.
+        const bool card = i < entries.size();
+        const CardColor color = card ? entries[i].color : IdealWineColor;
         canvas.setPenColor(color);
-        canvas.polyline(start, end);
-        drawCircle(canvas, QPoint(start.x() + LegendSampleLength / 2, start.y()), MarkerRadius);
+        if (card) {
+            canvas.setPenWidth(4);
+            canvas.polyline(start, end);
+            drawCircle(canvas, QPoint(start.x() + LegendSampleLength / 2, start.y()), MarkerRadius);
+        } else {
+            canvas.setPenWidth(IdealWinePenWidth);
+            canvas.dashedLine({start, end});
+        }
         canvas.setFontColor(color);
         canvas.textOut(item.textOrigin.x(), item.textOrigin.y() + top, item.text);
     }

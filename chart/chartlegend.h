@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/pairingchart.h"
 #include "model/cardcolor.h"
 
 #include <QList>
@@ -31,11 +32,18 @@ struct LegendLayout {
 
 inline constexpr int LegendSampleLength = 20;
 
+// The name of the ideal wine's entry.
+inline constexpr auto IdealWineLegendName = "Vino ideale";
+
 // The strip spans the chart's width; the names are in the captions' bold font.
-LegendLayout layoutLegend(const QList<LegendEntry> &entries);
+// When the chart shows the ideal wine, one more item after the cards' names
+// it: a sample of its dashed grey outline and "Vino ideale", in grey. With no
+// card there is no strip.
+LegendLayout layoutLegend(const QList<LegendEntry> &entries, IdealWineOutline idealWine = IdealWineOutline::Hidden);
 
 // Draws the strip with its top edge at `top` (the chart's bottom edge when it
 // sits under the chart). The canvas's device must reach top + height.
-void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top);
+void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top,
+                IdealWineOutline idealWine = IdealWineOutline::Hidden);
 
 } // namespace nettarin::chart

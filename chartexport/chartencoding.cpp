@@ -28,6 +28,11 @@ constexpr int PixelsPerInch = 96;
 constexpr qreal PointsPerPixel = 72.0 / PixelsPerInch;
 constexpr qreal InchesPerMetre = 1 / 0.0254;
 
+chart::IdealWineOutline idealWineOf(const ChartContent &content)
+{
+    return content.showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden;
+}
+
 QByteArray encodePng(const ChartContent &content, int scale, bool legend)
 {
     QImage image = largeImage(chartSizeFor(content, legend) * scale, QImage::Format_RGB32);
@@ -149,10 +154,9 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // The window's surface comes out of its creation with the font color
     // black, which every redraw's captions rely on.
     canvas.setFontColor(CardColor::black);
-    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator,
-                            content.showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
+    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator, idealWineOf(content));
     if (legend)
-        chart::drawLegend(canvas, content.legend, chart::ChartSize);
+        chart::drawLegend(canvas, content.legend, chart::ChartSize, idealWineOf(content));
     canvas.finish();
     return true;
 }
@@ -174,7 +178,7 @@ std::optional<OutputFormat> formatForFile(const QString &path)
 
 QSize chartSizeFor(const ChartContent &content, bool legend)
 {
-    const int strip = legend ? chart::layoutLegend(content.legend).height : 0;
+    const int strip = legend ? chart::layoutLegend(content.legend, idealWineOf(content)).height : 0;
     return QSize(chart::ChartSize, chart::ChartSize + strip);
 }
 

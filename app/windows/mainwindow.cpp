@@ -59,6 +59,16 @@ QString colorNameOf(const ProfilePanel *panel, const QString &fallback)
     return combo->currentIndex() >= 0 ? combo->currentText() : fallback;
 }
 
+// A side's name in the chart's legend and the evaluation: the file name of
+// the card it shows, or its color's name when it shows none.
+QString sideNameOf(const ProfilePanel *panel, const CardOperations &cards)
+{
+    const QString card = cards.cardFile(panel->kind());
+    if (!card.isEmpty())
+        return displayedName(QFileInfo(card).fileName());
+    return colorNameOf(panel, panel->kind() == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo"));
+}
+
 } // namespace
 
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
@@ -197,6 +207,9 @@ void MainWindow::addUndoActions()
     }
     connect(m_undoAction, &QAction::triggered, m_history, &ProfileHistory::undo);
     connect(m_redoAction, &QAction::triggered, m_history, &ProfileHistory::redo);
+    // A step may give back only a side's card, which no panel reports.
+    for (QAction *action : {m_undoAction, m_redoAction})
+        connect(action, &QAction::triggered, this, &MainWindow::updateEvaluation);
     // Typing in a field is one step until the focus moves on.
     connect(qApp, &QApplication::focusChanged, m_history, [history = m_history](QWidget *old, QWidget *now) {
         if (old && now && old != now)
@@ -222,6 +235,8 @@ void MainWindow::clearSide(ProfileKind kind)
         // A cleared side no longer shows its card.
         m_cards->forgetCardFile(kind);
     });
+    // The side's card changes after the panel's reports: its name follows.
+    updateEvaluation();
 }
 
 void MainWindow::redraw()
@@ -248,10 +263,10 @@ void MainWindow::updateEvaluation()
 {
     if (!m_evaluationWindow || !m_evaluationWindow->isVisible())
         return;
-    // The profiles go by their colors' names, as their combos show them.
+    // The profiles go by the names the chart's legend gives them.
     m_evaluationWindow->showVerdict(
         pairing::evaluate(m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator),
-        colorNameOf(m_winePanel, QStringLiteral("vino")), colorNameOf(m_foodPanel, QStringLiteral("cibo")));
+        sideNameOf(m_winePanel, *m_cards), sideNameOf(m_foodPanel, *m_cards));
 }
 
 chartexport::ChartContent MainWindow::chartContent() const
@@ -259,12 +274,8 @@ chartexport::ChartContent MainWindow::chartContent() const
     chartexport::ChartContent content;
     content.wines = {m_winePanel->profile()};
     content.food = m_foodPanel->profile();
-    const auto nameOf = [this](const ProfilePanel *panel, const QString &fallback) {
-        const QString card = m_cards->cardFile(panel->kind());
-        return card.isEmpty() ? colorNameOf(panel, fallback) : displayedName(QFileInfo(card).fileName());
-    };
-    content.legend = {{nameOf(m_winePanel, QStringLiteral("vino")), content.wines.constFirst().color},
-                      {nameOf(m_foodPanel, QStringLiteral("cibo")), content.food.color}};
+    content.legend = {{sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color},
+                      {sideNameOf(m_foodPanel, *m_cards), content.food.color}};
     content.decimalSeparator = m_decimalSeparator;
     content.showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
     return content;
@@ -283,6 +294,7 @@ void MainWindow::runCardOperation(const std::function<Result<void>()> &operation
 void MainWindow::loadCard(ProfileKind kind)
 {
     m_history->record(kind, [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
+    updateEvaluation();
 }
 
 void MainWindow::saveCard(ProfileKind kind)
@@ -290,6 +302,7 @@ void MainWindow::saveCard(ProfileKind kind)
     runCardOperation([this, kind] { return m_cards->save(*panelOf(kind)); });
     // The side now shows the saved card; saving is no step of its own.
     m_history->adoptCardFile(kind);
+    updateEvaluation();
 }
 
 void MainWindow::openCards(const QStringList &paths)
@@ -309,6 +322,7 @@ void MainWindow::openCards(const QStringList &paths)
         if (!error.isEmpty())
             failures.append({path, error, error});
     }
+    updateEvaluation();
     if (!failures.isEmpty())
         m_dialogs.showError(this, failedCardsMessage(failures));
 }

@@ -6,6 +6,7 @@
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/scorefield.h"
 #include "app/windows/chartactions.h"
+#include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,8 @@ private slots:
     void failedSaveShowsTheErrorAndKeepsWhatWasThere_data();
     void failedSaveShowsTheErrorAndKeepsWhatWasThere();
     void printPutsTheChartCentredOnThePage();
+    void printedLegendNamesTheIdealWineWhenShown_data();
+    void printedLegendNamesTheIdealWineWhenShown();
     void cancelledPrintWritesNothing();
     void failedPrintShowsTheError();
     void legendNamesTheCardsOrTheColors();
@@ -510,6 +514,39 @@ void TestChartActions::printPutsTheChartCentredOnThePage()
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     QCOMPARE(words.contains(QStringLiteral("wine.vvv")), true);
     QCOMPARE(words.contains(QStringLiteral("dish.aaa")), true);
+}
+
+// clang-format off
+void TestChartActions::printedLegendNamesTheIdealWineWhenShown_data()
+{
+    QTest::addColumn<bool>("idealWine");
+    QTest::addColumn<QString>("legend");
+    QTest::newRow("without the ideal wine the legend names the cards only")
+        << false << "wine.vvv dish.aaa";
+    QTest::newRow("with the ideal wine shown its entry follows the cards")
+        << true << "wine.vvv dish.aaa Vino ideale";
+}
+// clang-format on
+
+void TestChartActions::printedLegendNamesTheIdealWineWhenShown()
+{
+    QFETCH(bool, idealWine);
+    QFETCH(QString, legend);
+    openWorkedExample();
+    m_window->showEvaluation();
+    m_window->evaluationWindow()->idealWineBox()->setChecked(idealWine);
+    const QString pdf = path(idealWine ? QStringLiteral("ideal.pdf") : QStringLiteral("cards.pdf"));
+    m_dialogs.nextPrintFile = pdf;
+    m_window->chartActions()->printAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList());
+
+    // The legend is drawn last: the page's text ends with it.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    QCOMPARE(text.exitCode(), 0);
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QCOMPARE(words.mid(words.indexOf(QStringLiteral("wine.vvv"))), legend);
 }
 
 void TestChartActions::cancelledPrintWritesNothing()

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/screenplacement.h"
 #include "app/widgets/chartview.h"
+#include "app/widgets/clearbutton.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/scorefield.h"
 #include "app/windows/evaluationwindow.h"
@@ -77,6 +78,8 @@ private slots:
     void copyGivesTheCommandLineText();
     void copyGivesATableForAWordProcessor_data();
     void copyGivesATableForAWordProcessor();
+    void copyNamesTheSidesAsTheChartLegend_data();
+    void copyNamesTheSidesAsTheChartLegend();
     void closing_data();
     void closing();
     void escapeInTheMainWindowStillClearsTheWine();
@@ -471,6 +474,89 @@ void TestEvaluationWindow::copyGivesATableForAWordProcessor()
     QCOMPARE(cell(3, 4), QString());
     const QString heading = QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\nPunteggio: 73/100");
     QCOMPARE(document.toPlainText().left(heading.size()), heading);
+}
+
+// clang-format off
+void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend_data()
+{
+    // The cards loaded, then what is done to the wine side, then the names
+    // the copy gives the wine and the dish.
+    QTest::addColumn<QStringList>("cards");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("wineName");
+    QTest::addColumn<QString>("foodName");
+
+    QTest::newRow("with no card both sides go by their colors")
+        << QStringList() << "" << "Purple" << "Olive";
+    QTest::newRow("a loaded wine card names the wine, the dish keeps its color")
+        << QStringList{"esempio.vvv"} << "" << "esempio.vvv" << "Olive";
+    QTest::newRow("loaded cards name both sides")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "" << "esempio.vvv" << "piatto.aaa";
+    QTest::newRow("a food card alone names the dish")
+        << QStringList{"piatto.aaa"} << "" << "Purple" << "piatto.aaa";
+    QTest::newRow("Escape clears the wine card, the wine goes by its color again")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "Escape" << "Purple" << "piatto.aaa";
+    QTest::newRow("the wine clear button gives the color's name back")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear button" << "Purple" << "piatto.aaa";
+    QTest::newRow("undoing the clear gives the card's name back")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear, undo" << "esempio.vvv" << "piatto.aaa";
+    // The dish's card holds what was typed: the undo gives back only the card.
+    QTest::newRow("undoing a card load that changed no score gives the color's name back")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "undo" << "esempio.vvv" << "Olive";
+}
+// clang-format on
+
+// The copy names each side as the printed chart's legend does: the file name
+// of the card it shows, the color's name without one.
+void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend()
+{
+    QFETCH(QStringList, cards);
+    QFETCH(QString, then);
+    QFETCH(QString, wineName);
+    QFETCH(QString, foodName);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    nettarin::Profile wine = nettarin::startupProfile(nettarin::ProfileKind::Wine);
+    wine.texts = ExampleWine;
+    nettarin::Profile food = nettarin::startupProfile(nettarin::ProfileKind::Food);
+    food.texts = ExampleFood;
+    QCOMPARE(errorOf(nettarin::card::save(folder.filePath("esempio.vvv"), wine)), QString(NoError));
+    QCOMPARE(errorOf(nettarin::card::save(folder.filePath("piatto.aaa"), food)), QString(NoError));
+
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    for (const QString &card : std::as_const(cards)) {
+        m_dialogs.nextFileName = folder.filePath(card);
+        m_form->loadCard(card.endsWith(".vvv") ? nettarin::ProfileKind::Wine : nettarin::ProfileKind::Food);
+    }
+    QCOMPARE(m_dialogs.errors, QStringList());
+    if (then == "Escape") {
+        QVERIFY(nettarin::testing::showActive(m_form.get()));
+        m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
+        nettarin::testing::pressKey(Qt::Key_Escape);
+    } else if (then.startsWith("clear")) {
+        QTest::mouseClick(m_form->winePanel()->clearButton(), Qt::LeftButton);
+    }
+    if (then.endsWith("undo")) {
+        QVERIFY(nettarin::testing::showActive(m_form.get()));
+        nettarin::testing::pressKey(Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    const QString names = QStringLiteral("Vino: %1\nCibo: %2\n").arg(wineName, foodName);
+    QCOMPARE(data->text().left(names.size()), names);
+    QTextDocument document;
+    document.setHtml(data->html());
+    QCOMPARE(document.toPlainText().left(names.size()), names);
+    // The same names as the legend of the chart printed or saved.
+    const nettarin::chartexport::ChartContent content = m_form->chartContent();
+    QCOMPARE(content.legend.size(), 2);
+    QCOMPARE(QStringList({content.legend[0].name, content.legend[1].name}), QStringList({wineName, foodName}));
 }
 
 // clang-format off

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 using namespace nettarin;
@@ -142,6 +143,7 @@ struct LegendCase {
     QList<LegendCard> wines;
     LegendCard food;                             // empty path: no food card
     QList<std::pair<QString, QString>> expected; // name and fill color, in order
+    bool idealWine = false;                      // --ideal
 };
 
 void PrintTo(const LegendCase &c, std::ostream *os)
@@ -184,6 +186,7 @@ TEST_P(LegendNames, EachCardByItsFileNameInItsColorInDrawingOrder)
     request.output = dir.filePath("chart.svg");
     request.format = OutputFormat::Svg;
     request.legend = true;
+    request.showIdealWine = c.idealWine;
 
     const Result<void> rendered = renderChart(request);
     ASSERT_EQ(rendered ? QString() : rendered.error().message, QString());
@@ -209,7 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
         LegendCase{"SameCardTwice",
                    {{"rosso.vvv", "clMaroon"}, {"rosso.vvv", "clMaroon"}},
                    {},
-                   {{"rosso.vvv", "#800000"}, {"rosso.vvv", "#800000"}}}),
+                   {{"rosso.vvv", "#800000"}, {"rosso.vvv", "#800000"}}},
+        LegendCase{"IdealWineAfterTheCardsInGrey",
+                   {{"rosso.vvv", "clMaroon"}, {"bianco.vvv", "clOlive"}},
+                   {"pesce.aaa", "clNavy"},
+                   {{"rosso.vvv", "#800000"}, {"bianco.vvv", "#808000"}, {"pesce.aaa", "#000080"},
+                    {"Vino ideale", "#808080"}},
+                   true}),
     [](const ::testing::TestParamInfo<LegendCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -266,6 +275,73 @@ TEST(LegendStrip, ShowsASampleOfEachPolygonUnderTheChartInThePng)
         EXPECT_EQ(colorAt(image, QPoint(runs[i].first + 3, FirstRowMiddle + 5)).toStdString(), "#ffffff") << i;
     }
 }
+
+// Whether a pixel is the ideal wine's grey, give or take the rasterizers'
+// smoothing.
+bool isIdealGrey(const QImage &image, QPoint pixel)
+{
+    const QRgb p = image.pixel(pixel);
+    return std::abs(qRed(p) - 128) <= 32 && std::abs(qGreen(p) - 128) <= 32 && std::abs(qBlue(p) - 128) <= 32;
+}
+
+class LegendIdealWine : public ::testing::TestWithParam<OutputFormat>
+{ };
+
+// With the ideal wine shown, the strip names it after the cards: a dashed
+// grey sample (eight pixels on, four off, over the sample's twenty) and
+// "Vino ideale".
+TEST_P(LegendIdealWine, NamesTheDashedOutlineAfterTheCards)
+{
+    ChartContent chart = content({wine(ExampleWineScores, CardColor::maroon)}, food(ExampleFoodScores, CardColor::navy),
+                                 {"rosso.vvv"}, "pesce.aaa");
+    chart.showIdealWine = true;
+    // Laid out as one more entry after the cards'.
+    const chart::LegendLayout layout = chart::layoutLegend(
+        chart.legend + QList<chart::LegendEntry>{{"Vino ideale", CardColor::gray}});
+    ASSERT_EQ(layout.items.size(), 3);
+
+    const QByteArray bytes = encodeChart(chart, GetParam(), 1, true).value();
+    QString error;
+    const QImage image = rasterize(bytes, GetParam(), &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    ASSERT_EQ(image.height(), 660 + layout.height);
+
+    // Along the sample, and two pixels either side: grey, a gap, grey.
+    const QPoint start = layout.items[2].sampleStart + QPoint(0, 660);
+    QString ink;
+    for (int x = start.x() - 2; x <= start.x() + chart::LegendSampleLength + 2; ++x) {
+        const QChar here = isIdealGrey(image, QPoint(x, start.y())) ? QLatin1Char('#') : QLatin1Char('.');
+        if (ink.isEmpty() || ink.back() != here)
+            ink += here;
+    }
+    EXPECT_EQ(ink.toStdString(), ".#.#.");
+    // The name is in the same grey.
+    int greyInName = 0;
+    for (int y = 660 + layout.items[2].textOrigin.y(); y < image.height(); ++y)
+        for (int x = layout.items[2].textOrigin.x(); x < image.width(); ++x)
+            greyInName += isIdealGrey(image, QPoint(x, y)) ? 1 : 0;
+    EXPECT_GT(greyInName, 20);
+    // The SVG keeps the sample one dashed line, as it keeps the outline.
+    if (GetParam() == OutputFormat::Svg) {
+        EXPECT_EQ(bytes.count("stroke-dasharray"), 2);
+    }
+    if (GetParam() == OutputFormat::Pdf) {
+        const QString text = pdfText(bytes, &error);
+        EXPECT_EQ(error.toStdString(), "");
+        EXPECT_EQ(text.mid(text.indexOf(QStringLiteral("rosso.vvv"))).simplified().toStdString(),
+                  "rosso.vvv pesce.aaa Vino ideale");
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Renderer, LegendIdealWine,
+                         ::testing::Values(OutputFormat::Png, OutputFormat::Svg, OutputFormat::Pdf),
+                         [](const ::testing::TestParamInfo<OutputFormat> &info) {
+                             return std::string(info.param == OutputFormat::Png   ? "Png"
+                                                : info.param == OutputFormat::Svg ? "Svg"
+                                                                                  : "Pdf");
+                         });
+// clang-format on
 
 TEST(LegendStrip, ShortensANameTooLongForTheStripInTheMiddle)
 {
