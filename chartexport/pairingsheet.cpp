@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -36,17 +37,27 @@ constexpr qreal TableLine = 12;
 constexpr qreal VerdictLine = 14;
 constexpr qreal AdviceLine = 12;
 
-QFont sheetFont(qreal points, bool bold = false, bool italic = false)
+// The sheet's coordinates are points, which the painter scales onto its
+// device; what is sized by the device's own dots per inch (a font's point
+// size, a picture played back) is brought back to one point a unit by this
+// factor, 1 on the PDF writer.
+qreal deviceToPoints(const QPainter &painter)
+{
+    return qreal(PointsPerInch) / painter.device()->logicalDpiY();
+}
+
+// Sets the painter's font to the sheet's face at `points`.
+void setSheetFont(QPainter &painter, qreal points, bool bold = false, bool italic = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
+    font.setPointSizeF(points * deviceToPoints(painter));
     font.setBold(bold);
     font.setItalic(italic);
     // Ligatures would turn "ff" into one glyph, which a reader of the PDF
     // cannot search for.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    painter.setFont(font);
 }
 
 // One line of text in the box, cut with an ellipsis when it is wider.
@@ -73,7 +84,8 @@ void drawSheetChart(QPainter &painter, const SheetEntry &entry, const SheetOptio
     const QRectF place = sheetChartRect();
     painter.save();
     painter.translate(place.topLeft());
-    painter.scale(place.width() / chart::ChartSize, place.height() / chart::ChartSize);
+    const qreal scale = deviceToPoints(painter);
+    painter.scale(place.width() / chart::ChartSize * scale, place.height() / chart::ChartSize * scale);
     painter.drawPicture(QPointF(0, 0), picture);
     painter.restore();
 }
@@ -84,10 +96,10 @@ template<std::size_t N>
 qreal drawScoreTable(QPainter &painter, qreal top, const QString &caption, const Profile &profile,
                      const std::array<Characteristic, N> &rows)
 {
-    painter.setFont(sheetFont(9, true));
+    setSheetFont(painter, 9, true);
     drawLine(painter, QRectF(TableLeft, top, TableWidth, TableLine + 2), caption);
     qreal y = top + TableLine + 2;
-    painter.setFont(sheetFont(8.5));
+    setSheetFont(painter, 8.5);
     for (std::size_t i = 0; i < N; ++i) {
         const QString value = qsizetype(i) < profile.texts.size() ? profile.texts[qsizetype(i)] : QString();
         const QRectF line(TableLeft, y, TableWidth, TableLine);
@@ -109,7 +121,7 @@ constexpr qreal ValueColumn = 44;
 // then the warnings; returns the y under it.
 qreal drawVerdict(QPainter &painter, qreal top, const pairing::Verdict &verdict)
 {
-    painter.setFont(sheetFont(11, true));
+    setSheetFont(painter, 11, true);
     drawLine(painter, QRectF(Margin, top, ContentWidth, 18),
              QStringLiteral("Esito: %1    %2").arg(pairing::textOf(verdict.level), pairing::scoreText(verdict)));
     qreal y = top + 24;
@@ -122,27 +134,27 @@ qreal drawVerdict(QPainter &painter, qreal top, const pairing::Verdict &verdict)
         const qreal verdictLeft = Margin + RowColumn + 2 * ValueColumn + 8;
         drawLine(painter, QRectF(verdictLeft, at, PageWidth - Margin - verdictLeft, VerdictLine), judgement);
     };
-    painter.setFont(sheetFont(9, true));
+    setSheetFont(painter, 9, true);
     columns(y, QStringLiteral("Riga"), QStringLiteral("Cibo"), QStringLiteral("Vino"), QStringLiteral("Verdetto"));
     y += VerdictLine;
     painter.drawLine(QPointF(Margin, y), QPointF(PageWidth - Margin, y));
     for (const pairing::Row &row : verdict.rows) {
-        painter.setFont(sheetFont(9));
+        setSheetFont(painter, 9);
         columns(y, row.caption(), QString::number(row.food), QString::number(row.wine), pairing::textOf(row.verdict));
         y += VerdictLine;
         const QString advice = row.advice();
         if (!advice.isEmpty()) {
-            painter.setFont(sheetFont(8.5, false, true));
+            setSheetFont(painter, 8.5, false, true);
             drawLine(painter, QRectF(Margin + 16, y - 2, ContentWidth - 16, AdviceLine), advice);
             y += AdviceLine;
         }
     }
     y += 8;
-    painter.setFont(sheetFont(9, true));
+    setSheetFont(painter, 9, true);
     drawLine(painter, QRectF(Margin, y, ContentWidth, VerdictLine),
              verdict.warnings.isEmpty() ? QStringLiteral("Avvertenze: nessuna") : QStringLiteral("Avvertenze:"));
     y += VerdictLine;
-    painter.setFont(sheetFont(9));
+    setSheetFont(painter, 9);
     for (const pairing::Warning warning : verdict.warnings) {
         drawLine(painter, QRectF(Margin + 16, y, ContentWidth - 16, AdviceLine), pairing::textOf(warning));
         y += AdviceLine;
@@ -167,21 +179,23 @@ QString idealWineText(const pairing::IdealWineValues &ideal)
     return QStringLiteral("Vino ideale per il piatto: ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-void drawSheet(QPainter &painter, const SheetEntry &entry, const SheetOptions &options)
+} // namespace
+
+void drawPairingSheet(QPainter &painter, const SheetEntry &entry, const SheetOptions &options)
 {
     painter.setPen(Qt::black);
-    painter.setFont(sheetFont(18, true));
+    setSheetFont(painter, 18, true);
     const QRectF titleBox(Margin, 38, ContentWidth, 28);
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Scheda di abbinamento"));
-    painter.setFont(sheetFont(10));
+    setSheetFont(painter, 10);
     painter.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Data: ") + options.date.toString(QStringLiteral("dd/MM/yyyy")));
     painter.drawLine(QPointF(Margin, 70), QPointF(PageWidth - Margin, 70));
 
-    painter.setFont(sheetFont(11));
+    setSheetFont(painter, 11);
     drawLine(painter, QRectF(Margin, 78, ContentWidth, 18),
              QStringLiteral("Studente: ________________________________________________"));
-    painter.setFont(sheetFont(10));
+    setSheetFont(painter, 10);
     drawLine(painter, QRectF(Margin, 100, ContentWidth, 14), QStringLiteral("Vino: ") + entry.wineName);
     drawLine(painter, QRectF(Margin, 116, ContentWidth, 14), QStringLiteral("Cibo: ") + entry.foodName);
 
@@ -191,17 +205,35 @@ void drawSheet(QPainter &painter, const SheetEntry &entry, const SheetOptions &o
 
     qreal y = drawVerdict(painter, ChartTop + ChartSide + 12, entry.verdict);
     if (options.showIdealWine) {
-        painter.setFont(sheetFont(9));
+        setSheetFont(painter, 9);
         painter.drawText(QRectF(Margin, y + 6, ContentWidth, 30), Qt::AlignLeft | Qt::TextWordWrap,
                          idealWineText(entry.verdict.idealWine));
     }
-    painter.setFont(sheetFont(9, false, true));
+    setSheetFont(painter, 9, false, true);
     const qreal footer = PageHeight - Margin - 14;
     painter.drawLine(QPointF(Margin, footer - 4), QPointF(PageWidth - Margin, footer - 4));
     drawLine(painter, QRectF(Margin, footer, ContentWidth, 14), sheetTastingNote());
 }
 
-} // namespace
+bool drawPairingSheetOnPage(QPagedPaintDevice &device, const SheetEntry &entry, const SheetOptions &options)
+{
+    const int dotsPerInch = device.logicalDpiX();
+    const QPageLayout layout = device.pageLayout();
+    const QRectF paper = layout.fullRectPixels(dotsPerInch);
+    const QRectF printable = layout.paintRectPixels(dotsPerInch);
+    const qreal scale = std::min(
+        {qreal(dotsPerInch) / PointsPerInch, paper.width() / PageWidth, paper.height() / PageHeight});
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The painter starts at the printable area's corner, the sheet's
+    // margins at the paper's edge.
+    painter.translate(paper.topLeft() - printable.topLeft());
+    painter.scale(scale, scale);
+    drawPairingSheet(painter, entry, options);
+    return painter.end();
+}
 
 QRectF sheetChartRect()
 {
@@ -233,7 +265,7 @@ Result<QByteArray> pairingSheetsPdf(const QList<SheetEntry> &entries, const Shee
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        drawSheet(painter, entries[i], options);
+        drawPairingSheet(painter, entries[i], options);
     }
     painter.end();
     if (bytes.isEmpty())

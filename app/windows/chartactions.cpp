@@ -4,13 +4,17 @@
 #include "chartexport/chartpage.h"
 #include "model/card.h"
 #include "model/errors.h"
+#include "model/pairing.h"
 #include "model/safefile.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QWidget>
 
@@ -37,12 +41,16 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
                              QStringLiteral("SalvaGrafico")))
     , m_printAction(
           addAction(QStringLiteral("Stampa…"), QKeySequence(QStringLiteral("Ctrl+P")), QStringLiteral("StampaGrafico")))
+    , m_saveSheetAction(addAction(QStringLiteral("Salva scheda PDF…"), QKeySequence(), QStringLiteral("SalvaScheda")))
+    , m_printSheetAction(addAction(QStringLiteral("Stampa scheda…"), QKeySequence(), QStringLiteral("StampaScheda")))
 {
     m_saveSettings.initialFolder = std::move(startFolder);
     connect(m_copyAction, &QAction::triggered, this, &ChartActions::copyChart);
     connect(m_saveAction, &QAction::triggered, this, &ChartActions::saveChart);
     connect(m_printAction, &QAction::triggered, this, &ChartActions::printChart);
-    const QList<QAction *> actions{m_copyAction, m_saveAction, m_printAction};
+    connect(m_saveSheetAction, &QAction::triggered, this, &ChartActions::saveSheet);
+    connect(m_printSheetAction, &QAction::triggered, this, &ChartActions::printSheet);
+    const QList<QAction *> actions{m_copyAction, m_saveAction, m_printAction, m_saveSheetAction, m_printSheetAction};
     window->addActions(actions);
     chartView->addActions(actions);
     chartView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -105,39 +113,115 @@ QString chartNotSavedMessage(const QString &path, const QString &reason)
     return messageForErrorBox(QStringLiteral("Il grafico non è stato salvato in \"%1\": %2").arg(path, reason));
 }
 
-void ChartActions::saveChart()
+QString sheetNotSavedMessage(const QString &path, const QString &reason)
+{
+    return messageForErrorBox(QStringLiteral("La scheda non è stata salvata in \"%1\": %2").arg(path, reason));
+}
+
+chartexport::SheetEntry sheetOf(const chartexport::ChartContent &content)
+{
+    chartexport::SheetEntry sheet;
+    sheet.wine = content.wines.value(0);
+    sheet.food = content.food;
+    // The legend names the wines first, then the dish.
+    sheet.wineName = content.legend.value(0).name;
+    sheet.foodName = content.legend.value(content.wines.size()).name;
+    sheet.verdict = pairing::evaluate(sheet.wine, sheet.food, content.decimalSeparator);
+    return sheet;
+}
+
+namespace {
+
+chartexport::SheetOptions sheetOptionsOf(const chartexport::ChartContent &content)
+{
+    return {QDate::currentDate(), content.decimalSeparator, content.showIdealWine};
+}
+
+} // namespace
+
+QString ChartActions::askSavePath(const FileFilter &first, const QList<FileFilter> &others)
 {
     m_saveSettings.fileName.clear();
-    m_saveSettings.filterName = QStringLiteral("Immagine PNG");
-    m_saveSettings.filterPattern = QStringLiteral("*.png");
-    m_saveSettings.defaultSuffix = QStringLiteral("png");
-    m_saveSettings.otherFilters = {{QStringLiteral("Immagine SVG"), QStringLiteral("*.svg"), QStringLiteral("svg")},
-                                   {QStringLiteral("Documento PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")}};
+    m_saveSettings.filterName = first.name;
+    m_saveSettings.filterPattern = first.pattern;
+    m_saveSettings.defaultSuffix = first.suffix;
+    m_saveSettings.otherFilters = others;
     if (!m_dialogs.executeSave(m_window, m_saveSettings))
+        return QString();
+    return m_saveSettings.fileName;
+}
+
+void ChartActions::writeAsked(const QString &path, const std::function<Result<QByteArray>()> &encode,
+                              NotSavedMessage notSaved)
+{
+    if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_window))
         return;
-    const QString path = m_saveSettings.fileName;
+    const Result<QByteArray> bytes = encode();
+    const Result<void> written = bytes ? safefile::writeFile(path, *bytes) : Result<void>(bytes.error());
+    if (!written)
+        m_dialogs.showError(m_window, notSaved(path, written.error().message));
+}
+
+void ChartActions::saveChart()
+{
+    const QString path = askSavePath(
+        {QStringLiteral("Immagine PNG"), QStringLiteral("*.png"), QStringLiteral("png")},
+        {{QStringLiteral("Immagine SVG"), QStringLiteral("*.svg"), QStringLiteral("svg")},
+         {QStringLiteral("Documento PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")}});
+    if (path.isEmpty())
+        return;
     const std::optional<chartexport::OutputFormat> format = chartexport::formatForFile(path);
     if (!format) {
         m_dialogs.showError(m_window, notAChartFileMessage(path));
         return;
     }
-    if (card::fileExists(path) && !m_dialogs.confirmOverwrite(m_window))
+    writeAsked(
+        path, [&] { return chartexport::encodeChart(m_content(), *format, 1, false); }, chartNotSavedMessage);
+}
+
+void ChartActions::saveSheet()
+{
+    const QString path = askSavePath({QStringLiteral("Scheda PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
+                                     {});
+    if (path.isEmpty())
         return;
-    const Result<QByteArray> bytes = chartexport::encodeChart(m_content(), *format, 1, false);
-    const Result<void> written = bytes ? safefile::writeFile(path, *bytes) : Result<void>(bytes.error());
-    if (!written)
-        m_dialogs.showError(m_window, chartNotSavedMessage(path, written.error().message));
+    writeAsked(
+        path,
+        [this] {
+            const chartexport::ChartContent content = m_content();
+            return chartexport::pairingSheetsPdf({sheetOf(content)}, sheetOptionsOf(content));
+        },
+        sheetNotSavedMessage);
+}
+
+bool ChartActions::askPrint(QPrinter &printer, const QString &documentName)
+{
+    printer.setDocName(documentName);
+    printer.setCreator(QStringLiteral("Nettarin"));
+    return m_dialogs.askPrint(m_window, printer);
 }
 
 void ChartActions::printChart()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Nettarin"));
-    printer.setCreator(QStringLiteral("Nettarin"));
-    if (!m_dialogs.askPrint(m_window, printer))
+    if (!askPrint(printer, QStringLiteral("Nettarin")))
         return;
     if (!chartexport::drawChartOnPage(printer, m_content()) || printer.printerState() == QPrinter::Error)
         reportError(QStringLiteral("La stampa del grafico non è riuscita"));
+}
+
+void ChartActions::printSheet()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The sheet is laid out for A4 portrait.
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!askPrint(printer, QStringLiteral("Scheda di abbinamento")))
+        return;
+    const chartexport::ChartContent content = m_content();
+    if (!chartexport::drawPairingSheetOnPage(printer, sheetOf(content), sheetOptionsOf(content))
+        || printer.printerState() == QPrinter::Error)
+        reportError(QStringLiteral("La stampa della scheda non è riuscita"));
 }
 
 } // namespace nettarin::app

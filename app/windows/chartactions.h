@@ -2,6 +2,8 @@
 
 #include "app/dialogs/filedialogsettings.h"
 #include "chartexport/chartencoding.h"
+#include "chartexport/pairingsheet.h"
+#include "model/result.h"
 
 #include <QObject>
 
@@ -9,6 +11,7 @@
 
 class QAction;
 class QMimeData;
+class QPrinter;
 class QWidget;
 
 namespace nettarin::app {
@@ -16,8 +19,10 @@ namespace nettarin::app {
 class UserDialogs;
 
 // The chart out of the window: copy it to the clipboard, save it as a PNG,
-// SVG or PDF file, print it. The three actions sit in the chart view's
-// context menu and answer their shortcuts anywhere in the window.
+// SVG or PDF file, print it; and the pairing sheet of the wine and the dish
+// it shows, saved as a PDF file or printed. The actions sit in the chart
+// view's context menu; the chart's three answer their shortcuts anywhere in
+// the window.
 class ChartActions final : public QObject
 {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
     QAction *copyAction() const { return m_copyAction; }
     QAction *saveAction() const { return m_saveAction; }
     QAction *printAction() const { return m_printAction; }
+    QAction *saveSheetAction() const { return m_saveSheetAction; }
+    QAction *printSheetAction() const { return m_printSheetAction; }
 
     // The clipboard's content for a chart: a PNG at twice the density, the
     // same image for programs that take Qt's images, and the SVG file.
@@ -47,10 +54,24 @@ public slots:
     void copyChart();
     void saveChart();
     void printChart();
+    void saveSheet();
+    void printSheet();
 
 private:
+    using NotSavedMessage = QString (*)(const QString &path, const QString &reason);
+
     QAction *addAction(const QString &text, const QKeySequence &shortcut, const QString &name);
     void reportError(const QString &message);
+    // Asks through the save dialog, offering `first` and then `others`;
+    // the chosen path, or empty when cancelled.
+    QString askSavePath(const FileFilter &first, const QList<FileFilter> &others);
+    // Writes what `encode` makes into the file, after asking whether to
+    // replace it when it exists; a failure goes to the error box in the
+    // words of `notSaved`.
+    void writeAsked(const QString &path, const std::function<Result<QByteArray>()> &encode, NotSavedMessage notSaved);
+    // The print dialog on `printer`, set up for the document: true when the
+    // user asks to print.
+    bool askPrint(QPrinter &printer, const QString &documentName);
 
     QWidget *m_window;
     UserDialogs &m_dialogs;
@@ -58,6 +79,8 @@ private:
     QAction *m_copyAction;
     QAction *m_saveAction;
     QAction *m_printAction;
+    QAction *m_saveSheetAction;
+    QAction *m_printSheetAction;
     // The save dialog's settings, kept from one use to the next.
     FileDialogSettings m_saveSettings;
 };
@@ -69,5 +92,13 @@ QString notAChartFileMessage(const QString &path);
 // The error box's text for a chart that could not be written, with the
 // reason in the words of the card saves ("Invalid filename.").
 QString chartNotSavedMessage(const QString &path, const QString &reason);
+
+// The error box's text for a pairing sheet that could not be written, in
+// the same words.
+QString sheetNotSavedMessage(const QString &path, const QString &reason);
+
+// The pairing sheet of the wine and the dish the chart shows, under the
+// names its legend gives them, with the verdict on their profiles.
+chartexport::SheetEntry sheetOf(const chartexport::ChartContent &content);
 
 } // namespace nettarin::app

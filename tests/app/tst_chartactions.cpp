@@ -1,5 +1,6 @@
 // The chart out of the window: the context menu and its shortcuts, the copy
-// to the clipboard, the chart saved as a file and printed.
+// to the clipboard, the chart saved as a file and printed, and the pairing
+// sheet saved as a PDF file and printed.
 
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -11,6 +12,7 @@
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
 #include "chartexport/chartpage.h"
+#include "chartexport/pairingsheet.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
@@ -67,6 +69,51 @@ QString colorName(const QColor &color)
     return color.name();
 }
 
+// What a poppler tool printed on standard output; empty when it did not
+// run.
+QString popplerOutput(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A line of pdfinfo's report ("Pages", "Page size"), its value.
+QString pdfInfo(const QString &pdf, const QString &key)
+{
+    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(popplerOutput(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+}
+
+// Of the phrases, those the PDF's text holds (or lacks, when `held` is
+// false), whitespace runs counted as one space.
+QStringList phrasesOfText(const QString &pdf, const QStringList &phrases, bool held)
+{
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    QStringList matching;
+    for (const QString &phrase : phrases) {
+        if (text.contains(phrase) == held)
+            matching.append(phrase);
+    }
+    return matching;
+}
+
+// The first page of the PDF drawn at `dpi` by pdftoppm into STEM.png; null
+// when it could not be drawn.
+QImage pageImage(const QString &pdf, const QString &stem, int dpi)
+{
+    QProcess poppler;
+    poppler.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    if (!poppler.waitForFinished(60000) || poppler.exitCode() != 0)
+        return QImage();
+    return QImage(stem + QStringLiteral(".png"));
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -84,7 +131,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void contextMenuHasTheThreeEntriesInOrder();
+    void contextMenuHasItsEntriesInOrder();
     void shortcutsWorkAnywhereInTheWindow_data();
     void shortcutsWorkAnywhereInTheWindow();
     void keysOfFieldsAndCombosStayTheirs_data();
@@ -104,6 +151,15 @@ private slots:
     void cancelledPrintWritesNothing();
     void failedPrintShowsTheError();
     void legendNamesTheCardsOrTheColors();
+    void saveSheetWritesTheSheetOfTheWindow_data();
+    void saveSheetWritesTheSheetOfTheWindow();
+    void saveSheetOffersOnlyThePdf();
+    void cancelledSheetSaveWritesNothing();
+    void failedSheetSaveShowsTheErrorAndKeepsWhatWasThere_data();
+    void failedSheetSaveShowsTheErrorAndKeepsWhatWasThere();
+    void printSheetPrintsOneA4PortraitPage();
+    void cancelledOrFailedSheetPrint_data();
+    void cancelledOrFailedSheetPrint();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -151,21 +207,29 @@ void TestChartActions::openWorkedExample()
     QCOMPARE(m_window->foodField(9)->text(), QStringLiteral("10"));
 }
 
-void TestChartActions::contextMenuHasTheThreeEntriesInOrder()
+void TestChartActions::contextMenuHasItsEntriesInOrder()
 {
     QWidget *view = m_window->chartView();
     QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
+    QStringList names;
     QStringList keys;
     for (const QAction *action : view->actions()) {
         texts.append(action->text());
+        names.append(action->objectName());
         keys.append(action->shortcut().toString(QKeySequence::PortableText));
     }
     QCOMPARE(texts,
              (QStringList{QStringLiteral("Copia grafico"), QStringLiteral("Salva grafico\u2026"),
-                          QStringLiteral("Stampa\u2026")}));
+                          QStringLiteral("Stampa\u2026"), QStringLiteral("Salva scheda PDF\u2026"),
+                          QStringLiteral("Stampa scheda\u2026")}));
+    QCOMPARE(
+        names,
+        (QStringList{QStringLiteral("CopiaGrafico"), QStringLiteral("SalvaGrafico"), QStringLiteral("StampaGrafico"),
+                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda")}));
     QCOMPARE(keys,
-             (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P")}));
+             (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
+                          QString(), QString()}));
 }
 
 // clang-format off
@@ -478,13 +542,7 @@ void TestChartActions::printPutsTheChartCentredOnThePage()
 
     // The page drawn back at 150 dots per inch.
     constexpr int Dpi = 150;
-    QProcess poppler;
-    poppler.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                   pdf, path(QStringLiteral("page"))});
-    QVERIFY(poppler.waitForFinished(60000));
-    QCOMPARE(poppler.exitCode(), 0);
-    const QImage page(path(QStringLiteral("page.png")));
+    const QImage page = pageImage(pdf, path(QStringLiteral("page")), Dpi);
     QVERIFY(!page.isNull());
 
     // One chart pixel on the page: 17.5 cm over 660 pixels.
@@ -508,12 +566,7 @@ void TestChartActions::printPutsTheChartCentredOnThePage()
     }
 
     // The names under it, as text.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(60000));
-    const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    QCOMPARE(words.contains(QStringLiteral("wine.vvv")), true);
-    QCOMPARE(words.contains(QStringLiteral("dish.aaa")), true);
+    QCOMPARE(phrasesOfText(pdf, {QStringLiteral("wine.vvv"), QStringLiteral("dish.aaa")}, false), QStringList());
 }
 
 // clang-format off
@@ -590,6 +643,193 @@ void TestChartActions::legendNamesTheCardsOrTheColors()
     QCOMPARE(names(), (QStringList{"saved.vvv", "dish.aaa"}));
 }
 // clang-format on
+
+// clang-format off
+void TestChartActions::saveSheetWritesTheSheetOfTheWindow_data()
+{
+    QTest::addColumn<bool>("cards");
+    QTest::addColumn<bool>("idealWine");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("the loaded cards go by their file names")
+        << true << false
+        << QStringList{"Scheda di abbinamento", "Vino: wine.vvv", "Cibo: dish.aaa", "Esito: Poco armonico"}
+        << QStringList{"Vino ideale per il piatto"};
+    QTest::newRow("profiles without a card go by their colours' names")
+        << false << false
+        << QStringList{"Scheda di abbinamento", "Vino: Purple", "Cibo: Olive", "Esito: Profili incompleti"}
+        << QStringList{"wine.vvv", "Vino ideale per il piatto"};
+    QTest::newRow("the ideal wine the chart shows is on the sheet")
+        << true << true
+        << QStringList{"Vino: wine.vvv", "Esito: Poco armonico", "Vino ideale per il piatto"}
+        << QStringList{};
+}
+// clang-format on
+
+void TestChartActions::saveSheetWritesTheSheetOfTheWindow()
+{
+    QFETCH(bool, cards);
+    QFETCH(bool, idealWine);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    if (cards)
+        openWorkedExample();
+    if (idealWine) {
+        m_window->showEvaluation();
+        m_window->evaluationWindow()->idealWineBox()->setChecked(true);
+        QCOMPARE(m_window->chartContent().showIdealWine, true);
+    }
+    const QString pdf = path(QStringLiteral("sheet.pdf"));
+    m_dialogs.nextFileName = pdf;
+    m_window->chartActions()->saveSheetAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(m_dialogs.overwriteQuestions, 0);
+    QCOMPARE(readAll(pdf).left(5), QByteArray("%PDF-"));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    present.append(QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(phrasesOfText(pdf, present, false), QStringList());
+    QCOMPARE(phrasesOfText(pdf, absent, true), QStringList());
+    QCOMPARE(filesInDir(), QStringList{QStringLiteral("sheet.pdf")}); // no temporary file left
+}
+
+void TestChartActions::saveSheetOffersOnlyThePdf()
+{
+    m_window->chartActions()->saveSheetAction()->trigger();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    const nettarin::app::FileDialogSettings &asked = m_dialogs.saveRequests.constFirst();
+    QCOMPARE(asked.filterName + QStringLiteral(" (") + asked.filterPattern + QLatin1Char(')'),
+             QStringLiteral("Scheda PDF (*.pdf)"));
+    QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
+    QCOMPARE(asked.otherFilters.size(), 0);
+    QCOMPARE(asked.initialFolder, m_window->startFolder());
+}
+
+void TestChartActions::cancelledSheetSaveWritesNothing()
+{
+    openWorkedExample();
+    m_dialogs.nextFileName.clear();
+    m_window->chartActions()->saveSheetAction()->trigger();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(filesInDir(), QStringList());
+}
+
+// clang-format off
+void TestChartActions::failedSheetSaveShowsTheErrorAndKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArray>("oldStart");
+
+    QTest::newRow("a folder that does not exist")
+        << "missing/sheet.pdf" << true << "La scheda non è stata salvata in \"%1\": Invalid filename." << 0 << QByteArray("old sheet");
+    QTest::newRow("a folder named as the sheet")
+        << "folder.pdf" << true << "La scheda non è stata salvata in \"%1\": File access denied." << 0 << QByteArray("old sheet");
+    QTest::newRow("replacing a file the user declines to overwrite")
+        << "old.pdf" << false << "" << 1 << QByteArray("old sheet");
+    QTest::newRow("replacing a file the user agrees to overwrite")
+        << "old.pdf" << true << "" << 1 << QByteArray("%PDF-");
+}
+// clang-format on
+
+void TestChartActions::failedSheetSaveShowsTheErrorAndKeepsWhatWasThere()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, overwrite);
+    QFETCH(QString, error);
+    QFETCH(int, questions);
+    QFETCH(QByteArray, oldStart);
+
+    openWorkedExample();
+    QVERIFY(nettarin::testing::writeFile(path(QStringLiteral("old.pdf")), "old sheet"));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    m_dialogs.nextFileName = path(name);
+    m_dialogs.overwriteAnswer = overwrite;
+
+    m_window->chartActions()->saveSheetAction()->trigger();
+
+    QCOMPARE(m_dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error.arg(path(name))});
+    QCOMPARE(m_dialogs.overwriteQuestions, questions);
+    QCOMPARE(filesInDir(), (QStringList{QStringLiteral("folder.pdf"), QStringLiteral("old.pdf")}));
+    QCOMPARE(readAll(path(QStringLiteral("old.pdf"))).left(oldStart.size()), oldStart);
+}
+
+void TestChartActions::printSheetPrintsOneA4PortraitPage()
+{
+    openWorkedExample();
+    const QString pdf = path(QStringLiteral("printed.pdf"));
+    m_dialogs.nextPrintFile = pdf;
+    m_window->chartActions()->printSheetAction()->trigger();
+    QCOMPARE(m_dialogs.printRequests, 1);
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QCOMPARE(readAll(pdf).left(5), QByteArray("%PDF-"));
+
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+    QCOMPARE(phrasesOfText(pdf,
+                           {QStringLiteral("Scheda di abbinamento"), QStringLiteral("Vino: wine.vvv"),
+                            QStringLiteral("Cibo: dish.aaa"), QStringLiteral("Esito: Poco armonico")},
+                           false),
+             QStringList());
+
+    // The page drawn as the saved sheet's, from the paper's corner though
+    // the printer draws from its printable area's: drawn back at 100 dots
+    // per inch, only the edges of a line of text placed a fraction of a
+    // pixel apart (the PDF writer rounds to its points) differ; a sheet
+    // moved or scaled differs in most of its ink.
+    m_dialogs.nextFileName = path(QStringLiteral("saved.pdf"));
+    m_window->chartActions()->saveSheetAction()->trigger();
+    QCOMPARE(m_dialogs.errors, QStringList());
+    const QImage printed = pageImage(pdf, path(QStringLiteral("printed")), 100);
+    const QImage saved = pageImage(path(QStringLiteral("saved.pdf")), path(QStringLiteral("saved")), 100);
+    QCOMPARE(printed.size(), QSize(827, 1170));
+    QCOMPARE(saved.size(), printed.size());
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < printed.height(); ++y) {
+        for (int x = 0; x < printed.width(); ++x) {
+            const QColor a = printed.pixelColor(x, y);
+            const QColor b = saved.pixelColor(x, y);
+            inked += a.lightness() < 128;
+            differing += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                   std::abs(a.blue() - b.blue())})
+                > 96;
+        }
+    }
+    QCOMPARE_GT(inked, 20000);
+    QCOMPARE_LT(differing, inked / 20);
+}
+
+// clang-format off
+void TestChartActions::cancelledOrFailedSheetPrint_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("a cancelled print dialog prints nothing") << "" << QStringList{};
+    QTest::newRow("a printer that cannot start shows the error")
+        << "missing/printed.pdf" << QStringList{"La stampa della scheda non è riuscita."};
+}
+// clang-format on
+
+void TestChartActions::cancelledOrFailedSheetPrint()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, errors);
+
+    openWorkedExample();
+    m_dialogs.nextPrintFile = name.isEmpty() ? QString() : path(name);
+    if (!errors.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    m_window->chartActions()->printSheetAction()->trigger();
+    QCOMPARE(m_dialogs.printRequests, 1);
+    QCOMPARE(m_dialogs.errors, errors);
+    QCOMPARE(filesInDir(), QStringList());
+}
 
 QTEST_MAIN(TestChartActions)
 #include "tst_chartactions.moc"
