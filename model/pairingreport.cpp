@@ -1,6 +1,6 @@
 #include "model/pairingreport.h"
 
-#include "model/localtext.h"
+#include "model/jsontext.h"
 
 #include <QStringList>
 
@@ -18,64 +18,6 @@ QString tableLine(const QString &caption, const QString &food, const QString &wi
 {
     return caption.leftJustified(CaptionWidth) + food.rightJustified(ValueWidth) + ColumnGap
         + wine.rightJustified(ValueWidth) + ColumnGap + verdict + QLatin1Char('\n');
-}
-
-// Whether the surrogate at `i` is half of a pair.
-bool inPair(const QString &text, qsizetype i)
-{
-    if (text[i].isHighSurrogate())
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    return i > 0 && text[i - 1].isHighSurrogate();
-}
-
-// A JSON string: quotes, backslashes, control characters and lone
-// surrogates escaped, the rest as it is (the output is UTF-8).
-QString jsonString(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.isSurrogate() && !inPair(text, i)))
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
-
-// A name as JSON fields at the indent given: `"key": "name"`, and for a name
-// whose bytes are not all UTF-8 the name with U+FFFD for each byte that is
-// not, followed by `"key_bytes": "..."`, its bytes in base64.
-QString jsonName(const QString &key, const QString &name, const QString &indent)
-{
-    const QString shown = displayedName(name);
-    QString fields = QLatin1Char('"') + key + QStringLiteral("\": ") + jsonString(shown);
-    if (shown != name) {
-        fields += QStringLiteral(",\n") + indent + QLatin1Char('"') + key + QStringLiteral("_bytes\": \"")
-            + QString::fromLatin1(localBytes(name).toBase64()) + QLatin1Char('"');
-    }
-    return fields;
 }
 
 QString jsonWine(const NamedVerdict &wine, int rank)

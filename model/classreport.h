@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/classsummary.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace nettarin::classroom {
+
+// A class's summary under the names its cards go by.
+struct NamedClass {
+    ClassSummary summary;
+    QStringList cards;                // each student's card path as given, in the summary's order
+    std::optional<QString> reference; // the reference card's path as given
+};
+
+// A card that could not be read, and why.
+struct UnreadableCard {
+    QString card;
+    QString message;
+};
+
+// A number as the class's texts write it: one decimal with a decimal comma,
+// halves away from zero ("5,3"), a whole number without one ("7").
+QString numberText(double value);
+// "7,5/10", or "–" for no mark.
+QString markText(const std::optional<double> &mark);
+// The name a card goes by in the texts: its file name without the folder,
+// each byte that is not text shown as U+FFFD.
+QString cardName(const QString &path);
+// The far fields of a student by caption, "Intens. olfattiva, Effervescenza",
+// or "–".
+QString farFieldsText(ProfileKind kind, const StudentSummary &student);
+// The flags of a student, "Fuori dal coro, Punteggi bassi", or "–".
+QString flagsText(const StudentSummary &student);
+// The closing line: the thresholds are the program's.
+QString thresholdsNote();
+
+// The class for a person, in Italian: the kind and number of cards, the
+// reference, the table by field, the table by student in the order given,
+// the class's mean mark (with a reference) and the note on the thresholds.
+// Lines end in "\n".
+QString reportText(const NamedClass &named);
+
+// The class as one JSON object with unrounded numbers, null where a value
+// does not exist and the cards that could not be read.
+QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable = {});
+
+// One row per student for a spreadsheet (RFC 4180: comma separated, dot
+// decimals, lines ended by CR LF, UTF-8), after a header row: the card, the
+// values by caption, the bias, the number of far fields, the flags and the
+// mark.
+QString reportCsv(const NamedClass &named);
+
+} // namespace nettarin::classroom

@@ -1,0 +1,259 @@
+#include "model/classsummary.h"
+
+#include "model/scorerules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace nettarin::classroom {
+
+namespace {
+
+constexpr int ValueCount = score::MaxValue - score::MinValue + 1;
+constexpr double DisagreementSd = 2.0;
+constexpr int OutlierFarFields = 3;
+constexpr double BiasFlag = 1.5;
+constexpr int MarkScale = 10;
+
+// The class's values of one field, counted by value: the median, the
+// extremes and the mean come from these counts, whatever the class's size.
+struct FieldCounts {
+    std::array<qsizetype, ValueCount> count{};
+    qsizetype total = 0;
+
+    void add(int value)
+    {
+        ++count[std::size_t(value - score::MinValue)];
+        ++total;
+    }
+
+    // The value at a position (from 0) of the sorted values.
+    int valueAt(qsizetype position) const
+    {
+        qsizetype seen = 0;
+        for (int i = 0; i < ValueCount; ++i) {
+            seen += count[std::size_t(i)];
+            if (position < seen)
+                return i + score::MinValue;
+        }
+        return score::MaxValue;
+    }
+
+    double median() const
+    {
+        if (total % 2 == 1)
+            return valueAt(total / 2);
+        return (valueAt(total / 2 - 1) + valueAt(total / 2)) / 2.0;
+    }
+
+    double mean() const
+    {
+        qint64 sum = 0;
+        for (int i = 0; i < ValueCount; ++i)
+            sum += qint64(count[std::size_t(i)]) * (i + score::MinValue);
+        return double(sum) / double(total);
+    }
+
+    std::optional<double> sd(double mean) const
+    {
+        if (total < 2)
+            return std::nullopt;
+        double squares = 0;
+        for (int i = 0; i < ValueCount; ++i) {
+            const double d = (i + score::MinValue) - mean;
+            squares += double(count[std::size_t(i)]) * d * d;
+        }
+        return std::sqrt(squares / double(total - 1));
+    }
+};
+
+bool validValues(const Values &values, int fields)
+{
+    return values.size() == fields && std::all_of(values.begin(), values.end(), [](int v) {
+               return v >= score::MinValue && v <= score::MaxValue;
+           });
+}
+
+FieldVerdict verdictOf(double gap)
+{
+    const double distance = std::abs(gap);
+    if (distance <= 1)
+        return FieldVerdict::Correct;
+    if (distance < 3)
+        return FieldVerdict::Near;
+    return FieldVerdict::Far;
+}
+
+StudentSummary studentOf(const Values &values, const QList<double> &yardstick, bool marked)
+{
+    StudentSummary student;
+    student.values = values;
+    const int fields = int(values.size());
+    student.gaps.reserve(fields);
+    student.verdicts.reserve(fields);
+    double gapSum = 0;
+    int correct = 0;
+    int near = 0;
+    for (int i = 0; i < fields; ++i) {
+        const double gap = values[i] - yardstick[i];
+        const FieldVerdict verdict = verdictOf(gap);
+        student.gaps.append(gap);
+        student.verdicts.append(verdict);
+        gapSum += gap;
+        if (verdict == FieldVerdict::Correct)
+            ++correct;
+        else if (verdict == FieldVerdict::Near)
+            ++near;
+        else
+            student.farFields.append(i);
+    }
+    student.bias = gapSum / fields;
+    if (student.farFields.size() >= OutlierFarFields)
+        student.flags.append(Flag::Outlier);
+    if (student.bias >= BiasFlag)
+        student.flags.append(Flag::ScoresHigh);
+    if (student.bias <= -BiasFlag)
+        student.flags.append(Flag::ScoresLow);
+    if (marked)
+        student.mark = markOf(correct, near, fields);
+    return student;
+}
+
+} // namespace
+
+Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, const std::optional<Values> &reference)
+{
+    if (students.isEmpty())
+        return Error(QStringLiteral("Nessuna scheda nella classe"));
+    if (students.size() < 2 && !reference)
+        return Error(QStringLiteral("Una classe di una sola scheda ha bisogno di un riferimento"));
+    const int fields = fieldCount(kind);
+    if (reference && !validValues(*reference, fields))
+        return Error(QStringLiteral("Il riferimento non è una scheda del tipo della classe"));
+    if (!std::all_of(students.begin(), students.end(), [fields](const Values &v) { return validValues(v, fields); }))
+        return Error(QStringLiteral("Le schede della classe non sono tutte dello stesso tipo"));
+
+    ClassSummary summary;
+    summary.kind = kind;
+    summary.fields.reserve(fields);
+    QList<double> yardstick;
+    yardstick.reserve(fields);
+    for (int i = 0; i < fields; ++i) {
+        FieldCounts counts;
+        for (const Values &values : students)
+            counts.add(values[i]);
+        FieldSummary field;
+        field.mean = counts.mean();
+        field.sd = counts.sd(field.mean);
+        field.median = counts.median();
+        field.min = counts.valueAt(0);
+        field.max = counts.valueAt(counts.total - 1);
+        field.disagreement = field.sd && *field.sd >= DisagreementSd;
+        if (reference) {
+            const int ref = (*reference)[i];
+            field.reference = ref;
+            field.withinOne = int(std::count_if(students.begin(), students.end(),
+                                                [i, ref](const Values &v) { return std::abs(v[i] - ref) <= 1; }));
+        }
+        yardstick.append(reference ? double((*reference)[i]) : field.median);
+        summary.fields.append(field);
+    }
+
+    summary.students.reserve(students.size());
+    double markSum = 0;
+    for (const Values &values : students) {
+        summary.students.append(studentOf(values, yardstick, reference.has_value()));
+        if (reference)
+            markSum += *summary.students.back().mark;
+    }
+    if (reference)
+        summary.meanMark = markSum / double(students.size());
+    return summary;
+}
+
+ClassOutlines outlinesOf(const ClassSummary &summary)
+{
+    ClassOutlines outlines;
+    for (const FieldSummary &field : summary.fields) {
+        const double sd = field.sd.value_or(0);
+        outlines.mean.append(std::clamp(roundedHalfAway(field.mean), score::MinValue, score::MaxValue));
+        outlines.lower.append(std::max(score::MinValue, roundedHalfAway(field.mean - sd)));
+        outlines.upper.append(std::min(score::MaxValue, roundedHalfAway(field.mean + sd)));
+    }
+    return outlines;
+}
+
+int roundedHalfAway(double value)
+{
+    return int(std::round(value));
+}
+
+double markOf(int correct, int near, int fieldCount)
+{
+    // The mark in half points is 10 * (2 * correct + near) / fieldCount,
+    // rounded half up in whole numbers, so no floating point rounding
+    // decides it.
+    const int earnedHalves = 2 * correct + near;
+    const int halves = (2 * MarkScale * earnedHalves + fieldCount) / (2 * fieldCount);
+    return halves / 2.0;
+}
+
+QString keyOf(FieldVerdict verdict)
+{
+    switch (verdict) {
+    case FieldVerdict::Correct:
+        return QStringLiteral("correct");
+    case FieldVerdict::Near:
+        return QStringLiteral("near");
+    case FieldVerdict::Far:
+        break;
+    }
+    return QStringLiteral("far");
+}
+
+QString keyOf(Flag flag)
+{
+    switch (flag) {
+    case Flag::Outlier:
+        return QStringLiteral("outlier");
+    case Flag::ScoresHigh:
+        return QStringLiteral("scores_high");
+    case Flag::ScoresLow:
+        break;
+    }
+    return QStringLiteral("scores_low");
+}
+
+QString textOf(FieldVerdict verdict)
+{
+    switch (verdict) {
+    case FieldVerdict::Correct:
+        return QStringLiteral("Corretto");
+    case FieldVerdict::Near:
+        return QStringLiteral("Vicino");
+    case FieldVerdict::Far:
+        break;
+    }
+    return QStringLiteral("Lontano");
+}
+
+QString textOf(Flag flag)
+{
+    switch (flag) {
+    case Flag::Outlier:
+        return QStringLiteral("Fuori dal coro");
+    case Flag::ScoresHigh:
+        return QStringLiteral("Punteggi alti");
+    case Flag::ScoresLow:
+        break;
+    }
+    return QStringLiteral("Punteggi bassi");
+}
+
+QString disagreementText()
+{
+    return QStringLiteral("Disaccordo");
+}
+
+} // namespace nettarin::classroom

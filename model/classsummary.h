@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/characteristics.h"
+#include "model/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace nettarin::classroom {
+
+// A class: every student's card of the same wine or dish, and optionally the
+// teacher's reference card. The summary says, field by field, where the class
+// agrees and where it scatters, and, student by student, how far each card is
+// from the reference (or from the class's median when there is none), with a
+// mark out of 10 against the reference. The thresholds are the program's.
+
+// A card's fields as the chart plots them: the plotting integers brought into
+// 0..10, one per field in the window's order (9 for a wine, 11 for a dish).
+using Values = QList<int>;
+
+// How far a student's field is from the yardstick.
+enum class FieldVerdict { Correct, Near, Far };
+
+// What stands out in a student's card, in the order they are shown.
+enum class Flag { Outlier, ScoresHigh, ScoresLow };
+
+// One field over the whole class.
+struct FieldSummary {
+    double mean = 0;
+    std::optional<double> sd; // sample standard deviation; none for one card
+    double median = 0;        // may end in .5 for an even number of cards
+    int min = 0;
+    int max = 0;
+    std::optional<int> reference;
+    std::optional<int> withinOne; // students within one point of the reference
+    bool disagreement = false;    // sd of 2 or more
+};
+
+// One student's card against the yardstick.
+struct StudentSummary {
+    Values values;
+    QList<double> gaps; // value minus yardstick, by field
+    QList<FieldVerdict> verdicts;
+    double bias = 0; // the mean gap: positive when the student scores high
+    QList<int> farFields;
+    QList<Flag> flags;
+    std::optional<double> mark; // out of 10, in halves; only with a reference
+};
+
+struct ClassSummary {
+    ProfileKind kind = ProfileKind::Wine;
+    QList<FieldSummary> fields;
+    QList<StudentSummary> students; // in the order given
+    std::optional<double> meanMark;
+
+    int cardCount() const { return int(students.size()); }
+    bool hasReference() const { return !fields.isEmpty() && fields.front().reference.has_value(); }
+};
+
+// The summary of the students' values, with the reference's when there is
+// one. Refused: no card, one card without a reference, or values that are
+// not one per field of the kind, each 0..10.
+Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students,
+                               const std::optional<Values> &reference = std::nullopt);
+
+// The three outlines the chart draws for a class, each a profile's plotted
+// values: the mean rounded to a whole number (halves away from zero), and
+// the band's edges, mean less and plus the standard deviation (0 for one
+// card), rounded the same way and kept within 0..10.
+struct ClassOutlines {
+    Values mean;
+    Values lower;
+    Values upper;
+};
+ClassOutlines outlinesOf(const ClassSummary &summary);
+
+// A number rounded to a whole one, halves away from zero.
+int roundedHalfAway(double value);
+// A mark rounded to the nearest half point, halves of a half away from zero.
+double markOf(int correct, int near, int fieldCount);
+
+// Keys, as the JSON output names them ("correct", "outlier", ...).
+QString keyOf(FieldVerdict verdict);
+QString keyOf(Flag flag);
+// The program's Italian texts ("Corretto", "Fuori dal coro", ...).
+QString textOf(FieldVerdict verdict);
+QString textOf(Flag flag);
+// "Disaccordo", for a field whose class scatters.
+QString disagreementText();
+
+} // namespace nettarin::classroom
