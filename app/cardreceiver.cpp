@@ -52,6 +52,7 @@ void CardReceiver::serve(QLocalSocket *socket)
     struct Exchange {
         QByteArray received;
         std::optional<QStringList> paths; // once the message is whole
+        QString reference;
     };
     auto exchange = std::make_shared<Exchange>();
     const auto drop = [socket] {
@@ -73,7 +74,9 @@ void CardReceiver::serve(QLocalSocket *socket)
                     return drop();
                 socket->disconnectFromServer();
                 // Opening may bring up an error box: after this exchange.
-                QTimer::singleShot(0, this, [this, paths = *exchange->paths] { emit cardsArrived(paths); });
+                QTimer::singleShot(0, this, [this, paths = *exchange->paths, reference = exchange->reference] {
+                    emit cardsArrived(paths, reference);
+                });
                 return;
             }
             // Never more than the largest message, and one byte to tell
@@ -85,6 +88,7 @@ void CardReceiver::serve(QLocalSocket *socket)
                 return drop();
             if (cards.state == ReceivedCards::State::Complete) {
                 exchange->paths = cards.paths;
+                exchange->reference = cards.reference;
                 socket->putChar(CardMessageTaken);
             }
         }

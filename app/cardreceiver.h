@@ -32,7 +32,7 @@ public:
 signals:
     // A newcomer handed these absolute paths over (none: just show the
     // window).
-    void cardsArrived(const QStringList &paths);
+    void cardsArrived(const QStringList &paths, const QString &reference);
 
 private:
     void acceptNewcomers();

@@ -17,6 +17,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 line.action = CommandLine::Action::PrintHelp;
                 return line;
             }
+            if (word == QLatin1String("--reference") || word.startsWith(QLatin1String("--reference="))) {
+                const bool joined = word.size() > int(sizeof("--reference")) - 1;
+                if (!joined && i + 1 >= arguments.size()) {
+                    line.action = CommandLine::Action::UsageError;
+                    line.usageError = QStringLiteral("option '--reference' needs a card");
+                    return line;
+                }
+                line.reference = joined ? word.mid(int(sizeof("--reference="))  - 1) : arguments[++i];
+                continue;
+            }
             if (word == QLatin1String("--version")) {
                 line.action = CommandLine::Action::PrintVersion;
                 return line;
@@ -32,17 +42,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString helpText()
 {
-    return QStringLiteral("usage: nettarin [CARD ...]\n"
+    return QStringLiteral("usage: nettarin [--reference REF] [CARD ...]\n"
                           "       nettarin --help | --version\n"
                           "\n"
                           "Opens the wine and food pairing chart window. Each CARD is loaded once the\n"
                           "window is shown: a .vvv card into the wine side, an .aaa card into the food\n"
-                          "side (any letter case); with several cards of one kind the last one stands.\n"
+                          "side (any letter case). Two or more cards of one kind open the class window\n"
+                          "with them; a single card of the other kind still loads into its side.\n"
                           "While a Nettarin window is open, the cards go to it and no second one opens.\n"
                           "\n"
-                          "  -h, --help  this text\n"
-                          "  --version   the program's version\n"
-                          "  --          every following word is a card, even one starting with -\n");
+                          "  --reference REF  mark the class's cards against the teacher's card REF\n"
+                          "                   (one card with a reference opens the class window too)\n"
+                          "  -h, --help       this text\n"
+                          "  --version        the program's version\n"
+                          "  --               every following word is a card, even one starting with -\n");
 }
 
 QString versionText()

@@ -5,12 +5,13 @@
 
 namespace nettarin::app {
 
-// What the program's command line asks for: `nettarin [CARD ...]`,
-// `nettarin --help` or `nettarin --version`.
+// What the program's command line asks for: `nettarin [--reference REF]
+// [CARD ...]`, `nettarin --help` or `nettarin --version`.
 struct CommandLine {
     enum class Action { OpenWindow, PrintHelp, PrintVersion, UsageError };
     Action action = Action::OpenWindow;
     QStringList cards; // in the order given
+    QString reference; // --reference: the class's cards are marked against it
     QString usageError;
 };
 

@@ -18,6 +18,10 @@ namespace nettarin::app {
 
 namespace {
 
+// Marks the class's reference card among the paths.
+constexpr const char *ReferenceMark = "R";
+
+
 constexpr std::array<char, CardMessageHeaderSize - 4> Magic{'N', 'T', 'R', 'N'};
 constexpr qsizetype MaxDisplayKey = 40;
 
@@ -69,19 +73,24 @@ QString instanceSocketName(const QProcessEnvironment &environment, uint userId)
     return folder + QStringLiteral("nettarin-%1-%2").arg(userId).arg(displayKey(environment));
 }
 
-std::optional<QByteArray> cardMessage(const QStringList &absolutePaths)
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference)
 {
     if (absolutePaths.size() > MaxCardMessagePaths)
         return std::nullopt;
     QByteArray payload;
-    for (const QString &path : absolutePaths) {
+    const auto add = [&payload](const QString &path, const char *mark) {
         const QByteArray bytes = localBytes(path);
         if (!bytes.startsWith('/') || bytes.contains('\0'))
-            return std::nullopt;
-        payload += bytes + '\0';
-        if (payload.size() > MaxCardMessagePayload)
+            return false;
+        payload += mark + bytes + '\0';
+        return payload.size() <= MaxCardMessagePayload;
+    };
+    for (const QString &path : absolutePaths) {
+        if (!add(path, ""))
             return std::nullopt;
     }
+    if (!absoluteReference.isEmpty() && !add(absoluteReference, ReferenceMark))
+        return std::nullopt;
     QByteArray message(magic().data(), magic().size());
     std::array<char, 4> size{};
     qToBigEndian(quint32(payload.size()), size.data());
@@ -109,6 +118,12 @@ ReceivedCards readCardMessage(const QByteArray &received)
     for (qsizetype from = 0; from < payload.size();) {
         const qsizetype end = payload.indexOf('\0', from);
         const QByteArrayView path = payload.sliced(from, end - from);
+        // One reference at most, marked before its path.
+        if (path.startsWith(ReferenceMark) && cards.reference.isEmpty() && path.size() > 1 && path[1] == '/') {
+            cards.reference = fromLocalBytes(path.sliced(1).toByteArray());
+            from = end + 1;
+            continue;
+        }
         if (!path.startsWith('/') || cards.paths.size() == MaxCardMessagePaths)
             return {State::Malformed, {}};
         cards.paths.append(fromLocalBytes(path.toByteArray()));

@@ -33,9 +33,10 @@ constexpr int HandOverAnswerMilliseconds = 1000;
 // folder; the name holds the user id and the display.
 QString instanceSocketName(const QProcessEnvironment &environment, uint userId);
 
-// The message for these absolute paths; nothing when they are too many or
-// too long for one message.
-std::optional<QByteArray> cardMessage(const QStringList &absolutePaths);
+// The message for these absolute paths and, when not empty, the absolute
+// path of the class's reference card (sent as "R" and the path); nothing
+// when they are too many or too long for one message.
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference = QString());
 
 // What the bytes received so far amount to: a message still arriving, a
 // whole message with its paths, or bytes that no newcomer sends (the window
@@ -44,6 +45,7 @@ struct ReceivedCards {
     enum class State { Incomplete, Complete, Malformed };
     State state = State::Incomplete;
     QStringList paths;
+    QString reference; // empty when the newcomer named none
 };
 ReceivedCards readCardMessage(const QByteArray &received);
 

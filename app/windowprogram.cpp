@@ -152,7 +152,11 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
     // cards and comes to the front.
     CardReceiver receiver;
     const std::optional<QStringList> absoluteCards = absoluteCardPaths(command.cards);
-    const std::optional<QByteArray> message = absoluteCards ? cardMessage(*absoluteCards) : std::nullopt;
+    const std::optional<QStringList> absoluteReference =
+        command.reference.isEmpty() ? std::optional<QStringList>(QStringList{}) : absoluteCardPaths({command.reference});
+    const std::optional<QByteArray> message = absoluteCards && absoluteReference
+        ? cardMessage(*absoluteCards, absoluteReference->value(0))
+        : std::nullopt;
     if (message) {
         const QString socketName = instanceSocketName(QProcessEnvironment::systemEnvironment(), uint(::getuid()));
         if (handOverOrListen(receiver, socketName, *message) == StartRole::HandedOver)
@@ -170,19 +174,20 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
         QApplication::installTranslator(&toolkitTexts);
 
     MainWindow window(dialogs);
-    const auto openCards = [&window, &cardsOpened](const QStringList &cards) {
-        if (!cards.isEmpty())
-            window.openCards(cards);
+    const auto openCards = [&window, &cardsOpened](const QStringList &cards, const QString &reference) {
+        if (!cards.isEmpty() || !reference.isEmpty())
+            window.openCards(cards, reference);
         if (cardsOpened)
             cardsOpened(window);
     };
-    QObject::connect(&receiver, &CardReceiver::cardsArrived, &window, [&window, openCards](const QStringList &cards) {
-        bringForward(window);
-        openCards(cards);
-    });
+    QObject::connect(&receiver, &CardReceiver::cardsArrived, &window,
+                     [&window, openCards](const QStringList &cards, const QString &reference) {
+                         bringForward(window);
+                         openCards(cards, reference);
+                     });
     window.show();
     // The cards load once the window is up and its start-up events are done.
-    QTimer::singleShot(0, &window, [&command, openCards] { openCards(command.cards); });
+    QTimer::singleShot(0, &window, [&command, openCards] { openCards(command.cards, command.reference); });
     QApplication::exec();
     return 0;
 }

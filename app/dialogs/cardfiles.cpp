@@ -48,23 +48,4 @@ QStringList droppedCards(const QMimeData *data)
     return cards;
 }
 
-QStringList lastCardOfEachKind(const QStringList &cards)
-{
-    QString wine;
-    QString food;
-    for (const QString &card : cards) {
-        const std::optional<ProfileKind> kind = card::kindForFileName(card);
-        if (kind == ProfileKind::Wine)
-            wine = card;
-        else if (kind == ProfileKind::Food)
-            food = card;
-    }
-    QStringList result;
-    if (!wine.isEmpty())
-        result.append(wine);
-    if (!food.isEmpty())
-        result.append(food);
-    return result;
-}
-
 } // namespace nettarin::app

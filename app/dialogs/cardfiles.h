@@ -14,8 +14,4 @@ QString notACardMessage(const QString &path);
 // card; empty when anything else is in it.
 QStringList droppedCards(const QMimeData *data);
 
-// Of the given cards, the last wine and the last dish, wine first: the cards
-// that stand when several of one kind are opened at once.
-QStringList lastCardOfEachKind(const QStringList &cards);
-
 } // namespace nettarin::app

@@ -69,6 +69,23 @@ bool QtUserDialogs::executeSave(QWidget *parent, FileDialogSettings &settings)
     return executeFileDialog(parent, settings, QFileDialog::AcceptSave);
 }
 
+bool QtUserDialogs::executeOpenSeveral(QWidget *parent, FileDialogSettings &settings, QStringList &fileNames)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(settings.initialFolder);
+    dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern + QLatin1Char(')'));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileNames.clear();
+    for (const QString &file : dialog.selectedFiles())
+        fileNames.append(QDir::toNativeSeparators(file));
+    settings.initialFolder = dialog.directory().absolutePath();
+    return true;
+}
+
 bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),

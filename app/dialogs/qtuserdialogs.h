@@ -10,6 +10,7 @@ class QtUserDialogs : public UserDialogs
 public:
     bool executeOpen(QWidget *parent, FileDialogSettings &settings) override;
     bool executeSave(QWidget *parent, FileDialogSettings &settings) override;
+    bool executeOpenSeveral(QWidget *parent, FileDialogSettings &settings, QStringList &fileNames) override;
     bool confirmOverwrite(QWidget *parent) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;

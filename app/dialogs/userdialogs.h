@@ -2,6 +2,8 @@
 
 #include "app/dialogs/filedialogsettings.h"
 
+#include <QStringList>
+
 class QPrinter;
 class QWidget;
 
@@ -19,6 +21,9 @@ public:
     // settings.fileName and returns true, on cancel returns false.
     virtual bool executeOpen(QWidget *parent, FileDialogSettings &settings) = 0;
     virtual bool executeSave(QWidget *parent, FileDialogSettings &settings) = 0;
+    // Shows an open dialog that takes several existing files; on OK puts
+    // their full paths in `fileNames` and returns true.
+    virtual bool executeOpenSeveral(QWidget *parent, FileDialogSettings &settings, QStringList &fileNames) = 0;
 
     // "File già memorizzato. Sovrascrivo?": true only for Yes.
     virtual bool confirmOverwrite(QWidget *parent) = 0;

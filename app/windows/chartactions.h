@@ -41,6 +41,8 @@ public:
     QAction *printAction() const { return m_printAction; }
     QAction *saveSheetAction() const { return m_saveSheetAction; }
     QAction *printSheetAction() const { return m_printSheetAction; }
+    // "Apri classe…": the window asks for a class's cards.
+    QAction *openClassAction() const { return m_openClassAction; }
 
     // The clipboard's content for a chart: a PNG at twice the density, the
     // same image for programs that take Qt's images, and the SVG file.
@@ -81,6 +83,7 @@ private:
     QAction *m_printAction;
     QAction *m_saveSheetAction;
     QAction *m_printSheetAction;
+    QAction *m_openClassAction;
     // The save dialog's settings, kept from one use to the next.
     FileDialogSettings m_saveSettings;
 };

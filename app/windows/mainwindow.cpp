@@ -14,6 +14,7 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/cardoperations.h"
 #include "app/windows/chartactions.h"
+#include "app/windows/classwindow.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/infodialog.h"
 #include "app/windows/profilehistory.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
+    connect(m_chartActions->openClassAction(), &QAction::triggered, this, &MainWindow::chooseClass);
     // The first paint does not need the information dialog: it is built
     // hidden just after it.
     connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
@@ -109,6 +111,8 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The dialogs were created after the window's controls and go first.
+    delete m_classWindow;
+    m_classWindow = nullptr;
     delete m_evaluationWindow;
     m_evaluationWindow = nullptr;
     delete m_infoDialog;
@@ -305,9 +309,20 @@ void MainWindow::saveCard(ProfileKind kind)
     updateEvaluation();
 }
 
-void MainWindow::openCards(const QStringList &paths)
+QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
+{
+    QString error;
+    m_history->record(kind, [this, kind, &path, &error] {
+        error = handlerError([this, kind, &path] { return m_cards->loadFile(*panelOf(kind), path); });
+    });
+    return error;
+}
+
+void MainWindow::openCards(const QStringList &paths, const QString &reference)
 {
     QList<CardFailure> failures;
+    QStringList wines;
+    QStringList foods;
     for (const QString &path : paths) {
         const std::optional<ProfileKind> kind = card::kindForFileName(path);
         if (!kind) {
@@ -315,16 +330,73 @@ void MainWindow::openCards(const QStringList &paths)
                 {path, notACardMessage(path), QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
             continue;
         }
-        QString error;
-        m_history->record(*kind, [this, kind, &path, &error] {
-            error = handlerError([this, kind, &path] { return m_cards->loadFile(*panelOf(*kind), path); });
-        });
-        if (!error.isEmpty())
-            failures.append({path, error, error});
+        (*kind == ProfileKind::Wine ? wines : foods).append(path);
+    }
+    std::optional<ProfileKind> classKind;
+    if (!reference.isEmpty()) {
+        classKind = card::kindForFileName(reference);
+        if (!classKind) {
+            failures.append({reference, notACardMessage(reference),
+                             QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
+        }
+    } else if (wines.size() >= 2) {
+        classKind = ProfileKind::Wine;
+    } else if (foods.size() >= 2) {
+        classKind = ProfileKind::Food;
+    }
+    for (ProfileKind kind : {ProfileKind::Wine, ProfileKind::Food}) {
+        const QStringList &cards = kind == ProfileKind::Wine ? wines : foods;
+        if (cards.isEmpty() || classKind == kind)
+            continue;
+        // The last card of a kind is the one that stands.
+        if (const QString error = loadCardFile(kind, cards.back()); !error.isEmpty())
+            failures.append({cards.back(), error, error});
     }
     updateEvaluation();
+    if (classKind)
+        openClass(*classKind == ProfileKind::Wine ? wines : foods, reference);
     if (!failures.isEmpty())
         m_dialogs.showError(this, failedCardsMessage(failures));
+}
+
+void MainWindow::openClass(const QStringList &cards, const QString &reference)
+{
+    if (!m_classWindow) {
+        m_classWindow = new ClassWindow(m_dialogs, m_decimalSeparator, this);
+        connect(m_classWindow, &ClassWindow::studentChosen, this, [this](const QString &path) {
+            const std::optional<ProfileKind> kind = card::kindForFileName(path);
+            if (!kind)
+                return;
+            if (const QString error = loadCardFile(*kind, path); !error.isEmpty())
+                m_dialogs.showError(this, error);
+            updateEvaluation();
+        });
+        connect(m_classWindow, &ClassWindow::chartClassChanged, this, &MainWindow::redraw);
+    }
+    m_classWindow->setDecimalSeparator(m_decimalSeparator);
+    m_classWindow->showClass(cards, reference);
+    m_classWindow->open(this, m_chartView);
+}
+
+void MainWindow::chooseClass()
+{
+    FileDialogSettings settings;
+    settings.initialFolder = m_startFolder;
+    settings.filterName = QStringLiteral("Schede VINO o ALIMENTI");
+    settings.filterPattern = QStringLiteral("*.vvv *.aaa");
+    QStringList cards;
+    if (!m_dialogs.executeOpenSeveral(this, settings, cards) || cards.isEmpty())
+        return;
+    const std::optional<ProfileKind> kind = card::kindForFileName(cards.front());
+    const bool oneKind = kind && std::all_of(cards.begin(), cards.end(), [kind](const QString &path) {
+                             return card::kindForFileName(path) == kind;
+                         });
+    if (!oneKind) {
+        m_dialogs.showError(this, QStringLiteral("Una classe è fatta di schede di un solo tipo: tutte schede vino "
+                                                 "(.vvv) o tutte schede alimenti (.aaa)."));
+        return;
+    }
+    openClass(cards);
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)
@@ -342,7 +414,7 @@ bool MainWindow::handleCardDrag(QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList cards = lastCardOfEachKind(droppedCards(drop->mimeData()));
+        const QStringList cards = droppedCards(drop->mimeData());
         if (cards.isEmpty()) {
             drop->ignore();
             return false;

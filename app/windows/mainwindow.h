@@ -18,6 +18,7 @@ namespace nettarin::app {
 
 class CardOperations;
 class ChartActions;
+class ClassWindow;
 class ChartView;
 class EvaluationWindow;
 class InfoDialog;
@@ -71,11 +72,21 @@ public:
     QChar decimalSeparator() const { return m_decimalSeparator; }
     void setDecimalSeparator(QChar separator);
 
-    // Loads each card in turn as the card buttons do, the wine side by a
-    // .vvv name and the food side by an .aaa one, so that the last card of a
-    // kind stands; any other name fails. After a failure the next card is
-    // still tried; the failures are reported together in one error box.
-    void openCards(const QStringList &paths);
+    // Opens cards named on the command line, dropped on the window or sent
+    // by a second start. Two or more cards of one kind, or any with a
+    // `reference` of their kind, open the class window with those cards;
+    // a kind with a single card loads it into its side as the card buttons
+    // do (with several dishes and several wines, the wines make the class
+    // and the last dish loads). Any other name fails; the failures are
+    // reported together in one error box, after the rest is opened.
+    void openCards(const QStringList &paths, const QString &reference = QString());
+    // Opens the class window with these cards, all of one kind, marked
+    // against `reference` (empty: none).
+    void openClass(const QStringList &cards, const QString &reference = QString());
+    // Asks for several cards of one kind and opens them as a class.
+    void chooseClass();
+    // The class window, made at its first opening; null before.
+    ClassWindow *classWindow() const { return m_classWindow; }
 
     // Undo and redo of the window's steps: a clear, a card load, a color
     // pick, the typing in one field. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y
@@ -128,6 +139,9 @@ private:
     void moveFocusInPanel(bool forward);
     // Fills the evaluation window from the panels, when it is open.
     void updateEvaluation();
+    // Loads one card into the side its name says, as one step; the error,
+    // if any, in the error box's words.
+    QString loadCardFile(ProfileKind kind, const QString &path);
 
     UserDialogs &m_dialogs;
     QChar m_decimalSeparator;
@@ -141,6 +155,7 @@ private:
     InfoDialog *m_infoDialog = nullptr;
     LinkLabel *m_evaluationLink = nullptr;
     EvaluationWindow *m_evaluationWindow = nullptr;
+    ClassWindow *m_classWindow = nullptr;
     std::unique_ptr<CardOperations> m_cards;
     ChartActions *m_chartActions = nullptr;
     ProfileHistory *m_history = nullptr;

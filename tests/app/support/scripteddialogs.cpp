@@ -24,6 +24,13 @@ bool ScriptedDialogs::executeSave(QWidget *, FileDialogSettings &settings)
     return answer(settings);
 }
 
+bool ScriptedDialogs::executeOpenSeveral(QWidget *, FileDialogSettings &settings, QStringList &fileNames)
+{
+    openRequests.append(settings);
+    fileNames = nextFileNames;
+    return !fileNames.isEmpty();
+}
+
 bool ScriptedDialogs::confirmOverwrite(QWidget *)
 {
     ++overwriteQuestions;

@@ -1,0 +1,476 @@
+#include "app/windows/classwindow.h"
+
+#include "app/dialogs/screenplacement.h"
+#include "app/dialogs/userdialogs.h"
+#include "app/look/arialfont.h"
+#include "model/card.h"
+#include "model/pairing.h"
+#include "model/safefile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace nettarin::app {
+
+namespace {
+
+constexpr auto Title = "Classe";
+// Space between the main window and this one on the first opening.
+constexpr int WindowGap = 8;
+// Above and below a table row's text.
+constexpr int RowPadding = 6;
+// "Disaccordo" and the students' flags, in the red the evaluation window
+// marks a row far from balance with.
+constexpr QRgb AlertColor = qRgb(210, 0, 0);
+
+QString kindName(ProfileKind kind)
+{
+    return kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo");
+}
+
+QString extensionText(ProfileKind kind)
+{
+    return kind == ProfileKind::Wine ? QStringLiteral("una scheda vino (.vvv)")
+                                     : QStringLiteral("una scheda alimenti (.aaa)");
+}
+
+classroom::Values valuesOf(const Profile &profile, QChar decimalSeparator)
+{
+    classroom::Values values;
+    values.reserve(profile.texts.size());
+    for (const QString &text : profile.texts)
+        values.append(pairing::fieldValue(text, decimalSeparator));
+    return values;
+}
+
+QTableWidget *makeTable(QWidget *parent, const QString &name)
+{
+    auto *table = new QTableWidget(parent);
+    table->setObjectName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setWordWrap(false);
+    // The window opens showing every row and column the screen has room
+    // for; it scrolls the rest.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    return table;
+}
+
+QTableWidgetItem *cell(const QString &text, bool number, bool alert = false)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(int(number ? Qt::AlignRight : Qt::AlignLeft) | int(Qt::AlignVCenter));
+    if (alert)
+        item->setForeground(QColor(AlertColor));
+    return item;
+}
+
+void setRow(QTableWidget *table, int row, const QList<QTableWidgetItem *> &items)
+{
+    for (int column = 0; column < items.size(); ++column)
+        table->setItem(row, column, items[column]);
+}
+
+QString characteristicCaption(ProfileKind kind, int field)
+{
+    return QString::fromUtf8(kind == ProfileKind::Wine ? WineCharacteristics[std::size_t(field)].caption
+                                                       : FoodCharacteristics[std::size_t(field)].caption);
+}
+
+} // namespace
+
+ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *parent)
+    : QWidget(parent, Qt::Tool)
+    , m_dialogs(dialogs)
+    , m_decimalSeparator(decimalSeparator)
+    , m_heading(new QLabel(this))
+    , m_reference(new QLabel(this))
+    , m_chooseReferenceButton(addButton(QStringLiteral("Riferimento…"), QStringLiteral("Riferimento")))
+    , m_dropReferenceButton(addButton(QStringLiteral("Togli riferimento"), QStringLiteral("TogliRiferimento")))
+    , m_fieldsTable(makeTable(this, QStringLiteral("TabellaCaratteristiche")))
+    , m_studentsTable(makeTable(this, QStringLiteral("TabellaStudenti")))
+    , m_meanMark(new QLabel(this))
+    , m_unreadableList(new QLabel(this))
+    , m_chartBox(new QCheckBox(QStringLiteral("Mostra la classe sul grafico"), this))
+    , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("Copia")))
+    , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("SalvaCSV")))
+    , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("Chiudi")))
+{
+    setObjectName(QStringLiteral("Classe"));
+    setWindowTitle(QString::fromUtf8(Title));
+    setFont(arialFont(12, false));
+    m_heading->setFont(arialFont(14, true));
+    for (QTableWidget *table : {m_fieldsTable, m_studentsTable})
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + RowPadding);
+    m_heading->setObjectName(QStringLiteral("Intestazione"));
+    m_reference->setObjectName(QStringLiteral("NomeRiferimento"));
+    m_meanMark->setObjectName(QStringLiteral("VotoMedio"));
+    m_unreadableList->setObjectName(QStringLiteral("SchedeIlleggibili"));
+    m_unreadableList->setTextFormat(Qt::PlainText);
+    m_unreadableList->setWordWrap(true);
+    m_chartBox->setObjectName(QStringLiteral("MostraClasse"));
+    m_chartBox->setChecked(true);
+
+    auto *referenceRow = new QHBoxLayout;
+    referenceRow->addWidget(m_reference, 1);
+    referenceRow->addWidget(m_chooseReferenceButton);
+    referenceRow->addWidget(m_dropReferenceButton);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_chartBox);
+    buttons->addStretch(1);
+    buttons->addWidget(m_copyButton);
+    buttons->addWidget(m_saveCsvButton);
+    buttons->addWidget(m_closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addLayout(referenceRow);
+    layout->addWidget(m_fieldsTable);
+    layout->addWidget(m_studentsTable, 1);
+    layout->addWidget(m_meanMark);
+    layout->addWidget(m_unreadableList);
+    layout->addLayout(buttons);
+
+    connect(m_chooseReferenceButton, &QPushButton::clicked, this, &ClassWindow::chooseReference);
+    connect(m_dropReferenceButton, &QPushButton::clicked, this, &ClassWindow::dropReference);
+    connect(m_copyButton, &QPushButton::clicked, this, &ClassWindow::copyToClipboard);
+    connect(m_saveCsvButton, &QPushButton::clicked, this, &ClassWindow::saveCsv);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
+    const auto chooseStudent = [this](int row) {
+        if (row >= 0 && row < m_cards.size())
+            emit studentChosen(m_cards[row]);
+    };
+    connect(m_studentsTable, &QTableWidget::cellClicked, this, [chooseStudent](int row, int) { chooseStudent(row); });
+    connect(m_studentsTable, &QTableWidget::itemActivated, this,
+            [chooseStudent](const QTableWidgetItem *item) { chooseStudent(item->row()); });
+    // The tables would copy the current cell; Ctrl+C copies the whole class.
+    m_fieldsTable->installEventFilter(this);
+    m_studentsTable->installEventFilter(this);
+    summarize();
+}
+
+bool ClassWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        copyToClipboard();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *ClassWindow::addButton(const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ClassWindow::showClass(const QStringList &cards, const QString &reference)
+{
+    m_cards.clear();
+    m_values.clear();
+    m_unreadable.clear();
+    m_kind = cards.isEmpty() ? ProfileKind::Wine : card::kindForFileName(cards.front()).value_or(ProfileKind::Wine);
+    bool colorTaken = false;
+    for (const QString &path : cards) {
+        if (card::kindForFileName(path) != m_kind) {
+            m_unreadable.append({path, QStringLiteral("non è ") + extensionText(m_kind)});
+            continue;
+        }
+        const Result<Profile> read = card::load(path, m_kind);
+        if (!read) {
+            m_unreadable.append({path, read.error().shownMessage()});
+            continue;
+        }
+        if (!colorTaken) {
+            m_classColor = read->color;
+            colorTaken = true;
+        }
+        m_cards.append(path);
+        m_values.append(valuesOf(*read, m_decimalSeparator));
+    }
+    m_referencePath.clear();
+    m_referenceValues.reset();
+    if (!reference.isEmpty()) {
+        setReference(reference);
+        return;
+    }
+    summarize();
+}
+
+void ClassWindow::setReference(const QString &reference)
+{
+    if (reference.isEmpty()) {
+        m_referencePath.clear();
+        m_referenceValues.reset();
+        summarize();
+        return;
+    }
+    if (card::kindForFileName(reference) != m_kind) {
+        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non è %2")
+                                                         .arg(reference, extensionText(m_kind))));
+        return;
+    }
+    const Result<Profile> read = card::load(reference, m_kind);
+    if (!read) {
+        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non si può leggere: %2")
+                                                         .arg(reference, read.error().shownMessage())));
+        return;
+    }
+    m_referencePath = reference;
+    m_referenceValues = valuesOf(*read, m_decimalSeparator);
+    summarize();
+}
+
+void ClassWindow::setDecimalSeparator(QChar separator)
+{
+    m_decimalSeparator = separator;
+}
+
+void ClassWindow::summarize()
+{
+    m_class.reset();
+    m_refusal.clear();
+    if (m_cards.isEmpty()) {
+        m_refusal = QStringLiteral("Nessuna scheda leggibile nella classe.");
+    } else if (m_cards.size() < 2 && !m_referenceValues) {
+        m_refusal = QStringLiteral("Una sola scheda: serve un riferimento per correggerla.");
+    } else {
+        const Result<classroom::ClassSummary> summary = classroom::summarize(m_kind, m_values, m_referenceValues);
+        if (summary) {
+            m_class = classroom::NamedClass{*summary, m_cards,
+                                            m_referenceValues ? std::optional<QString>(m_referencePath)
+                                                              : std::nullopt};
+        } else {
+            m_refusal = messageForErrorBox(summary.error().message);
+        }
+    }
+    fillHeading();
+    fillFieldsTable();
+    fillStudentsTable();
+    fillUnreadable();
+    m_copyButton->setEnabled(m_class.has_value());
+    m_saveCsvButton->setEnabled(m_class.has_value());
+    m_dropReferenceButton->setEnabled(m_referenceValues.has_value());
+    emit chartClassChanged();
+}
+
+void ClassWindow::fillHeading()
+{
+    const int count = int(m_cards.size());
+    QString heading = QStringLiteral("%1 %2 di %3")
+                          .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
+                               kindName(m_kind));
+    if (!m_refusal.isEmpty())
+        heading += QStringLiteral(" — ") + m_refusal;
+    m_heading->setText(heading);
+    m_reference->setText(QStringLiteral("Riferimento: ")
+                         + (m_referenceValues ? classroom::cardName(m_referencePath) : QStringLiteral("nessuno")));
+    m_meanMark->setText(m_class && m_class->summary.meanMark
+                            ? QStringLiteral("Voto medio della classe: ") + classroom::markText(m_class->summary.meanMark)
+                            : QString());
+    m_meanMark->setVisible(m_class && m_class->summary.meanMark);
+}
+
+void ClassWindow::fillFieldsTable()
+{
+    QStringList headers{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
+                        QStringLiteral("Mediana"),        QStringLiteral("Min"),   QStringLiteral("Max")};
+    const bool withReference = m_class && m_class->summary.hasReference();
+    if (withReference)
+        headers << QStringLiteral("Rif.") << QStringLiteral("Corretti");
+    headers << QString();
+    m_fieldsTable->clear();
+    m_fieldsTable->setColumnCount(int(headers.size()));
+    m_fieldsTable->setHorizontalHeaderLabels(headers);
+    const int rows = m_class ? int(m_class->summary.fields.size()) : 0;
+    m_fieldsTable->setRowCount(rows);
+    for (int i = 0; i < rows; ++i) {
+        const classroom::FieldSummary &field = m_class->summary.fields[i];
+        QList<QTableWidgetItem *> items{
+            cell(characteristicCaption(m_kind, i), false),
+            cell(classroom::numberText(field.mean), true),
+            cell(field.sd ? classroom::numberText(*field.sd) : QStringLiteral("–"), true),
+            cell(classroom::numberText(field.median), true),
+            cell(QString::number(field.min), true),
+            cell(QString::number(field.max), true)};
+        if (withReference) {
+            items << cell(QString::number(field.reference.value_or(0)), true)
+                  << cell(QStringLiteral("%1/%2").arg(field.withinOne.value_or(0)).arg(m_class->summary.cardCount()),
+                          true);
+        }
+        items << cell(field.disagreement ? classroom::disagreementText() : QString(), false, true);
+        setRow(m_fieldsTable, i, items);
+    }
+    m_fieldsTable->resizeColumnsToContents();
+}
+
+void ClassWindow::fillStudentsTable()
+{
+    const bool withReference = m_class && m_class->summary.hasReference();
+    QStringList headers{QStringLiteral("Scheda")};
+    if (withReference)
+        headers << QStringLiteral("Voto");
+    headers << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
+    const int selected = m_studentsTable->currentRow();
+    m_studentsTable->clear();
+    m_studentsTable->setColumnCount(int(headers.size()));
+    m_studentsTable->setHorizontalHeaderLabels(headers);
+    const int rows = m_class ? int(m_class->summary.students.size()) : 0;
+    m_studentsTable->setRowCount(rows);
+    for (int s = 0; s < rows; ++s) {
+        const classroom::StudentSummary &student = m_class->summary.students[s];
+        QList<QTableWidgetItem *> items{cell(classroom::cardName(m_cards[s]), false)};
+        if (withReference)
+            items << cell(classroom::markText(student.mark), true);
+        items << cell(classroom::numberText(student.bias), true)
+              << cell(classroom::farFieldsText(m_kind, student), false, !student.farFields.isEmpty())
+              << cell(classroom::flagsText(student), false, !student.flags.isEmpty());
+        setRow(m_studentsTable, s, items);
+    }
+    m_studentsTable->resizeColumnsToContents();
+    m_studentsTable->horizontalHeader()->setStretchLastSection(true);
+    // A new reference marks the same students again: the row stays selected.
+    if (selected >= 0 && selected < rows)
+        m_studentsTable->selectRow(selected);
+}
+
+void ClassWindow::fillUnreadable()
+{
+    QStringList lines;
+    for (const classroom::UnreadableCard &card : m_unreadable)
+        lines.append(classroom::cardName(card.card) + QStringLiteral(": ") + messageForErrorBox(card.message));
+    m_unreadableList->setText(lines.isEmpty() ? QString()
+                                              : QStringLiteral("Schede non lette:\n") + lines.join(QLatin1Char('\n')));
+    m_unreadableList->setVisible(!lines.isEmpty());
+}
+
+QString ClassWindow::reportText() const
+{
+    return m_class ? classroom::reportText(*m_class) : QString();
+}
+
+QString ClassWindow::reportCsv() const
+{
+    return m_class ? classroom::reportCsv(*m_class) : QString();
+}
+
+void ClassWindow::copyToClipboard()
+{
+    if (m_class)
+        QGuiApplication::clipboard()->setText(reportText());
+}
+
+void ClassWindow::chooseReference()
+{
+    FileDialogSettings settings;
+    settings.initialFolder =
+        m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+    const bool wine = m_kind == ProfileKind::Wine;
+    settings.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
+    settings.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
+    settings.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    if (!m_dialogs.executeOpen(this, settings))
+        return;
+    m_lastFolder = QFileInfo(settings.fileName).absolutePath();
+    setReference(settings.fileName);
+}
+
+void ClassWindow::dropReference()
+{
+    setReference(QString());
+}
+
+void ClassWindow::saveCsv()
+{
+    if (!m_class)
+        return;
+    FileDialogSettings settings;
+    settings.initialFolder =
+        m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+    settings.filterName = QStringLiteral("Tabella CSV");
+    settings.filterPattern = QStringLiteral("*.csv");
+    settings.defaultSuffix = QStringLiteral("csv");
+    if (!m_dialogs.executeSave(this, settings))
+        return;
+    const QString path = settings.fileName;
+    m_lastFolder = QFileInfo(path).absolutePath();
+    if (card::fileExists(path) && !m_dialogs.confirmOverwrite(this))
+        return;
+    const Result<void> written = safefile::writeFile(path, reportCsv().toUtf8());
+    if (!written) {
+        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("La tabella non è stata salvata in \"%1\": %2")
+                                                         .arg(path, written.error().shownMessage())));
+    }
+}
+
+void ClassWindow::open(const QWidget *mainWindow, const QWidget *chart)
+{
+    if (!m_placed && mainWindow) {
+        m_placed = true;
+        ensurePolished();
+        adjustSize();
+        const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
+        if (screen.isValid()) {
+            // Never larger than the screen: the tables scroll.
+            resize(size().boundedTo(screen.size() - QSize(2 * WindowGap, 2 * WindowGap)));
+            const QSize outer = frameGeometry().size().expandedTo(size());
+            const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
+                                          : mainWindow->frameGeometry();
+            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+bool ClassWindow::drawsClassOnChart() const
+{
+    return m_class.has_value() && isVisible() && m_chartBox->isChecked();
+}
+
+void ClassWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copyToClipboard();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ClassWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    emit chartClassChanged();
+}
+
+void ClassWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit chartClassChanged();
+}
+
+} // namespace nettarin::app

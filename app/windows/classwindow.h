@@ -1,0 +1,132 @@
+#pragma once
+
+#include "model/cardcolor.h"
+#include "model/classreport.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace nettarin::app {
+
+class UserDialogs;
+
+// The class window ("Classe"): every student's card of one wine or dish,
+// summarised as nettarin-class prints it. It shows the kind and number of
+// cards, the reference (with "Riferimento…" and "Togli riferimento"), a
+// table by field and a table by student, the class's mean mark and the cards
+// that could not be read. A click on a student asks the main window to load
+// that card. "Mostra la classe sul grafico" asks the main window to draw the
+// class under its own profiles while this window is open. Ctrl+C and "Copia"
+// copy the text nettarin-class prints; "Salva CSV…" writes its CSV. Not
+// modal and one instance, a tool window of the main window; it closes with
+// its title bar, Escape or "Chiudi", and closing only hides it.
+class ClassWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClassWindow)
+public:
+    // The file dialogs and error boxes go through `dialogs`, which must
+    // outlive the window; scores are read with `decimalSeparator`.
+    ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *parent = nullptr);
+
+    // Reads the cards, all of one kind, and the reference (empty: none), and
+    // shows the class. A card that cannot be read is listed with its message
+    // and left out; the rest is shown.
+    void showClass(const QStringList &cards, const QString &reference);
+    // Marks the class against another reference (empty: none). A reference
+    // that cannot be read, or of the other kind, is reported in the error
+    // box and the class stays as it was.
+    void setReference(const QString &reference);
+    void setDecimalSeparator(QChar separator);
+
+    // The class shown, when its cards make one.
+    const std::optional<classroom::NamedClass> &shownClass() const { return m_class; }
+    // The kind of the cards shown.
+    ProfileKind kind() const { return m_kind; }
+    // The class's color on the chart: the first card's.
+    CardColor classColor() const { return m_classColor; }
+    // The reference's values, when there is one.
+    const std::optional<classroom::Values> &referenceValues() const { return m_referenceValues; }
+    const QList<classroom::UnreadableCard> &unreadableCards() const { return m_unreadable; }
+
+    // What nettarin-class prints for the same cards, as text and as CSV.
+    QString reportText() const;
+    QString reportCsv() const;
+    void copyToClipboard();
+    void chooseReference();
+    void dropReference();
+    void saveCsv();
+
+    // Opens the window and brings it to the front: the first time beside
+    // `mainWindow` (or over the chart's empty corner), after that where the
+    // user left it.
+    void open(const QWidget *mainWindow, const QWidget *chart);
+
+    // Whether the chart should draw the class: a class is shown, the box is
+    // ticked and the window is open.
+    bool drawsClassOnChart() const;
+
+    QTableWidget *fieldsTable() const { return m_fieldsTable; }
+    QTableWidget *studentsTable() const { return m_studentsTable; }
+    QCheckBox *chartBox() const { return m_chartBox; }
+
+signals:
+    // A student's row was clicked: the main window loads this card.
+    void studentChosen(const QString &card);
+    // What drawsClassOnChart() answers, or the class it draws, may have
+    // changed.
+    void chartClassChanged();
+
+private:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    QPushButton *addButton(const QString &text, const QString &name);
+    void summarize();
+    void fillHeading();
+    void fillFieldsTable();
+    void fillStudentsTable();
+    void fillUnreadable();
+
+    UserDialogs &m_dialogs;
+    QChar m_decimalSeparator;
+
+    QLabel *m_heading;
+    QLabel *m_reference;
+    QPushButton *m_chooseReferenceButton;
+    QPushButton *m_dropReferenceButton;
+    QTableWidget *m_fieldsTable;
+    QTableWidget *m_studentsTable;
+    QLabel *m_meanMark;
+    QLabel *m_unreadableList;
+    QCheckBox *m_chartBox;
+    QPushButton *m_copyButton;
+    QPushButton *m_saveCsvButton;
+    QPushButton *m_closeButton;
+
+    ProfileKind m_kind = ProfileKind::Wine;
+    QStringList m_cards; // the readable cards, in the order given
+    QList<classroom::Values> m_values;
+    QList<classroom::UnreadableCard> m_unreadable;
+    QString m_referencePath;
+    std::optional<classroom::Values> m_referenceValues;
+    CardColor m_classColor = CardColor::purple;
+    std::optional<classroom::NamedClass> m_class;
+    QString m_refusal; // why the cards make no class, when they do not
+    QString m_lastFolder;
+    bool m_placed = false;
+};
+
+} // namespace nettarin::app
