@@ -24,7 +24,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                     line.usageError = QStringLiteral("option '--reference' needs a card");
                     return line;
                 }
-                line.reference = joined ? word.mid(int(sizeof("--reference="))  - 1) : arguments[++i];
+                line.reference = joined ? word.mid(int(sizeof("--reference=")) - 1) : arguments[++i];
                 continue;
             }
             if (word == QLatin1String("--version")) {

@@ -21,7 +21,6 @@ namespace {
 // Marks the class's reference card among the paths.
 constexpr const char *ReferenceMark = "R";
 
-
 constexpr std::array<char, CardMessageHeaderSize - 4> Magic{'N', 'T', 'R', 'N'};
 constexpr qsizetype MaxDisplayKey = 40;
 

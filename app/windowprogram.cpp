@@ -152,8 +152,9 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
     // cards and comes to the front.
     CardReceiver receiver;
     const std::optional<QStringList> absoluteCards = absoluteCardPaths(command.cards);
-    const std::optional<QStringList> absoluteReference =
-        command.reference.isEmpty() ? std::optional<QStringList>(QStringList{}) : absoluteCardPaths({command.reference});
+    const std::optional<QStringList> absoluteReference = command.reference.isEmpty()
+        ? std::optional<QStringList>(QStringList{})
+        : absoluteCardPaths({command.reference});
     const std::optional<QByteArray> message = absoluteCards && absoluteReference
         ? cardMessage(*absoluteCards, absoluteReference->value(0))
         : std::nullopt;

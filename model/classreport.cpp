@@ -149,8 +149,8 @@ QString jsonField(const ClassSummary &summary, int i)
     return QStringLiteral("    {\"key\": %1, \"caption\": %2, \"mean\": %3, \"sd\": %4, \"median\": %5, "
                           "\"min\": %6, \"max\": %7, \"reference\": %8, \"within_one\": %9, \"disagreement\": %10}")
         .arg(jsonString(keyOf(summary.kind, i)), jsonString(captionOf(summary.kind, i)), jsonNumber(field.mean),
-             optionalNumber(field.sd), jsonNumber(field.median), QString::number(field.min),
-             QString::number(field.max), optionalNumber(field.reference), optionalNumber(field.withinOne),
+             optionalNumber(field.sd), jsonNumber(field.median), QString::number(field.min), QString::number(field.max),
+             optionalNumber(field.reference), optionalNumber(field.withinOne),
              field.disagreement ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -281,17 +281,17 @@ QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreada
         students.append(jsonStudent(summary, summary.students[s], named.cards.value(s)));
     QStringList unread;
     for (const UnreadableCard &card : unreadable) {
-        unread.append(QStringLiteral("    {%1, \"message\": %2}")
-                          .arg(jsonName(QStringLiteral("card"), card.card, QStringLiteral("     ")),
-                               jsonString(card.message)));
+        unread.append(
+            QStringLiteral("    {%1, \"message\": %2}")
+                .arg(jsonName(QStringLiteral("card"), card.card, QStringLiteral("     ")), jsonString(card.message)));
     }
     const auto list = [](const QStringList &items) {
-        return items.isEmpty() ? QStringLiteral("[]") : QStringLiteral("[\n") + items.join(QStringLiteral(",\n"))
-                + QStringLiteral("\n  ]");
+        return items.isEmpty() ? QStringLiteral("[]")
+                               : QStringLiteral("[\n") + items.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
     };
-    const QString reference =
-        named.reference ? jsonName(QStringLiteral("reference"), *named.reference, QStringLiteral("  "))
-                        : QStringLiteral("\"reference\": null");
+    const QString reference = named.reference
+        ? jsonName(QStringLiteral("reference"), *named.reference, QStringLiteral("  "))
+        : QStringLiteral("\"reference\": null");
     return QStringLiteral("{\n"
                           "  \"kind\": %1,\n"
                           "  %2,\n"
@@ -301,9 +301,9 @@ QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreada
                           "  \"mean_mark\": %6,\n"
                           "  \"unreadable\": %7\n"
                           "}\n")
-        .arg(jsonString(summary.kind == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food")),
-             reference, QString::number(summary.cardCount()), list(fields), list(students),
-             optionalNumber(summary.meanMark), list(unread));
+        .arg(jsonString(summary.kind == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food")), reference,
+             QString::number(summary.cardCount()), list(fields), list(students), optionalNumber(summary.meanMark),
+             list(unread));
 }
 
 QString reportCsv(const NamedClass &named)
@@ -324,8 +324,8 @@ QString reportCsv(const NamedClass &named)
         QStringList flags;
         for (Flag flag : student.flags)
             flags.append(textOf(flag));
-        row << jsonNumber(student.bias) << QString::number(student.farFields.size())
-            << flags.join(QStringLiteral("; ")) << (student.mark ? jsonNumber(*student.mark) : QString());
+        row << jsonNumber(student.bias) << QString::number(student.farFields.size()) << flags.join(QStringLiteral("; "))
+            << (student.mark ? jsonNumber(*student.mark) : QString());
         csv += csvLine(row);
     }
     return csv;

@@ -223,14 +223,16 @@ void ClassWindow::setReference(const QString &reference)
         return;
     }
     if (card::kindForFileName(reference) != m_kind) {
-        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non è %2")
-                                                         .arg(reference, extensionText(m_kind))));
+        m_dialogs.showError(
+            this,
+            messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non è %2").arg(reference, extensionText(m_kind))));
         return;
     }
     const Result<Profile> read = card::load(reference, m_kind);
     if (!read) {
-        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non si può leggere: %2")
-                                                         .arg(reference, read.error().shownMessage())));
+        m_dialogs.showError(this,
+                            messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non si può leggere: %2")
+                                                   .arg(reference, read.error().shownMessage())));
         return;
     }
     m_referencePath = reference;
@@ -255,8 +257,7 @@ void ClassWindow::summarize()
         const Result<classroom::ClassSummary> summary = classroom::summarize(m_kind, m_values, m_referenceValues);
         if (summary) {
             m_class = classroom::NamedClass{*summary, m_cards,
-                                            m_referenceValues ? std::optional<QString>(m_referencePath)
-                                                              : std::nullopt};
+                                            m_referenceValues ? std::optional<QString>(m_referencePath) : std::nullopt};
         } else {
             m_refusal = messageForErrorBox(summary.error().message);
         }
@@ -282,9 +283,9 @@ void ClassWindow::fillHeading()
     m_heading->setText(heading);
     m_reference->setText(QStringLiteral("Riferimento: ")
                          + (m_referenceValues ? classroom::cardName(m_referencePath) : QStringLiteral("nessuno")));
-    m_meanMark->setText(m_class && m_class->summary.meanMark
-                            ? QStringLiteral("Voto medio della classe: ") + classroom::markText(m_class->summary.meanMark)
-                            : QString());
+    m_meanMark->setText(m_class && m_class->summary.meanMark ? QStringLiteral("Voto medio della classe: ")
+                                + classroom::markText(m_class->summary.meanMark)
+                                                             : QString());
     m_meanMark->setVisible(m_class && m_class->summary.meanMark);
 }
 
@@ -303,13 +304,12 @@ void ClassWindow::fillFieldsTable()
     m_fieldsTable->setRowCount(rows);
     for (int i = 0; i < rows; ++i) {
         const classroom::FieldSummary &field = m_class->summary.fields[i];
-        QList<QTableWidgetItem *> items{
-            cell(characteristicCaption(m_kind, i), false),
-            cell(classroom::numberText(field.mean), true),
-            cell(field.sd ? classroom::numberText(*field.sd) : QStringLiteral("–"), true),
-            cell(classroom::numberText(field.median), true),
-            cell(QString::number(field.min), true),
-            cell(QString::number(field.max), true)};
+        QList<QTableWidgetItem *> items{cell(characteristicCaption(m_kind, i), false),
+                                        cell(classroom::numberText(field.mean), true),
+                                        cell(field.sd ? classroom::numberText(*field.sd) : QStringLiteral("–"), true),
+                                        cell(classroom::numberText(field.median), true),
+                                        cell(QString::number(field.min), true),
+                                        cell(QString::number(field.max), true)};
         if (withReference) {
             items << cell(QString::number(field.reference.value_or(0)), true)
                   << cell(QStringLiteral("%1/%2").arg(field.withinOne.value_or(0)).arg(m_class->summary.cardCount()),
@@ -380,8 +380,8 @@ void ClassWindow::copyToClipboard()
 void ClassWindow::chooseReference()
 {
     FileDialogSettings settings;
-    settings.initialFolder =
-        m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+    settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
+                                                                          : m_lastFolder;
     const bool wine = m_kind == ProfileKind::Wine;
     settings.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
     settings.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
@@ -402,8 +402,8 @@ void ClassWindow::saveCsv()
     if (!m_class)
         return;
     FileDialogSettings settings;
-    settings.initialFolder =
-        m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+    settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
+                                                                          : m_lastFolder;
     settings.filterName = QStringLiteral("Tabella CSV");
     settings.filterPattern = QStringLiteral("*.csv");
     settings.defaultSuffix = QStringLiteral("csv");
@@ -415,8 +415,9 @@ void ClassWindow::saveCsv()
         return;
     const Result<void> written = safefile::writeFile(path, reportCsv().toUtf8());
     if (!written) {
-        m_dialogs.showError(this, messageForErrorBox(QStringLiteral("La tabella non è stata salvata in \"%1\": %2")
-                                                         .arg(path, written.error().shownMessage())));
+        m_dialogs.showError(this,
+                            messageForErrorBox(QStringLiteral("La tabella non è stata salvata in \"%1\": %2")
+                                                   .arg(path, written.error().shownMessage())));
     }
 }
 

@@ -392,8 +392,9 @@ void MainWindow::chooseClass()
                              return card::kindForFileName(path) == kind;
                          });
     if (!oneKind) {
-        m_dialogs.showError(this, QStringLiteral("Una classe è fatta di schede di un solo tipo: tutte schede vino "
-                                                 "(.vvv) o tutte schede alimenti (.aaa)."));
+        m_dialogs.showError(this,
+                            QStringLiteral("Una classe è fatta di schede di un solo tipo: tutte schede vino "
+                                           "(.vvv) o tutte schede alimenti (.aaa)."));
         return;
     }
     openClass(cards);

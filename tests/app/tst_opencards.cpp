@@ -3,6 +3,7 @@
 
 #include "app/commandline.h"
 #include "app/widgets/scorefield.h"
+#include "app/windows/classwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "tests/app/support/samplecards.h"
@@ -47,7 +48,7 @@ private slots:
     void openCardsRedrawsOncePerLoadedCard();
     void dragIsAcceptedOnlyForCards_data();
     void dragIsAcceptedOnlyForCards();
-    void dropLoadsAtMostOneCardOfEachKind();
+    void dropOfTwoWinesOpensAClassAndLoadsTheDish();
     void dropOnScoreFieldLoadsTheCard();
 
 private:
@@ -132,10 +133,13 @@ void TestOpenCards::openCards_data()
     QTest::newRow("wine and dish") << QStringList{"dish.aaa", "a.vvv"} << "7 8 2"
                                    << "6 7 5" << 0;
     QTest::newRow("upper-case extension") << QStringList{"B.VVV"} << "1 2 3" << startFood << 0;
-    QTest::newRow("last wine stands") << QStringList{"a.vvv", "dish.aaa", "B.VVV"} << "1 2 3"
-                                      << "6 7 5" << 0;
+    QTest::newRow("two wines open as a class, the dish loads") << QStringList{"a.vvv", "dish.aaa", "B.VVV"}
+                                                               << startWine << "6 7 5" << 0;
     QTest::newRow("broken card changes nothing") << QStringList{"broken.vvv"} << startWine << startFood << 1;
-    QTest::newRow("broken after good keeps good") << QStringList{"a.vvv", "broken.vvv"} << "7 8 2" << startFood << 1;
+    QTest::newRow("a class's broken card is listed, not reported") << QStringList{"a.vvv", "broken.vvv"}
+                                                                   << startWine << startFood << 0;
+    QTest::newRow("broken dish beside a wine keeps the wine") << QStringList{"a.vvv", "none.aaa"} << "7 8 2"
+                                                              << startFood << 1;
     QTest::newRow("missing card") << QStringList{"none.aaa"} << startWine << startFood << 1;
     QTest::newRow("other extension") << QStringList{"notes.txt", "dish.aaa"} << startWine << "6 7 5" << 1;
 }
@@ -232,10 +236,13 @@ void TestOpenCards::dragIsAcceptedOnlyForCards()
     QCOMPARE(dragEnters(m_window->winePanel()->field(1), names), accepted);
 }
 
-void TestOpenCards::dropLoadsAtMostOneCardOfEachKind()
+void TestOpenCards::dropOfTwoWinesOpensAClassAndLoadsTheDish()
 {
     drop(m_window.get(), {"a.vvv", "dish.aaa", "B.VVV"});
-    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("1 2 3"));
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("0 0 0"));
+    QVERIFY(m_window->classWindow());
+    QCOMPARE(m_window->classWindow()->isVisible(), true);
+    QCOMPARE(m_window->classWindow()->shownClass()->cards, (QStringList{path("a.vvv"), path("B.VVV")}));
     QCOMPARE(firstScores(m_window->foodPanel()->profile()), QStringLiteral("6 7 5"));
     QCOMPARE(m_dialogs.errors, QStringList{});
 }

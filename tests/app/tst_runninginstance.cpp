@@ -103,25 +103,31 @@ void TestRunningInstance::messageBytes()
 void TestRunningInstance::messageRoundTrip_data()
 {
     QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("reference");
 
-    QTest::newRow("no paths: the window only comes forward") << QStringList{};
-    QTest::newRow("one path") << QStringList{"/vini/bianco.vvv"};
+    QTest::newRow("no paths: the window only comes forward") << QStringList{} << QString();
+    QTest::newRow("one path") << QStringList{"/vini/bianco.vvv"} << QString();
     QTest::newRow("names that are not UTF-8 keep their bytes")
-        << QStringList{fromLocalBytes("/cantina\xe9/lat\xe9.vvv"), fromLocalBytes("/\xff\xfe.aaa")};
+        << QStringList{fromLocalBytes("/cantina\xe9/lat\xe9.vvv"), fromLocalBytes("/\xff\xfe.aaa")} << QString();
     QTest::newRow("UTF-8 names, spaces and signs")
-        << QStringList{"/vini/rosé frizzante.vvv", "/cibi/50% manzo.aaa", "/a\nb.vvv"};
+        << QStringList{"/vini/rosé frizzante.vvv", "/cibi/50% manzo.aaa", "/a\nb.vvv"} << QString();
     QTest::newRow("the most paths one message holds")
-        << repeated(QStringLiteral("/c.vvv"), nettarin::app::MaxCardMessagePaths);
+        << repeated(QStringLiteral("/c.vvv"), nettarin::app::MaxCardMessagePaths) << QString();
+    QTest::newRow("a class with its reference")
+        << QStringList{"/classe/anna.vvv", "/classe/bruno.vvv"} << QStringLiteral("/classe/docente.vvv");
+    QTest::newRow("a reference alone") << QStringList{} << fromLocalBytes("/R\xe9.vvv");
 }
 // clang-format on
 
 void TestRunningInstance::messageRoundTrip()
 {
     QFETCH(QStringList, paths);
-    const QByteArray made = nettarin::app::cardMessage(paths).value_or(NotMade);
+    QFETCH(QString, reference);
+    const QByteArray made = nettarin::app::cardMessage(paths, reference).value_or(NotMade);
     const ReceivedCards received = nettarin::app::readCardMessage(made);
     QCOMPARE(received.state, ReceivedCards::State::Complete);
     QCOMPARE(received.paths, paths);
+    QCOMPARE(received.reference, reference);
 }
 
 // clang-format off
@@ -180,6 +186,10 @@ void TestRunningInstance::readingMessages_data()
     for (qsizetype i = 0; i <= nettarin::app::MaxCardMessagePaths; ++i)
         tooMany += QByteArray("/\0", 2);
     QTest::newRow("more paths than allowed") << message(tooMany) << State::Malformed << QStringList{};
+    QTest::newRow("two references") << message(QByteArray("R/a.vvv\0R/b.vvv\0", 16)) << State::Malformed
+                                    << QStringList{};
+    QTest::newRow("a relative reference") << message(QByteArray("Ra.vvv\0", 7)) << State::Malformed
+                                          << QStringList{};
 }
 // clang-format on
 

@@ -244,9 +244,12 @@ void TestSecondLaunch::laterLaunchHandsItsCardsOver_data()
     QTest::newRow("names that are not UTF-8 keep their bytes, folder and file")
         << folder + "/cantina\xe9" << QList<QByteArray>{"lat\xe9.vvv"}
         << QList<QByteArray>{panels(OtherWine, StartFood)};
-    QTest::newRow("a wine and a dish open as at start-up, the last wine standing")
+    QTest::newRow("two wines open as a class in the running window, the dish loads")
         << folder << QList<QByteArray>{"bianco.vvv", "brasato.aaa", "rosso.vvv"}
-        << QList<QByteArray>{panels(OtherWine, Dish)};
+        << QList<QByteArray>{"class 2 reference -", panels(StartWine, Dish)};
+    QTest::newRow("a reference goes to the running window with its card")
+        << folder << QList<QByteArray>{"--reference", "bianco.vvv", "rosso.vvv"}
+        << QList<QByteArray>{"class 1 reference bianco.vvv", panels(StartWine, StartFood)};
     QTest::newRow("a missing card gets the running window's error box")
         << folder << QList<QByteArray>{"assente.vvv"}
         << QList<QByteArray>{"error File not found.", panels(StartWine, StartFood)};
@@ -330,7 +333,7 @@ void TestSecondLaunch::withoutDisplay_data()
         << QByteArray("nettarin " NETTARIN_VERSION "\n") << QByteArray();
     QTest::newRow("the help needs no display")
         << QStringList{} << QList<QByteArray>{"--help"} << "exit 0"
-        << QByteArray("usage: nettarin [CARD ...]\n") << QByteArray();
+        << QByteArray("usage: nettarin [--reference REF] [CARD ...]\n") << QByteArray();
 }
 // clang-format on
 

@@ -1,9 +1,11 @@
 // The program `nettarin` as built from the app library, with one difference
 // that the process tests can read: after the cards named at start-up are
 // opened, and after each hand-over from a later launch, it prints what the
-// panels hold and the error boxes it was asked to show, one line each.
+// panels hold, the class window's class when it is open and the error boxes
+// it was asked to show, one line each.
 
 #include "app/windowprogram.h"
+#include "app/windows/classwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/localtext.h"
@@ -18,6 +20,13 @@ int main(int argc, char *argv[])
         for (const QString &error : dialogs.errors)
             std::printf("error %s\n", nettarin::localBytes(error).constData());
         dialogs.errors.clear();
+        if (const nettarin::app::ClassWindow *shown = window.classWindow(); shown && shown->isVisible()) {
+            const auto &named = shown->shownClass();
+            std::printf("class %d reference %s\n", named ? int(named->cards.size()) : 0,
+                        named && named->reference
+                            ? nettarin::localBytes(nettarin::classroom::cardName(*named->reference)).constData()
+                            : "-");
+        }
         std::printf("wine %s food %s\n",
                     nettarin::localBytes(window.winePanel()->profile().texts.join(QLatin1Char(' '))).constData(),
                     nettarin::localBytes(window.foodPanel()->profile().texts.join(QLatin1Char(' '))).constData());

@@ -1,0 +1,348 @@
+// The class window: which cards open it and how, its tables against the
+// class's summary, the reference chosen and dropped, a student loaded by a
+// click, the cards that cannot be read, the copy and the CSV file.
+
+#include "app/widgets/chartview.h"
+#include "app/windows/chartactions.h"
+#include "app/windows/classwindow.h"
+#include "app/windows/mainwindow.h"
+#include "app/windows/profilepanel.h"
+#include "model/classreport.h"
+#include "tests/app/support/samplecards.h"
+#include "tests/app/support/scripteddialogs.h"
+#include "tests/app/support/windowtesting.h"
+#include "tests/support/testfiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using nettarin::app::ClassWindow;
+using nettarin::app::MainWindow;
+using nettarin::testing::cardLines;
+
+namespace {
+
+// A teacher's reference and four students' cards of one wine: marks 10,
+// 6, 9.5 and 4.5 out of 10, a mean of 7.5.
+const QList<std::pair<QString, QStringList>> ClassCards{
+    {"docente.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9"}},
+    {"anna.vvv", {"6", "7", "4", "3", "5", "8", "2", "6", "8"}},
+    {"bruno.vvv", {"8", "9", "7", "5", "6", "9", "4", "8", "9"}},
+    {"carla.vvv", {"5", "6", "5", "2", "4", "7", "2", "5", "7"}},
+    {"dario.vvv", {"2", "7", "0", "3", "9", "4", "2", "6", "3"}},
+};
+const QStringList Students{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"};
+
+QString firstScores(const nettarin::Profile &profile)
+{
+    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
+}
+
+QStringList column(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+QStringList headers(const QTableWidget *table)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts.append(table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    return texts;
+}
+
+} // namespace
+
+class TestClassWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void whichCardsOpenAClass_data();
+    void whichCardsOpenAClass();
+    void tablesShowTheClassAgainstTheReference();
+    void referenceIsChosenAndDropped();
+    void referenceOfTheOtherKindIsRefused();
+    void clickOnAStudentLoadsTheCard();
+    void unreadableCardsAreListedNotReported();
+    void copyAndCsvGiveTheClassesTexts();
+    void chartMenuOpensAClass();
+    void chartMenuRefusesMixedKinds();
+    void escapeClosesAndHides();
+
+private:
+    QString path(const QString &name) const { return m_folder->filePath(name); }
+    QStringList paths(const QStringList &names) const;
+    ClassWindow *openedClass() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestClassWindow::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QList<std::pair<QString, QByteArray>> files{{"dish.aaa", QByteArray(nettarin::testing::Dish)},
+                                                {"other.aaa", QByteArray(nettarin::testing::Dish)},
+                                                {"rotta.vvv", QByteArray("not a card\r\n")}};
+    for (const auto &[name, values] : ClassCards)
+        files.append({name, cardLines(values + QStringList{"clTeal"})});
+    QVERIFY(nettarin::testing::writeFiles(m_folder->path(), files));
+    m_dialogs = ScriptedDialogs();
+    m_window = std::make_unique<MainWindow>(m_dialogs);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestClassWindow::cleanup()
+{
+    m_window.reset();
+    m_folder.reset();
+}
+
+QStringList TestClassWindow::paths(const QStringList &names) const
+{
+    QStringList all;
+    for (const QString &name : names)
+        all.append(path(name));
+    return all;
+}
+
+ClassWindow *TestClassWindow::openedClass() const
+{
+    ClassWindow *window = m_window->classWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// clang-format off
+void TestClassWindow::whichCardsOpenAClass_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("classCards"); // -1: no class window
+    QTest::addColumn<QString>("wine");
+    QTest::addColumn<QString>("food");
+
+    QTest::newRow("one wine loads into its side") << QStringList{"anna.vvv"} << QString() << -1 << "6 7 4" << "0 0 0";
+    QTest::newRow("a wine and a dish load as before") << QStringList{"anna.vvv", "dish.aaa"} << QString() << -1
+                                                      << "6 7 4" << "6 7 5";
+    QTest::newRow("two wines open a class") << QStringList{"anna.vvv", "bruno.vvv"} << QString() << 2 << "0 0 0"
+                                            << "0 0 0";
+    QTest::newRow("four wines and a dish: the wines are the class, the dish loads")
+        << Students + QStringList{"dish.aaa"} << QString() << 4 << "0 0 0" << "6 7 5";
+    QTest::newRow("two dishes open a class of dishes") << QStringList{"dish.aaa", "other.aaa"} << QString() << 2
+                                                       << "0 0 0" << "0 0 0";
+    QTest::newRow("one card with a reference is one student's correction")
+        << QStringList{"anna.vvv"} << "docente.vvv" << 1 << "0 0 0" << "0 0 0";
+    QTest::newRow("a reference makes its kind the class, the other side loads")
+        << QStringList{"anna.vvv", "dish.aaa"} << "docente.vvv" << 1 << "0 0 0" << "6 7 5";
+}
+// clang-format on
+
+void TestClassWindow::whichCardsOpenAClass()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, reference);
+    QFETCH(int, classCards);
+    QFETCH(QString, wine);
+    QFETCH(QString, food);
+
+    m_window->openCards(paths(names), reference.isEmpty() ? QString() : path(reference));
+
+    ClassWindow *shown = openedClass();
+    QCOMPARE(shown ? int(shown->shownClass()->cards.size()) : -1, classCards);
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), wine);
+    QCOMPARE(firstScores(m_window->foodPanel()->profile()), food);
+    QCOMPARE(m_dialogs.errors, QStringList{});
+}
+
+void TestClassWindow::tablesShowTheClassAgainstTheReference()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(shown->findChild<QLabel *>("Intestazione")->text(), QStringLiteral("4 schede di vino"));
+    QCOMPARE(shown->findChild<QLabel *>("NomeRiferimento")->text(), QStringLiteral("Riferimento: docente.vvv"));
+
+    const QTableWidget *fields = shown->fieldsTable();
+    QCOMPARE(headers(fields), (QStringList{"Caratteristica", "Media", "Dev. std.", "Mediana", "Min", "Max", "Rif.",
+                                           "Corretti", ""}));
+    QCOMPARE(column(fields, 0).first(), QString::fromUtf8("Intens. olfattiva"));
+    QCOMPARE(column(fields, 1), (QStringList{"5,3", "7,3", "4", "3,3", "6", "7", "2,5", "6,3", "6,8"}));
+    QCOMPARE(column(fields, 3), (QStringList{"5,5", "7", "4,5", "3", "5,5", "7,5", "2", "6", "7,5"}));
+    QCOMPARE(column(fields, 7), (QStringList{"2/4", "3/4", "2/4", "3/4", "2/4", "3/4", "3/4", "3/4", "2/4"}));
+    QCOMPARE(column(fields, 8).count("Disaccordo"), 5);
+
+    const QTableWidget *students = shown->studentsTable();
+    QCOMPARE(headers(students), (QStringList{"Scheda", "Voto", "Scarto medio", "Lontani", "Segnalazioni"}));
+    QCOMPARE(column(students, 0), Students);
+    QCOMPARE(column(students, 1), (QStringList{"10/10", "6/10", "9,5/10", "4,5/10"}));
+    QCOMPARE(column(students, 2), (QStringList{"-0,1", "1,7", "-0,8", "-1,6"}));
+    QCOMPARE(column(students, 4), (QStringList{QString::fromUtf8("–"), "Punteggi alti", QString::fromUtf8("–"),
+                                               "Fuori dal coro, Punteggi bassi"}));
+    // Flags and far fields stand out in the evaluation window's red.
+    QCOMPARE(students->item(3, 4)->foreground().color(), QColor(210, 0, 0));
+    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
+}
+
+void TestClassWindow::referenceIsChosenAndDropped()
+{
+    m_window->openCards(paths(Students));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(headers(shown->studentsTable()), (QStringList{"Scheda", "Scarto medio", "Lontani", "Segnalazioni"}));
+    QCOMPARE(shown->findChild<QPushButton *>("TogliRiferimento")->isEnabled(), false);
+    // Against the median, bruno scores high by 1.8.
+    QCOMPARE(column(shown->studentsTable(), 1).value(1), QStringLiteral("1,8"));
+
+    m_dialogs.nextFileName = path("docente.vvv");
+    shown->findChild<QPushButton *>("Riferimento")->click();
+    QCOMPARE(m_dialogs.openRequests.size(), 1);
+    QCOMPARE(m_dialogs.openRequests.front().filterPattern, QStringLiteral("*.vvv"));
+    QCOMPARE(column(shown->studentsTable(), 1), (QStringList{"10/10", "6/10", "9,5/10", "4,5/10"}));
+    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->isVisible(), true);
+
+    shown->findChild<QPushButton *>("TogliRiferimento")->click();
+    QCOMPARE(shown->shownClass()->reference, std::nullopt);
+    QCOMPARE(shown->studentsTable()->columnCount(), 4);
+    QCOMPARE(shown->findChild<QLabel *>("NomeRiferimento")->text(), QStringLiteral("Riferimento: nessuno"));
+    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->isVisible(), false);
+}
+
+void TestClassWindow::referenceOfTheOtherKindIsRefused()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    m_dialogs.nextFileName = path("dish.aaa");
+    shown->findChild<QPushButton *>("Riferimento")->click();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_dialogs.errors.front(),
+             QString::fromUtf8("Il riferimento \"%1\" non è una scheda vino (.vvv)").arg(path("dish.aaa")));
+    // The class stays marked against the reference it had.
+    QCOMPARE(*shown->shownClass()->reference, path("docente.vvv"));
+    m_dialogs.nextFileName = path("rotta.vvv");
+    shown->findChild<QPushButton *>("Riferimento")->click();
+    QCOMPARE(m_dialogs.errors.size(), 2);
+    QCOMPARE(*shown->shownClass()->reference, path("docente.vvv"));
+}
+
+void TestClassWindow::clickOnAStudentLoadsTheCard()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QTableWidget *students = shown->studentsTable();
+    const QRect bruno = students->visualItemRect(students->item(1, 0));
+    QTest::mouseClick(students->viewport(), Qt::LeftButton, Qt::NoModifier, bruno.center());
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("8 9 7"));
+    QCOMPARE(students->currentRow(), 1);
+    // A card load is one step, as from the card button.
+    m_window->undoAction()->trigger();
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("0 0 0"));
+    // Another reference marks the same students: the row stays selected.
+    shown->findChild<QPushButton *>("TogliRiferimento")->click();
+    QCOMPARE(students->currentRow(), 1);
+}
+
+void TestClassWindow::unreadableCardsAreListedNotReported()
+{
+    m_window->openCards(paths({"anna.vvv", "rotta.vvv", "bruno.vvv", "missing.vvv"}));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(m_dialogs.errors, QStringList{});
+    QCOMPARE(column(shown->studentsTable(), 0), (QStringList{"anna.vvv", "bruno.vvv"}));
+    QCOMPARE(shown->unreadableCards().size(), 2);
+    const QString listed = shown->findChild<QLabel *>("SchedeIlleggibili")->text();
+    QCOMPARE(listed, QStringLiteral("Schede non lette:\nrotta.vvv: '' is not a valid integer value.\n"
+                                    "missing.vvv: File not found."));
+}
+
+void TestClassWindow::copyAndCsvGiveTheClassesTexts()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QVERIFY(nettarin::testing::showActive(shown));
+    shown->studentsTable()->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(shown->studentsTable(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, nettarin::classroom::reportText(*shown->shownClass()));
+    QCOMPARE(copied.section('\n', 0, 1), QStringLiteral("Classe: 4 schede di vino\nRiferimento: docente.vvv"));
+
+    m_dialogs.nextFileName = path("classe.csv");
+    shown->findChild<QPushButton *>("SalvaCSV")->click();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    QCOMPARE(m_dialogs.saveRequests.front().filterPattern, QStringLiteral("*.csv"));
+    const QByteArray csv = nettarin::testing::readAll(path("classe.csv"));
+    QCOMPARE(csv, nettarin::classroom::reportCsv(*shown->shownClass()).toUtf8());
+    QCOMPARE(csv.count("\r\n"), 5);
+    // An existing file is replaced only when the user says so.
+    m_dialogs.overwriteAnswer = false;
+    QVERIFY(nettarin::testing::writeFiles(m_folder->path(), {{"classe.csv", "kept"}}));
+    shown->findChild<QPushButton *>("SalvaCSV")->click();
+    QCOMPARE(m_dialogs.overwriteQuestions, 1);
+    QCOMPARE(nettarin::testing::readAll(path("classe.csv")), QByteArray("kept"));
+}
+
+void TestClassWindow::chartMenuOpensAClass()
+{
+    QAction *action = m_window->chartActions()->openClassAction();
+    QCOMPARE(action->text(), QString::fromUtf8("Apri classe…"));
+    QCOMPARE(m_window->chartView()->actions().contains(action), true);
+    m_dialogs.nextFileNames = paths({"anna.vvv", "carla.vvv", "dario.vvv"});
+    action->trigger();
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(shown->shownClass()->cards, paths({"anna.vvv", "carla.vvv", "dario.vvv"}));
+    QCOMPARE(m_dialogs.errors, QStringList{});
+}
+
+void TestClassWindow::chartMenuRefusesMixedKinds()
+{
+    m_dialogs.nextFileNames = paths({"anna.vvv", "dish.aaa"});
+    m_window->chartActions()->openClassAction()->trigger();
+    QCOMPARE(openedClass(), nullptr);
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    QCOMPARE(m_dialogs.errors.front(), QString::fromUtf8("Una classe è fatta di schede di un solo tipo: tutte schede "
+                                                         "vino (.vvv) o tutte schede alimenti (.aaa)."));
+}
+
+void TestClassWindow::escapeClosesAndHides()
+{
+    m_window->openCards(paths(Students));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QVERIFY(nettarin::testing::showActive(shown));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QCOMPARE(shown->isVisible(), false);
+    QCOMPARE(shown->drawsClassOnChart(), false);
+    // Opened again, the same window shows the new class.
+    m_window->openCards(paths({"anna.vvv", "bruno.vvv"}));
+    QCOMPARE(m_window->classWindow(), shown);
+    QCOMPARE(shown->isVisible(), true);
+    QCOMPARE(shown->drawsClassOnChart(), true);
+    shown->findChild<QPushButton *>("Chiudi")->click();
+    QCOMPARE(shown->isVisible(), false);
+}
+
+QTEST_MAIN(TestClassWindow)
+#include "tst_classwindow.moc"
