@@ -630,6 +630,66 @@ def check_cards_from_command_line(program):
             stop(app)
 
 
+# The class of the worked example: the teacher's card, then four students'.
+CLASS_CARDS = [
+    ("docente.vvv", "6 7 5 3 4 8 2 6 9"),
+    ("anna.vvv", "6 7 4 3 5 8 2 6 8"),
+    ("bruno.vvv", "8 9 7 5 6 9 4 8 9"),
+    ("carla.vvv", "5 6 5 2 4 7 2 5 7"),
+    ("dario.vvv", "2 7 0 3 9 4 2 6 3"),
+]
+# How the copied text of that class begins, and its mean mark.
+CLASS_TEXT_START = 'Classe: 4 schede di vino\nRiferimento: docente.vvv\n\nCaratteristica     Media  Dev. std.  Mediana  Min  Max  Rif.  Corretti\nIntens. olfattiva    5,3        2,5      5,5    2    8     6       2/4  Disaccordo\nAcidità              7,3        1,3        7    6    9     7       3/4\nEffervescenza          4        2,9      4,5    0    7     5       2/4  Disaccordo\nSapidità             3,3        1,3        3    2    5     3       3/4\nTannicità              6        2,2      5,5    4    9     4       2/4  Disaccordo\nAlcolicità             7        2,2      7,5    4    9     8       3/4  Disaccordo\nDolcezza             2,5          1        2    2    4     2       3/4\nMorbidezza           6,3        1,3        6    5    8     6       3/4\nP.A.I.               6,8        2,6      7,5    3    9     9       2/4  Disaccordo\n\nScheda       Voto  Scarto medio  Lontani                                                          Segnalazioni\n'
+CLASS_MEAN_MARK = "\nVoto medio della classe: 7,5/10\n"
+CLASS_TITLE = "Classe"
+
+
+def check_class_from_command_line(program):
+    """Starts the program with --reference and four students' cards: the
+    class window opens; Ctrl+C there puts the class's text on the clipboard,
+    read back with xclip."""
+    with x_session("nettarin-e2e-class-") as (display, env, workdir):
+        app = None
+        try:
+            for name, scores in CLASS_CARDS:
+                with open(os.path.join(workdir, name), "wb") as f:
+                    f.write(b"".join(s.encode() + b"\r\n" for s in scores.split()) + b"clTeal\r\n")
+            students = [name for name, _ in CLASS_CARDS[1:]]
+            app = subprocess.Popen([program, "--reference", "docente.vvv"] + students, env=env, cwd=workdir,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+            def find_class_window():
+                if app.poll() is not None:
+                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + CLASS_TITLE + "$"],
+                                       env=env, capture_output=True, text=True, timeout=30).stdout.split()
+                return found[0] if found else None
+
+            class_window = wait_for("the class window", find_class_window)
+            print("ok: --reference with four cards opens the class window")
+            run(["xdotool", "windowfocus", "--sync", class_window], env)
+            run(["xdotool", "key", "ctrl+c"], env)
+
+            def clipboard():
+                result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                                        timeout=30)
+                return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
+
+            try:
+                wait_for("the class on the clipboard", lambda: clipboard().startswith(CLASS_TEXT_START))
+            except Failure as failure:
+                raise Failure(f"{failure}; the clipboard holds {clipboard()!r}")
+            text = clipboard()
+            check(CLASS_MEAN_MARK in text and "dario.vvv  4,5/10" in text,
+                  f"the copied class has the marks against the reference: {text!r}")
+            print("ok: Ctrl+C in the class window copies the class as text")
+            run(["xdotool", "key", "Escape"], env)
+            wait_for("Escape to close the class window", lambda: find_class_window() is None)
+            return 0
+        finally:
+            stop(app)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
@@ -647,7 +707,8 @@ def main():
     try:
         with x_session("nettarin-e2e-") as (display, env, workdir):
             code = run_test(program, env, display, workdir, screenshot)
-        return code or check_frame_centring(program) or check_cards_from_command_line(program)
+        return (code or check_frame_centring(program) or check_cards_from_command_line(program)
+                or check_class_from_command_line(program))
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
