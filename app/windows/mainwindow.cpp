@@ -355,6 +355,10 @@ void MainWindow::openCards(const QStringList &paths, const QString &reference)
     updateEvaluation();
     if (classKind)
         openClass(*classKind == ProfileKind::Wine ? wines : foods, reference);
+    // Listed in the order the cards were named.
+    std::stable_sort(failures.begin(), failures.end(), [&paths](const CardFailure &a, const CardFailure &b) {
+        return paths.indexOf(a.path) < paths.indexOf(b.path);
+    });
     if (!failures.isEmpty())
         m_dialogs.showError(this, failedCardsMessage(failures));
 }

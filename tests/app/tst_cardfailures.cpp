@@ -16,21 +16,24 @@ using nettarin::app::MainWindow;
 
 namespace {
 
-// `count` names of cards that are not there: missing0.vvv, missing1.vvv...
-QStringList missingCards(int count)
+// `count` names of files that are not cards: notes0.txt, notes1.txt...
+// (Several cards of one kind would open as a class, whose window lists the
+// cards it cannot read.)
+QStringList notCards(int count)
 {
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names.append(QStringLiteral("missing%1.vvv").arg(i));
+        names.append(QStringLiteral("notes%1.txt").arg(i));
     return names;
 }
 
-// The lines for the first `count` missing cards, in the folder `{dir}`.
-QStringList missingLines(int count)
+// The lines for the first `count` of those files, in the folder `{dir}`.
+QStringList notCardLines(int count)
 {
     QStringList lines;
-    for (const QString &name : missingCards(count))
-        lines.append(QStringLiteral("{dir}/") + name + QStringLiteral(": File not found."));
+    for (const QString &name : notCards(count))
+        lines.append(QStringLiteral("{dir}/") + name
+                     + QStringLiteral(": non è una scheda vino (.vvv) né alimenti (.aaa)."));
     return lines;
 }
 
@@ -82,33 +85,33 @@ void TestCardFailures::failuresShowOneBox_data()
     QTest::newRow("a good card opens without a box")
         << QStringList{"a.vvv"} << QStringList{} << "7 8 2";
     QTest::newRow("one missing card keeps the message it always had")
-        << missingCards(1) << QStringList{"File not found."} << "0 0 0";
+        << QStringList{"missing0.vvv"} << QStringList{"File not found."} << "0 0 0";
     QTest::newRow("one file that is not a card keeps the message it always had")
         << QStringList{"notes.txt"}
         << QStringList{"Il file \"{dir}/notes.txt\" non è una scheda: si aprono solo le schede vino (.vvv) e le "
                        "schede alimenti (.aaa)"}
         << "0 0 0";
     QTest::newRow("two failures around a good card: one box naming both, and the good card loads")
-        << QStringList{"missing0.vvv", "a.vvv", "notes.txt"}
+        << QStringList{"missing0.aaa", "a.vvv", "notes.txt"}
         << QStringList{"2 schede non sono state aperte:",
-                       "{dir}/missing0.vvv: File not found.",
+                       "{dir}/missing0.aaa: File not found.",
                        "{dir}/notes.txt: non è una scheda vino (.vvv) né alimenti (.aaa)."}
         << "7 8 2";
     QTest::newRow("a name that is not UTF-8 is listed as people see it")
-        << QStringList{nettarin::fromLocalBytes("lat\xe9.vvv"), "missing0.vvv"}
+        << QStringList{nettarin::fromLocalBytes("lat\xe9.vvv"), "missing0.aaa"}
         << QStringList{"2 schede non sono state aperte:",
                        "{dir}/lat\uFFFD.vvv: File not found.",
-                       "{dir}/missing0.vvv: File not found."}
+                       "{dir}/missing0.aaa: File not found."}
         << "0 0 0";
     QTest::newRow("twenty failures are all listed")
-        << missingCards(20) << QStringList{"20 schede non sono state aperte:"} + missingLines(20) << "0 0 0";
+        << notCards(20) << QStringList{"20 schede non sono state aperte:"} + notCardLines(20) << "0 0 0";
     QTest::newRow("twenty-one failures: twenty listed and one more counted")
-        << missingCards(21)
-        << QStringList{"21 schede non sono state aperte:"} + missingLines(20) + QStringList{"… e un'altra scheda."}
+        << notCards(21)
+        << QStringList{"21 schede non sono state aperte:"} + notCardLines(20) + QStringList{"… e un'altra scheda."}
         << "0 0 0";
     QTest::newRow("a hundred failures: twenty listed and eighty more counted")
-        << missingCards(100)
-        << QStringList{"100 schede non sono state aperte:"} + missingLines(20) + QStringList{"… e altre 80 schede."}
+        << notCards(100)
+        << QStringList{"100 schede non sono state aperte:"} + notCardLines(20) + QStringList{"… e altre 80 schede."}
         << "0 0 0";
 }
 // clang-format on

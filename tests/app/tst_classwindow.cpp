@@ -182,8 +182,8 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
     QCOMPARE(shown->findChild<QLabel *>("NomeRiferimento")->text(), QStringLiteral("Riferimento: docente.vvv"));
 
     const QTableWidget *fields = shown->fieldsTable();
-    QCOMPARE(headers(fields), (QStringList{"Caratteristica", "Media", "Dev. std.", "Mediana", "Min", "Max", "Rif.",
-                                           "Corretti", ""}));
+    QCOMPARE(headers(fields),
+             (QStringList{"Caratteristica", "Media", "Dev. std.", "Mediana", "Min", "Max", "Rif.", "Corretti", ""}));
     QCOMPARE(column(fields, 0).first(), QString::fromUtf8("Intens. olfattiva"));
     QCOMPARE(column(fields, 1), (QStringList{"5,3", "7,3", "4", "3,3", "6", "7", "2,5", "6,3", "6,8"}));
     QCOMPARE(column(fields, 3), (QStringList{"5,5", "7", "4,5", "3", "5,5", "7,5", "2", "6", "7,5"}));
@@ -195,8 +195,9 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
     QCOMPARE(column(students, 0), Students);
     QCOMPARE(column(students, 1), (QStringList{"10/10", "6/10", "9,5/10", "4,5/10"}));
     QCOMPARE(column(students, 2), (QStringList{"-0,1", "1,7", "-0,8", "-1,6"}));
-    QCOMPARE(column(students, 4), (QStringList{QString::fromUtf8("–"), "Punteggi alti", QString::fromUtf8("–"),
-                                               "Fuori dal coro, Punteggi bassi"}));
+    QCOMPARE(column(students, 4),
+             (QStringList{QString::fromUtf8("–"), "Punteggi alti", QString::fromUtf8("–"),
+                          "Fuori dal coro, Punteggi bassi"}));
     // Flags and far fields stand out in the evaluation window's red.
     QCOMPARE(students->item(3, 4)->foreground().color(), QColor(210, 0, 0));
     QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
@@ -271,8 +272,9 @@ void TestClassWindow::unreadableCardsAreListedNotReported()
     QCOMPARE(column(shown->studentsTable(), 0), (QStringList{"anna.vvv", "bruno.vvv"}));
     QCOMPARE(shown->unreadableCards().size(), 2);
     const QString listed = shown->findChild<QLabel *>("SchedeIlleggibili")->text();
-    QCOMPARE(listed, QStringLiteral("Schede non lette:\nrotta.vvv: '' is not a valid integer value.\n"
-                                    "missing.vvv: File not found."));
+    QCOMPARE(listed,
+             QStringLiteral("Schede non lette:\nrotta.vvv: '' is not a valid integer value.\n"
+                            "missing.vvv: File not found."));
 }
 
 void TestClassWindow::copyAndCsvGiveTheClassesTexts()
@@ -322,8 +324,9 @@ void TestClassWindow::chartMenuRefusesMixedKinds()
     m_window->chartActions()->openClassAction()->trigger();
     QCOMPARE(openedClass(), nullptr);
     QCOMPARE(m_dialogs.errors.size(), 1);
-    QCOMPARE(m_dialogs.errors.front(), QString::fromUtf8("Una classe è fatta di schede di un solo tipo: tutte schede "
-                                                         "vino (.vvv) o tutte schede alimenti (.aaa)."));
+    QCOMPARE(m_dialogs.errors.front(),
+             QString::fromUtf8("Una classe è fatta di schede di un solo tipo: tutte schede "
+                               "vino (.vvv) o tutte schede alimenti (.aaa)."));
 }
 
 void TestClassWindow::escapeClosesAndHides()
