@@ -111,26 +111,7 @@ QRect inkBox(const QImage &image, const QRect &area)
     return box;
 }
 
-class SheetFolder : public tooltest::ToolFolder
-{
-protected:
-    SheetFolder()
-        : ToolFolder(QStringLiteral("nettarin-pair"))
-    {
-    }
-
-    void SetUp() override
-    {
-        ToolFolder::SetUp();
-        writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-        writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
-        writeLines("armonico.vvv", {"6.9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
-        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeLines("carta.pdf", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-    }
-
-    ToolResult run(const QStringList &args) const { return runPairTool(arguments(args), Dot); }
-};
+using SheetFolder = tooltest::PairFolder;
 
 // ---------------------------------------------------------------- the sheet's texts
 
@@ -235,7 +216,7 @@ TEST(Sheet, NoEntryIsAnErrorWithoutBytes)
 
 TEST_F(SheetFolder, OneA4PagePerWineInRankOrder)
 {
-    const ToolResult text = run({"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv"});
+    const ToolResult text = run({"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico-punto.vvv"});
     QStringList rankedNames;
     for (const QString &line : text.standardOutput.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("Vino: ")))
@@ -244,7 +225,7 @@ TEST_F(SheetFolder, OneA4PagePerWineInRankOrder)
     ASSERT_EQ(rankedNames.size(), 3);
 
     const ToolResult result = run(
-        {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv", "--pdf", "@schede.pdf"});
+        {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico-punto.vvv", "--pdf", "@schede.pdf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "");
