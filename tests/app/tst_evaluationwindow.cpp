@@ -479,8 +479,10 @@ void TestEvaluationWindow::copyGivesATableForAWordProcessor()
 // clang-format off
 void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend_data()
 {
-    // The cards loaded, then what is done to the wine side, then the names
-    // the copy gives the wine and the dish.
+    // The cards loaded, then what is done, step by step, then the names the
+    // copy gives the wine and the dish. Both cards hold the scores typed
+    // and the sides' first colors, so that steps which change only a side's
+    // card change no panel.
     QTest::addColumn<QStringList>("cards");
     QTest::addColumn<QString>("then");
     QTest::addColumn<QString>("wineName");
@@ -497,12 +499,20 @@ void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend_data()
     QTest::newRow("Escape clears the wine card, the wine goes by its color again")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "Escape" << "Purple" << "piatto.aaa";
     QTest::newRow("the wine clear button gives the color's name back")
-        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear button" << "Purple" << "piatto.aaa";
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear" << "Purple" << "piatto.aaa";
     QTest::newRow("undoing the clear gives the card's name back")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "clear, undo" << "esempio.vvv" << "piatto.aaa";
     // The dish's card holds what was typed: the undo gives back only the card.
     QTest::newRow("undoing a card load that changed no score gives the color's name back")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "undo" << "esempio.vvv" << "Olive";
+    QTest::newRow("redoing that load names the dish after its card again")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "undo, redo" << "esempio.vvv" << "piatto.aaa";
+    QTest::newRow("saving the wine under a new name names it after the new file")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "save nuovo.vvv" << "nuovo.vvv" << "piatto.aaa";
+    QTest::newRow("a card saved from a side without one names it")
+        << QStringList() << "save nuovo.vvv" << "nuovo.vvv" << "Olive";
+    QTest::newRow("a card opened by name, as one dropped, names its side")
+        << QStringList() << "open piatto.aaa" << "Purple" << "piatto.aaa";
 }
 // clang-format on
 
@@ -531,18 +541,25 @@ void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend()
         m_dialogs.nextFileName = folder.filePath(card);
         m_form->loadCard(card.endsWith(".vvv") ? nettarin::ProfileKind::Wine : nettarin::ProfileKind::Food);
     }
+    for (const QString &step : then.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QString card = folder.filePath(step.section(u' ', 1));
+        if (step == "clear") {
+            QTest::mouseClick(m_form->winePanel()->clearButton(), Qt::LeftButton);
+        } else if (step.startsWith("save ")) {
+            m_dialogs.nextFileName = card;
+            m_form->saveCard(nettarin::ProfileKind::Wine);
+        } else if (step.startsWith("open ")) {
+            m_form->openCards({card});
+        } else {
+            QVERIFY(nettarin::testing::showActive(m_form.get()));
+            m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
+            const QKeyCombination key = step == "Escape" ? QKeyCombination(Qt::Key_Escape)
+                : step == "undo"                         ? Qt::ControlModifier | Qt::Key_Z
+                                                         : Qt::ControlModifier | Qt::Key_Y;
+            nettarin::testing::pressKey(key.key(), key.keyboardModifiers());
+        }
+    }
     QCOMPARE(m_dialogs.errors, QStringList());
-    if (then == "Escape") {
-        QVERIFY(nettarin::testing::showActive(m_form.get()));
-        m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
-        nettarin::testing::pressKey(Qt::Key_Escape);
-    } else if (then.startsWith("clear")) {
-        QTest::mouseClick(m_form->winePanel()->clearButton(), Qt::LeftButton);
-    }
-    if (then.endsWith("undo")) {
-        QVERIFY(nettarin::testing::showActive(m_form.get()));
-        nettarin::testing::pressKey(Qt::Key_Z, Qt::ControlModifier);
-    }
 
     QApplication::clipboard()->clear();
     QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
