@@ -205,14 +205,28 @@ void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen_data()
         << QRect(0, 0, 1920, 1080) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(1108, 50);
     QTest::newRow("room on the left only: on its left")
         << QRect(0, 0, 1600, 900) << QRect(500, 50, 1000, 700) << QSize(400, 500) << QPoint(92, 50);
-    QTest::newRow("no room on either side: over the chart's bottom-left corner")
-        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 240);
+    QTest::newRow("no room on either side: over the chart's top-left corner")
+        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 80);
     QTest::newRow("a low main window: beside it, pushed up from the screen's bottom")
         << QRect(0, 0, 1920, 1080) << QRect(100, 700, 1000, 700) << QSize(400, 500) << QPoint(1108, 580);
     QTest::newRow("a screen that does not start at 0: the chart's corner inside it")
-        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 240);
+        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 80);
     QTest::newRow("a screen smaller than the window: clamped to its top-left corner")
         << QRect(0, 0, 800, 400) << QRect(0, 0, 1000, 700) << QSize(900, 500) << QPoint(0, 0);
+    // The chart's corner on screens of common sizes, with the main window
+    // centred, where it can be moved off the screen, and under a top panel.
+    QTest::newRow("1024 x 768, centred: the chart's corner")
+        << QRect(0, 0, 1024, 768) << QRect(12, 34, 1000, 700) << QSize(400, 500) << QPoint(12, 64);
+    QTest::newRow("1280 x 720, a main window taller than the screen: pushed up to keep the bottom on it")
+        << QRect(0, 0, 1280, 720) << QRect(140, 10, 1000, 700) << QSize(400, 720) << QPoint(140, 0);
+    QTest::newRow("1024 x 768, the main window partly off the left edge: the left edge")
+        << QRect(0, 0, 1024, 768) << QRect(-100, 40, 1000, 700) << QSize(400, 500) << QPoint(0, 70);
+    QTest::newRow("1440 x 900, the main window off the top edge: the top edge")
+        << QRect(0, 0, 1440, 900) << QRect(220, -100, 1000, 700) << QSize(400, 500) << QPoint(220, 0);
+    QTest::newRow("1600 x 900 under a 32-pixel panel: the chart's corner")
+        << QRect(0, 32, 1600, 868) << QRect(300, 60, 1000, 700) << QSize(400, 500) << QPoint(300, 90);
+    QTest::newRow("a screen right of another, the main window across both: the screen's left edge")
+        << QRect(1366, 0, 1366, 768) << QRect(1300, 40, 1000, 700) << QSize(500, 500) << QPoint(1366, 70);
 }
 // clang-format on
 
