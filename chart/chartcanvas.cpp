@@ -86,6 +86,17 @@ ChartCanvas::ChartCanvas(QPaintDevice *device, const QTransform &placement)
 {
 }
 
+ChartCanvas::ChartCanvas(QPainter &painter)
+    : m_device(painter.device())
+    , m_borrowedPainter(&painter)
+    , m_font(initialFont())
+{
+    if (painter.isActive()) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+}
+
 ChartCanvas::~ChartCanvas()
 {
     finish();
@@ -113,6 +124,8 @@ void ChartCanvas::finish()
 
 QPainter &ChartCanvas::painter()
 {
+    if (m_borrowedPainter)
+        return *m_borrowedPainter;
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(m_device ? m_device : static_cast<QPaintDevice *>(&m_image));
         if (m_painter->isActive()) {

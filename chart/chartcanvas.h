@@ -35,6 +35,11 @@ public:
     // device must outlive the canvas. `placement` maps the chart's logical
     // pixels onto the device (none: the device is 660 x 660 logical units).
     explicit ChartCanvas(QPaintDevice *device, const QTransform &placement = QTransform());
+    // Draws with a painter that is already drawing on its device, through
+    // the painter's own transformation (which maps the chart's logical
+    // pixels into their place); the painter must outlive the canvas. The
+    // canvas leaves the painter active, its pen, brush and font changed.
+    explicit ChartCanvas(QPainter &painter);
     ~ChartCanvas();
     ChartCanvas(const ChartCanvas &) = delete;
     ChartCanvas &operator=(const ChartCanvas &) = delete;
@@ -131,6 +136,7 @@ private:
     CardColor m_stampColor = CardColor::none;
     QString m_stampKeyPrefix;
     std::unique_ptr<QPainter> m_painter;
+    QPainter *m_borrowedPainter = nullptr;
 
     int m_penWidth = 1;
     CardColor m_penColor = CardColor::black;

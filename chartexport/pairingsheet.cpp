@@ -13,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 
 #include <algorithm>
 
@@ -39,8 +38,8 @@ constexpr qreal AdviceLine = 12;
 
 // The sheet's coordinates are points, which the painter scales onto its
 // device; what is sized by the device's own dots per inch (a font's point
-// size, a picture played back) is brought back to one point a unit by this
-// factor, 1 on the PDF writer.
+// size) is brought back to one point a unit by this factor, 1 on the PDF
+// writer.
 qreal deviceToPoints(const QPainter &painter)
 {
     return qreal(PointsPerInch) / painter.device()->logicalDpiY();
@@ -67,13 +66,16 @@ void drawLine(QPainter &painter, const QRectF &box, const QString &text, Qt::Ali
     painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
-// The chart of the wine against the dish, drawn by the chart code into a
-// picture and played back scaled into its place, so it stays vector.
+// The chart of the wine against the dish, drawn by the chart code with the
+// sheet's painter straight into its place, so it stays vector.
 void drawSheetChart(QPainter &painter, const SheetEntry &entry, const SheetOptions &options)
 {
-    QPicture picture;
+    const QRectF place = sheetChartRect();
+    painter.save();
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / chart::ChartSize, place.height() / chart::ChartSize);
     {
-        chart::ChartCanvas canvas(&picture);
+        chart::ChartCanvas canvas(painter);
         ChartContent content;
         content.wines = {entry.wine};
         content.food = entry.food;
@@ -81,12 +83,6 @@ void drawSheetChart(QPainter &painter, const SheetEntry &entry, const SheetOptio
         content.showIdealWine = options.showIdealWine;
         drawChart(canvas, content, false);
     }
-    const QRectF place = sheetChartRect();
-    painter.save();
-    painter.translate(place.topLeft());
-    const qreal scale = deviceToPoints(painter);
-    painter.scale(place.width() / chart::ChartSize * scale, place.height() / chart::ChartSize * scale);
-    painter.drawPicture(QPointF(0, 0), picture);
     painter.restore();
 }
 

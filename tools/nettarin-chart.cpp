@@ -17,8 +17,7 @@ int main(int argc, char *argv[])
     // A batch read from a standard input that was closed would read the
     // first file the program opens, which takes its number.
     const bool inputClosed = ::fcntl(STDIN_FILENO, F_GETFD) < 0;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    nettarin::tools::useOffscreenPlatform();
     return nettarin::tools::runToolMain<QGuiApplication>(
         argc, argv, "nettarin-chart", [inputClosed](const QStringList &arguments) {
             // A batch's messages are written as its lines fail, each whole.

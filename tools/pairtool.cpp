@@ -164,6 +164,17 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
     return parsed;
 }
 
+bool pairRunWritesSheets(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (arguments[i] == QLatin1String("--pdf"))
+            return true;
+    }
+    return false;
+}
+
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
 {
     const ToolTexts tool{QStringLiteral("nettarin-pair"), pairUsageLine(), pairHelpText()};

@@ -72,4 +72,10 @@ void installToolMessages(const char *program)
     qInstallMessageHandler(quietMessages);
 }
 
+void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace nettarin::tools

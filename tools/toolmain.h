@@ -51,6 +51,11 @@ std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, con
 // printed as "PROGRAM: message". `program` must outlive the run.
 void installToolMessages(const char *program);
 
+// Makes the application that a tool draws with use the toolkit's offscreen
+// platform, which needs no display, unless QT_QPA_PLATFORM names another.
+// Called before the application is made.
+void useOffscreenPlatform();
+
 // A tool's main(): keeps the toolkit's messages out but a fatal one
 // ("PROGRAM: message"), makes the application, takes the arguments by
 // their bytes (after the toolkit has taken its own options out of argv), so

@@ -21,7 +21,7 @@ QPoint besideWindowPosition(const QRect &mainFrame, const QRect &chart, const QS
         if (left >= screen.left())
             position.setX(left);
         else
-            position = QPoint(chart.left(), chart.bottom() + 1 - outer.height());
+            position = chart.topLeft();
     }
     // Inside the screen; its top-left corner first.
     position.setX(std::max(screen.left(), std::min(position.x(), screen.right() + 1 - outer.width())));

@@ -38,7 +38,7 @@ Result<void> CardOperations::loadFile(ProfilePanel &panel, const QString &path)
     if (!read)
         return read.error();
     panel.setProfile(*read, ProfilePanel::ChangeReports::EachPart);
-    cardFileOf(panel.kind()) = path;
+    setCardFile(panel.kind(), path);
     return {};
 }
 
@@ -52,7 +52,7 @@ Result<void> CardOperations::save(const ProfilePanel &panel)
         return {};
     if (Result<void> saved = card::save(path, panel.profile()); !saved)
         return saved;
-    cardFileOf(panel.kind()) = path;
+    setCardFile(panel.kind(), path);
     return {};
 }
 
@@ -63,17 +63,16 @@ QString CardOperations::cardFile(ProfileKind kind) const
 
 void CardOperations::forgetCardFile(ProfileKind kind)
 {
-    cardFileOf(kind).clear();
+    setCardFile(kind, QString());
 }
 
 void CardOperations::setCardFile(ProfileKind kind, const QString &path)
 {
-    cardFileOf(kind) = path;
-}
-
-QString &CardOperations::cardFileOf(ProfileKind kind)
-{
-    return m_cardFiles[kind == ProfileKind::Wine ? 0 : 1];
+    QString &card = m_cardFiles[kind == ProfileKind::Wine ? 0 : 1];
+    if (card == path)
+        return;
+    card = path;
+    emit cardFileChanged(kind);
 }
 
 } // namespace nettarin::app

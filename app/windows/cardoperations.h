@@ -4,6 +4,7 @@
 #include "model/profile.h"
 #include "model/result.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -19,9 +20,12 @@ class UserDialogs;
 // saves a panel's profile, through one open dialog and one save dialog shared
 // by wine and food cards, and remembers each side's card. It goes through the
 // panel's profile() and setProfile() only. Errors are given back for the
-// window to report.
-class CardOperations
+// window to report. Whatever changes a side's card (a load, a save under
+// another name, a clear, an undo) reports it through cardFileChanged().
+class CardOperations final : public QObject
 {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CardOperations)
 public:
     // The dialogs open in `startFolder` until the user picks another one.
     CardOperations(QWidget *owner, UserDialogs &dialogs, QString startFolder);
@@ -46,9 +50,13 @@ public:
     // gives the side back.
     void setCardFile(ProfileKind kind, const QString &path);
 
+signals:
+    // The side's card is another one now, or none; after the panel's own
+    // change reports when both change.
+    void cardFileChanged(nettarin::ProfileKind kind);
+
 private:
     void prepare(FileDialogSettings &dialog, ProfileKind kind) const;
-    QString &cardFileOf(ProfileKind kind);
 
     QWidget *m_owner;
     UserDialogs &m_dialogs;

@@ -45,7 +45,8 @@ public:
 
     // Opens the window and brings it to the front: the first time beside
     // `mainWindow` or, where the screen has no room for it there, over the
-    // empty bottom-left corner of `chart`; after that where the user left it.
+    // top-left corner of `chart`, whose side the polygons cover least; after
+    // that where the user left it.
     void open(const QWidget *mainWindow, const QWidget *chart);
 
     // Whether the chart should show the ideal wine: the box is ticked and

@@ -93,6 +93,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     arrangeTabOrder();
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
+    // The evaluation names the sides after their cards, whatever action
+    // changes one: a card alone changes no panel.
+    connect(m_cards.get(), &CardOperations::cardFileChanged, this, &MainWindow::updateEvaluation);
     m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
@@ -211,9 +214,6 @@ void MainWindow::addUndoActions()
     }
     connect(m_undoAction, &QAction::triggered, m_history, &ProfileHistory::undo);
     connect(m_redoAction, &QAction::triggered, m_history, &ProfileHistory::redo);
-    // A step may give back only a side's card, which no panel reports.
-    for (QAction *action : {m_undoAction, m_redoAction})
-        connect(action, &QAction::triggered, this, &MainWindow::updateEvaluation);
     // Typing in a field is one step until the focus moves on.
     connect(qApp, &QApplication::focusChanged, m_history, [history = m_history](QWidget *old, QWidget *now) {
         if (old && now && old != now)
@@ -239,8 +239,6 @@ void MainWindow::clearSide(ProfileKind kind)
         // A cleared side no longer shows its card.
         m_cards->forgetCardFile(kind);
     });
-    // The side's card changes after the panel's reports: its name follows.
-    updateEvaluation();
 }
 
 void MainWindow::redraw()
@@ -298,7 +296,6 @@ void MainWindow::runCardOperation(const std::function<Result<void>()> &operation
 void MainWindow::loadCard(ProfileKind kind)
 {
     m_history->record(kind, [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
-    updateEvaluation();
 }
 
 void MainWindow::saveCard(ProfileKind kind)
@@ -306,7 +303,6 @@ void MainWindow::saveCard(ProfileKind kind)
     runCardOperation([this, kind] { return m_cards->save(*panelOf(kind)); });
     // The side now shows the saved card; saving is no step of its own.
     m_history->adoptCardFile(kind);
-    updateEvaluation();
 }
 
 QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
@@ -352,7 +348,6 @@ void MainWindow::openCards(const QStringList &paths, const QString &reference)
         if (const QString error = loadCardFile(kind, cards.back()); !error.isEmpty())
             failures.append({cards.back(), error, error});
     }
-    updateEvaluation();
     if (classKind)
         openClass(*classKind == ProfileKind::Wine ? wines : foods, reference);
     // Listed in the order the cards were named.
@@ -373,7 +368,6 @@ void MainWindow::openClass(const QStringList &cards, const QString &reference)
                 return;
             if (const QString error = loadCardFile(*kind, path); !error.isEmpty())
                 m_dialogs.showError(this, error);
-            updateEvaluation();
         });
         connect(m_classWindow, &ClassWindow::chartClassChanged, this, &MainWindow::redraw);
     }

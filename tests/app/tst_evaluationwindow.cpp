@@ -205,14 +205,28 @@ void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen_data()
         << QRect(0, 0, 1920, 1080) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(1108, 50);
     QTest::newRow("room on the left only: on its left")
         << QRect(0, 0, 1600, 900) << QRect(500, 50, 1000, 700) << QSize(400, 500) << QPoint(92, 50);
-    QTest::newRow("no room on either side: over the chart's bottom-left corner")
-        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 240);
+    QTest::newRow("no room on either side: over the chart's top-left corner")
+        << QRect(0, 0, 1366, 768) << QRect(100, 50, 1000, 700) << QSize(400, 500) << QPoint(100, 80);
     QTest::newRow("a low main window: beside it, pushed up from the screen's bottom")
         << QRect(0, 0, 1920, 1080) << QRect(100, 700, 1000, 700) << QSize(400, 500) << QPoint(1108, 580);
     QTest::newRow("a screen that does not start at 0: the chart's corner inside it")
-        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 240);
+        << QRect(1920, 0, 1280, 800) << QRect(1900, 50, 1000, 700) << QSize(400, 500) << QPoint(1920, 80);
     QTest::newRow("a screen smaller than the window: clamped to its top-left corner")
         << QRect(0, 0, 800, 400) << QRect(0, 0, 1000, 700) << QSize(900, 500) << QPoint(0, 0);
+    // The chart's corner on screens of common sizes, with the main window
+    // centred, where it can be moved off the screen, and under a top panel.
+    QTest::newRow("1024 x 768, centred: the chart's corner")
+        << QRect(0, 0, 1024, 768) << QRect(12, 34, 1000, 700) << QSize(400, 500) << QPoint(12, 64);
+    QTest::newRow("1280 x 720, a main window taller than the screen: pushed up to keep the bottom on it")
+        << QRect(0, 0, 1280, 720) << QRect(140, 10, 1000, 700) << QSize(400, 720) << QPoint(140, 0);
+    QTest::newRow("1024 x 768, the main window partly off the left edge: the left edge")
+        << QRect(0, 0, 1024, 768) << QRect(-100, 40, 1000, 700) << QSize(400, 500) << QPoint(0, 70);
+    QTest::newRow("1440 x 900, the main window off the top edge: the top edge")
+        << QRect(0, 0, 1440, 900) << QRect(220, -100, 1000, 700) << QSize(400, 500) << QPoint(220, 0);
+    QTest::newRow("1600 x 900 under a 32-pixel panel: the chart's corner")
+        << QRect(0, 32, 1600, 868) << QRect(300, 60, 1000, 700) << QSize(400, 500) << QPoint(300, 90);
+    QTest::newRow("a screen right of another, the main window across both: the screen's left edge")
+        << QRect(1366, 0, 1366, 768) << QRect(1300, 40, 1000, 700) << QSize(500, 500) << QPoint(1366, 70);
 }
 // clang-format on
 
@@ -479,8 +493,10 @@ void TestEvaluationWindow::copyGivesATableForAWordProcessor()
 // clang-format off
 void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend_data()
 {
-    // The cards loaded, then what is done to the wine side, then the names
-    // the copy gives the wine and the dish.
+    // The cards loaded, then what is done, step by step, then the names the
+    // copy gives the wine and the dish. Both cards hold the scores typed
+    // and the sides' first colors, so that steps which change only a side's
+    // card change no panel.
     QTest::addColumn<QStringList>("cards");
     QTest::addColumn<QString>("then");
     QTest::addColumn<QString>("wineName");
@@ -497,12 +513,20 @@ void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend_data()
     QTest::newRow("Escape clears the wine card, the wine goes by its color again")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "Escape" << "Purple" << "piatto.aaa";
     QTest::newRow("the wine clear button gives the color's name back")
-        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear button" << "Purple" << "piatto.aaa";
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "clear" << "Purple" << "piatto.aaa";
     QTest::newRow("undoing the clear gives the card's name back")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "clear, undo" << "esempio.vvv" << "piatto.aaa";
     // The dish's card holds what was typed: the undo gives back only the card.
     QTest::newRow("undoing a card load that changed no score gives the color's name back")
         << QStringList{"esempio.vvv", "piatto.aaa"} << "undo" << "esempio.vvv" << "Olive";
+    QTest::newRow("redoing that load names the dish after its card again")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "undo, redo" << "esempio.vvv" << "piatto.aaa";
+    QTest::newRow("saving the wine under a new name names it after the new file")
+        << QStringList{"esempio.vvv", "piatto.aaa"} << "save nuovo.vvv" << "nuovo.vvv" << "piatto.aaa";
+    QTest::newRow("a card saved from a side without one names it")
+        << QStringList() << "save nuovo.vvv" << "nuovo.vvv" << "Olive";
+    QTest::newRow("a card opened by name, as one dropped, names its side")
+        << QStringList() << "open piatto.aaa" << "Purple" << "piatto.aaa";
 }
 // clang-format on
 
@@ -531,18 +555,25 @@ void TestEvaluationWindow::copyNamesTheSidesAsTheChartLegend()
         m_dialogs.nextFileName = folder.filePath(card);
         m_form->loadCard(card.endsWith(".vvv") ? nettarin::ProfileKind::Wine : nettarin::ProfileKind::Food);
     }
+    for (const QString &step : then.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QString card = folder.filePath(step.section(u' ', 1));
+        if (step == "clear") {
+            QTest::mouseClick(m_form->winePanel()->clearButton(), Qt::LeftButton);
+        } else if (step.startsWith("save ")) {
+            m_dialogs.nextFileName = card;
+            m_form->saveCard(nettarin::ProfileKind::Wine);
+        } else if (step.startsWith("open ")) {
+            m_form->openCards({card});
+        } else {
+            QVERIFY(nettarin::testing::showActive(m_form.get()));
+            m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
+            const QKeyCombination key = step == "Escape" ? QKeyCombination(Qt::Key_Escape)
+                : step == "undo"                         ? Qt::ControlModifier | Qt::Key_Z
+                                                         : Qt::ControlModifier | Qt::Key_Y;
+            nettarin::testing::pressKey(key.key(), key.keyboardModifiers());
+        }
+    }
     QCOMPARE(m_dialogs.errors, QStringList());
-    if (then == "Escape") {
-        QVERIFY(nettarin::testing::showActive(m_form.get()));
-        m_form->foodField(3)->setFocus(Qt::OtherFocusReason);
-        nettarin::testing::pressKey(Qt::Key_Escape);
-    } else if (then.startsWith("clear")) {
-        QTest::mouseClick(m_form->winePanel()->clearButton(), Qt::LeftButton);
-    }
-    if (then.endsWith("undo")) {
-        QVERIFY(nettarin::testing::showActive(m_form.get()));
-        nettarin::testing::pressKey(Qt::Key_Z, Qt::ControlModifier);
-    }
 
     QApplication::clipboard()->clear();
     QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);

@@ -2,6 +2,8 @@
 // PDF with poppler's tools, one sheet per wine in rank order through
 // nettarin-pair --pdf, and the output file's safety.
 
+#include "chart/chartcanvas.h"
+#include "chartexport/chartencoding.h"
 #include "chartexport/pairingsheet.h"
 #include "model/pairing.h"
 #include "tests/support/testfiles.h"
@@ -93,26 +95,23 @@ QRect chartAreaAt(int dpi)
     return QRect(QPointF(chart.topLeft() * dpi / 72).toPoint(), QPointF(chart.bottomRight() * dpi / 72).toPoint());
 }
 
-class SheetFolder : public tooltest::ToolFolder
+// The smallest rectangle holding every pixel of the area that is not near
+// white (each channel below 224): the ink drawn there.
+QRect inkBox(const QImage &image, const QRect &area)
 {
-protected:
-    SheetFolder()
-        : ToolFolder(QStringLiteral("nettarin-pair"))
-    {
+    QRect box;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 224 || qGreen(p) < 224 || qBlue(p) < 224)
+                box |= QRect(x, y, 1, 1);
+        }
     }
+    return box;
+}
 
-    void SetUp() override
-    {
-        ToolFolder::SetUp();
-        writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-        writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
-        writeLines("armonico.vvv", {"6.9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
-        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeLines("carta.pdf", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-    }
-
-    ToolResult run(const QStringList &args) const { return runPairTool(arguments(args), Dot); }
-};
+using SheetFolder = tooltest::PairFolder;
 
 // ---------------------------------------------------------------- the sheet's texts
 
@@ -217,7 +216,7 @@ TEST(Sheet, NoEntryIsAnErrorWithoutBytes)
 
 TEST_F(SheetFolder, OneA4PagePerWineInRankOrder)
 {
-    const ToolResult text = run({"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv"});
+    const ToolResult text = run({"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico-punto.vvv"});
     QStringList rankedNames;
     for (const QString &line : text.standardOutput.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("Vino: ")))
@@ -226,7 +225,7 @@ TEST_F(SheetFolder, OneA4PagePerWineInRankOrder)
     ASSERT_EQ(rankedNames.size(), 3);
 
     const ToolResult result = run(
-        {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico.vvv", "--pdf", "@schede.pdf"});
+        {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@armonico-punto.vvv", "--pdf", "@schede.pdf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "");
@@ -258,6 +257,42 @@ TEST_F(SheetFolder, TheChartIsDrawnInItsPlace)
         EXPECT_GE(count.inside, 100) << std::hex << color;
         EXPECT_EQ(count.outside, 0) << std::hex << color;
     }
+}
+
+// The sheet's chart is the window's chart scaled onto the layout's place
+// (12 cm): its ink lies where the window's chart has it, scaled, to within
+// the edges' smoothing.
+TEST_F(SheetFolder, TheChartFillsItsPlace)
+{
+    const chartexport::SheetEntry entry = sheetEntry(RedWine, Braise);
+    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({entry}, {QDate(2025, 2, 3), Dot, false});
+    ASSERT_EQ(errorOf(pdf), NoError);
+    QFile file(path("scheda.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*pdf);
+    file.close();
+
+    chart::ChartCanvas canvas;
+    chartexport::ChartContent content;
+    content.wines = {entry.wine};
+    content.food = entry.food;
+    content.decimalSeparator = Dot;
+    ASSERT_EQ(chartexport::drawChart(canvas, content, false), true);
+    const QRect chartInk = inkBox(canvas.image(), QRect(0, 0, chart::ChartSize, chart::ChartSize));
+    ASSERT_EQ(chartInk.isEmpty(), false);
+
+    constexpr int Dpi = 144;
+    const QRectF place = chartexport::sheetChartRect();
+    const qreal pixelsPerChartPixel = place.width() / chart::ChartSize * Dpi / 72;
+    const QPointF origin = place.topLeft() * Dpi / 72;
+    const QRectF expected(origin + QPointF(chartInk.topLeft()) * pixelsPerChartPixel,
+                          QSizeF(chartInk.size()) * pixelsPerChartPixel);
+    // A chart drawn past its place would show in the margin around it.
+    const QRect found = inkBox(pageImage(path("scheda.pdf"), folder(), Dpi), chartAreaAt(Dpi).adjusted(-8, -8, 8, 8));
+    EXPECT_NEAR(found.left(), expected.left(), 2);
+    EXPECT_NEAR(found.top(), expected.top(), 2);
+    EXPECT_NEAR(found.width(), expected.width(), 2);
+    EXPECT_NEAR(found.height(), expected.height(), 2);
 }
 
 // The lines of a poppler tool's report under its two header lines.

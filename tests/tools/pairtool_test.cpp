@@ -2,11 +2,14 @@
 // JSON, and the ranking of several wines.
 
 #include "model/localtext.h"
+#include "model/scorerules.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -19,39 +22,7 @@ namespace {
 const QChar Dot(u'.');
 const QString Nul(QChar(0));
 
-class PairFolder : public tooltest::ToolFolder
-{
-protected:
-    PairFolder()
-        : ToolFolder(QStringLiteral("nettarin-pair"))
-    {
-    }
-
-    void SetUp() override
-    {
-        ToolFolder::SetUp();
-        writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
-        writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
-        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
-        writeLines("corto.aaa", {"3", "6", "2", "0", "5", "clNavy"});
-        // Ties with rosso.vvv at every step of the ranking.
-        writeLines("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
-        // A harmonious wine for the dish, with commas for decimals.
-        writeLines("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
-        writeLines("scarno.vvv", {"9", "0", "0", "0", "0", "0", "0", "0", "0", "clGray"});
-        writeLines("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
-        // The second worked example: a dry white on a cake.
-        writeLines("secco.vvv", {"7", "8", "0", "5", "0", "6", "1", "3", "6", "clOlive"});
-        writeLines("torta.aaa", {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6", "clNavy"});
-        QDir().mkpath(path("cartella.vvv"));
-    }
-
-    ToolResult run(const QStringList &args, QChar separator = Dot) const
-    {
-        return runPairTool(arguments(args), separator);
-    }
-};
+using tooltest::PairFolder;
 
 // ---------------------------------------------------------------- usage
 
@@ -428,5 +399,54 @@ TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
     EXPECT_EQ(good.exitStatus, 0);
     EXPECT_TRUE(good.standardOutput.startsWith("Vino: -strano.vvv\n")) << good.standardOutput.toStdString();
 }
+
+// ---------------------------------------------------------------- the program
+
+// Only the sheets need the toolkit's platform plugin: every other run
+// prints with one that cannot be loaded what the tool prints in the tests'
+// own process.
+struct PlatformCase {
+    const char *name;
+    QStringList arguments;
+};
+
+void PrintTo(const PlatformCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WithoutAPlatform
+    : public PairFolder
+    , public ::testing::WithParamInterface<PlatformCase>
+{ };
+
+TEST_P(WithoutAPlatform, TheProgramPrintsWhatTheToolPrints)
+{
+    const PlatformCase &c = GetParam();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nettarin-nessuna"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NETTARIN_PAIR_PROGRAM), arguments(c.arguments).mid(1));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const ToolResult expected = run(c.arguments, nettarin::score::systemDecimalSeparator());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), expected.exitStatus);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), expected.standardOutput.toStdString());
+    EXPECT_EQ(process.readAllStandardError().toStdString(), expected.standardError.toStdString());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pair, WithoutAPlatform,
+    ::testing::Values(
+        PlatformCase{"TextOfSeveralWines", {"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv"}},
+        PlatformCase{"Json", {"--json", "--food", "@torta.aaa", "@secco.vvv"}},
+        PlatformCase{"ACardNamedPdfAfterTheDoubleDash", {"--food", "@brasato.aaa", "--", "--pdf"}},
+        PlatformCase{"ABadCard", {"--food", "@brasato.aaa", "@viola.vvv"}},
+        PlatformCase{"AUsageError", {"--food", "@brasato.aaa", "@rosso.vvv", "--ideal"}},
+        PlatformCase{"TheHelp", {"--help"}}),
+    [](const ::testing::TestParamInfo<PlatformCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

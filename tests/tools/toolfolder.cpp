@@ -52,6 +52,35 @@ QByteArray ToolFolder::contentOf(const QString &name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+PairFolder::PairFolder()
+    : ToolFolder(QStringLiteral("nettarin-pair"))
+{
+}
+
+void PairFolder::SetUp()
+{
+    ToolFolder::SetUp();
+    writeLines("rosso.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+    writeLines("bianco.vvv", {"7", "8", "2", "6", "0", "5", "1", "4", "7", "clTeal"});
+    writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+    writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
+    writeLines("corto.aaa", {"3", "6", "2", "0", "5", "clNavy"});
+    // Ties with rosso.vvv at every step of the ranking.
+    writeLines("gemello.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clGreen"});
+    // A harmonious wine for the dish, with commas for decimals, and the
+    // same with a dot.
+    writeLines("armonico.vvv", {"6,9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+    writeLines("armonico-punto.vvv", {"6.9", "4", "0", "0", "9", "10", "1", "5", "0", "clBlue"});
+    writeLines("scarno.vvv", {"9", "0", "0", "0", "0", "0", "0", "0", "0", "clGray"});
+    writeLines("-strano.vvv", {"1", "0", "0", "0", "0", "0", "0", "0", "0", "clRed"});
+    // The second worked example: a dry white on a cake.
+    writeLines("secco.vvv", {"7", "8", "0", "5", "0", "6", "1", "3", "6", "clOlive"});
+    writeLines("torta.aaa", {"6", "0", "0", "0", "2", "9", "3", "8", "0", "0", "6", "clNavy"});
+    // A wine card whose name ends in .pdf.
+    writeLines("carta.pdf", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+    QDir().mkpath(path("cartella.vvv"));
+}
+
 QByteArray bytesOf(const QString &path)
 {
     std::FILE *file = std::fopen(nettarin::localBytes(path).constData(), "rb");

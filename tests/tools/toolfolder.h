@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tools/pairtool.h"
+
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +36,22 @@ private:
     QString m_program;
     QTemporaryDir m_dir;
     QString m_startFolder;
+};
+
+// nettarin-pair's folder with the cards its tests read: wines, dishes and
+// cards that are wrong in one way each.
+class PairFolder : public ToolFolder
+{
+protected:
+    PairFolder();
+
+    void SetUp() override;
+
+    // nettarin-pair run in the tests' own process, with "@name" resolved.
+    nettarin::tools::ToolResult run(const QStringList &args, QChar separator = u'.') const
+    {
+        return nettarin::tools::runPairTool(arguments(args), separator);
+    }
 };
 
 // A file named by its bytes (see localtext.h), which QFile cannot name when
