@@ -229,7 +229,7 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
                      QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
-                          QString(), QString()}));
+                          QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+Shift+P")}));
 }
 
 // clang-format off
