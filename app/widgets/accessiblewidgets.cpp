@@ -6,8 +6,8 @@
 #include "app/widgets/labeltable.h"
 #include "app/widgets/linklabel.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 
@@ -163,7 +163,9 @@ private:
 };
 
 // A label table: a table of its headings and cells.
-class LabelTableAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
+class LabelTableAccessible final
+    : public QAccessibleWidget
+    , public QAccessibleTableInterface
 {
 public:
     explicit LabelTableAccessible(LabelTable *table)
@@ -225,7 +227,7 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+    void modelChange(QAccessibleTableModelChangeEvent *) override { }
 
 private:
     LabelTable *table() const { return static_cast<LabelTable *>(widget()); }
@@ -233,7 +235,9 @@ private:
 
 // A heading or a cell of a label table, read by its text; a cell's note is
 // its description.
-class LabelTableCellAccessible final : public QAccessibleWidget, public QAccessibleTableCellInterface
+class LabelTableCellAccessible final
+    : public QAccessibleWidget
+    , public QAccessibleTableCellInterface
 {
 public:
     LabelTableCellAccessible(QWidget *cell, bool heading)
@@ -316,6 +320,9 @@ QAccessibleInterface *accessibleWidget(const QString &className, QObject *object
         return new LabelTableAccessible(static_cast<LabelTable *>(object));
     if (className == QLatin1String("QLabel"))
         return labelTableCell(object);
+    // A window of our own made from a plain widget is read as a window.
+    if (className == QLatin1String("QWidget") && static_cast<QWidget *>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 

@@ -86,6 +86,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     , m_decimalSeparator(score::systemDecimalSeparator())
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
 {
+    // Before any control exists: a screen reader may ask for one as soon as
+    // it is made.
+    installAccessibleWidgets();
     buildWindow();
     for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
         const ProfileKind kind = panel->kind();
@@ -259,7 +262,6 @@ QAction *MainWindow::keyAction(WindowAction action) const
 
 void MainWindow::describeControls()
 {
-    installAccessibleWidgets();
     for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
         const bool wine = panel->kind() == ProfileKind::Wine;
         panel->loadButton()->setToolTip(withKey(panel->loadButton()->accessibleName(), WindowAction::OpenCard));

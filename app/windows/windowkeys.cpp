@@ -84,7 +84,8 @@ QString keyListText()
         QStringList names;
         for (const QKeySequence &sequence : keysOf(key.action))
             names.append(sequence.toString(QKeySequence::NativeText));
-        lines.append(QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.description)));
+        lines.append(
+            QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.description)));
     }
     return lines.join(QLatin1Char('\n'));
 }

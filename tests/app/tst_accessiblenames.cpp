@@ -179,7 +179,8 @@ void TestAccessibleNames::actionDoesWhatAClickDoes()
 void TestAccessibleNames::colorEntriesReadTheirNames()
 {
     const nettarin::app::ColorCombo *combo = m_window->winePanel()->colorCombo();
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<nettarin::app::ColorCombo *>(combo));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(
+        const_cast<nettarin::app::ColorCombo *>(combo));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Value), combo->currentText());
     // The list of entries, with each color's name as the list shows it.
@@ -219,8 +220,8 @@ void TestAccessibleNames::evaluationRowsReadAsATable()
     window.showVerdict(nettarin::pairing::evaluate(wine, food), QStringLiteral("anna"), QStringLiteral("bruno"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QAccessibleInterface *accessible =
-        QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(QStringLiteral("Sensazioni")));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(
+        window.findChild<QWidget *>(QStringLiteral("Sensazioni")));
     QVERIFY(accessible);
     QCOMPARE(int(accessible->role()), int(QAccessible::Table));
     QAccessibleTableInterface *table = accessible->tableInterface();

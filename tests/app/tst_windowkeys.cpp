@@ -71,9 +71,9 @@ private:
 void TestWindowKeys::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(nettarin::testing::writeFiles(m_dir.path(), {{"a.vvv", nettarin::testing::WineA},
-                                                         {"dish.aaa", nettarin::testing::Dish},
-                                                         {"notes.txt", "hello\r\n"}}));
+    QVERIFY(nettarin::testing::writeFiles(
+        m_dir.path(),
+        {{"a.vvv", nettarin::testing::WineA}, {"dish.aaa", nettarin::testing::Dish}, {"notes.txt", "hello\r\n"}}));
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++m_clipboardChanges; });
 }
 
@@ -155,8 +155,9 @@ void TestWindowKeys::keyDoesItsAction()
     QTest::qWait(1);
     QCOMPARE(whatHappened(), happened);
     // The key is the window's: a field keeps its text.
-    const QString fieldText =
-        focus.startsWith(u'V') || focus.startsWith(u'A') ? m_window->findChild<QLineEdit *>(focus)->text() : "0";
+    const QString fieldText = focus.startsWith(u'V') || focus.startsWith(u'A')
+        ? m_window->findChild<QLineEdit *>(focus)->text()
+        : "0";
     QCOMPARE(fieldText, QStringLiteral("0"));
 }
 
