@@ -27,7 +27,7 @@ constexpr std::array<const char *, 2> RedoKeys{"Ctrl+Shift+Z", "Ctrl+Y"};
 // clang-format off
 constexpr std::array<WindowKey, 12> WindowKeys{{
     {WindowAction::OpenCard, "ApriScheda",
-     "apre una scheda vino (.vvv) o alimenti (.aaa) nel lato del suo tipo", OpenKeys},
+     "apre una scheda vino (.vvv) o alimenti (.aaa)", OpenKeys},
     {WindowAction::SaveWineCard, "SalvaSchedaVino", "salva la scheda vino", SaveWineKeys},
     {WindowAction::SaveFoodCard, "SalvaSchedaCibo", "salva la scheda cibo", SaveFoodKeys},
     {WindowAction::ShowEvaluation, "Valutazione", "apre la valutazione dell'abbinamento", EvaluationKeys},

@@ -9,6 +9,7 @@
 #include "app/widgets/scorefield.h"
 #include "app/windows/chartactions.h"
 #include "app/windows/evaluationwindow.h"
+#include "app/windows/infodialog.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "app/windows/windowkeys.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMap>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -56,6 +58,7 @@ private slots:
     void tooltipNamesTheKey();
     void everyKeyIsOnItsAction();
     void noTwoActionsShareAKey();
+    void informationDialogListsEveryKey();
 
 private:
     // What the window asked or opened since the test began, in a line.
@@ -254,6 +257,30 @@ void TestWindowKeys::noTwoActionsShareAKey()
     QCOMPARE(shared, QStringList{});
     // Every key of the table is on the window.
     QCOMPARE(owners.size(), 13);
+}
+
+void TestWindowKeys::informationDialogListsEveryKey()
+{
+    const auto *list = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("Tasti"));
+    QVERIFY(list);
+    QCOMPARE(list->text().split(u'\n'),
+             (QStringList{
+                 "Tasti della finestra principale:",
+                 "Ctrl+O: apre una scheda vino (.vvv) o alimenti (.aaa)",
+                 "Ctrl+S: salva la scheda vino",
+                 "Ctrl+Alt+S: salva la scheda cibo",
+                 "Ctrl+E: apre la valutazione dell'abbinamento",
+                 "F1: mostra le informazioni",
+                 "Ctrl+Shift+C: copia il grafico",
+                 "Ctrl+Shift+S: salva il grafico",
+                 "Ctrl+P: stampa il grafico",
+                 "Ctrl+Shift+E: salva la scheda di abbinamento in PDF",
+                 "Ctrl+Shift+P: stampa la scheda di abbinamento",
+                 "Ctrl+Z: annulla l'ultima modifica",
+                 "Ctrl+Shift+Z, Ctrl+Y: ripristina la modifica annullata",
+             }));
+    // The whole list is shown.
+    QCOMPARE(list->height(), list->heightForWidth(list->width()));
 }
 
 QTEST_MAIN(TestWindowKeys)
