@@ -34,7 +34,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        const QString given = QAccessibleWidget::text(type);
+        QString given = QAccessibleWidget::text(type);
         if (type == QAccessible::Name && given.isEmpty())
             return label()->text();
         return given;
