@@ -13,6 +13,7 @@ packages=(
   poppler-utils librsvg2-bin
   clang libclang-rt-14-dev clang-format clang-tidy
   python3 passwd util-linux mount
+  at-spi2-core python3-pyatspi dbus
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev binutils
 )

@@ -1,5 +1,6 @@
 #include "app/widgets/chartview.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,6 +21,20 @@ chart::ChartCanvas &ChartView::canvas()
     if (!m_canvas)
         m_canvas = std::make_unique<chart::ChartCanvas>(devicePixelRatioF());
     return *m_canvas;
+}
+
+QString ChartView::description() const
+{
+    return m_descriptionSource ? m_descriptionSource() : QString();
+}
+
+void ChartView::descriptionChanged()
+{
+    // The text is made only when a screen reader asks for it.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ChartView::paintEvent(QPaintEvent *event)

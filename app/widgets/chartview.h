@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace nettarin::app {
@@ -23,6 +24,14 @@ public:
     chart::ChartCanvas &canvas();
     bool hasCanvas() const { return m_canvas != nullptr; }
 
+    // What the chart shows, in words, for a screen reader: made by `source`
+    // only when asked.
+    void setDescriptionSource(std::function<QString()> source) { m_descriptionSource = std::move(source); }
+    QString description() const;
+    // Tells a screen reader, when one listens, that the description has
+    // changed.
+    void descriptionChanged();
+
 signals:
     // The chart has been painted on screen.
     void painted();
@@ -31,6 +40,7 @@ private:
     void paintEvent(QPaintEvent *event) override;
 
     std::unique_ptr<chart::ChartCanvas> m_canvas;
+    std::function<QString()> m_descriptionSource;
 };
 
 } // namespace nettarin::app

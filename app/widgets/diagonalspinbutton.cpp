@@ -37,6 +37,14 @@ void DiagonalSpinButton::mousePressEvent(QMouseEvent *event)
     m_repeat.start(FirstRepeatDelayMs);
 }
 
+void DiagonalSpinButton::stepOnce(int direction)
+{
+    if (m_held != 0 || (direction != 1 && direction != -1))
+        return;
+    emit pressed();
+    emit stepRequested(direction);
+}
+
 void DiagonalSpinButton::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_held == 0)

@@ -24,6 +24,10 @@ public:
     // The half held down (+1, -1), or 0.
     int heldDirection() const { return m_held; }
 
+    // Steps once as a click on a half does (+1 the upper-left, -1 the
+    // lower-right), for a screen reader's actions.
+    void stepOnce(int direction);
+
 signals:
     // The left button went down on the button, before the first step.
     void pressed();

@@ -33,14 +33,16 @@ public:
     // names no scheme.
     static QUrl addressFor(const QString &caption);
 
+    // What a click does: opens the address or reports the click; nothing
+    // for a plain label.
+    void jump();
+
 signals:
     void clicked();
 
 private:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-
-    void jump();
 
     JumpMode m_mode;
     Opener m_opener;

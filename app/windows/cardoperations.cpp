@@ -22,6 +22,7 @@ void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
     dialog.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
     dialog.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
     dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    dialog.otherFilters.clear();
 }
 
 Result<void> CardOperations::load(ProfilePanel &panel)
@@ -30,6 +31,20 @@ Result<void> CardOperations::load(ProfilePanel &panel)
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
         return {};
     return loadFile(panel, m_openSettings.fileName);
+}
+
+QString CardOperations::askCardToOpen()
+{
+    prepare(m_openSettings, ProfileKind::Wine);
+    // Both kinds at first; one kind alone on request.
+    m_openSettings.otherFilters = {{m_openSettings.filterName, m_openSettings.filterPattern, QString()},
+                                   {QStringLiteral("Scheda ALIMENTI"), QStringLiteral("*.aaa"), QString()}};
+    m_openSettings.filterName = QStringLiteral("Schede VINO e ALIMENTI");
+    m_openSettings.filterPattern = QStringLiteral("*.vvv *.aaa");
+    m_openSettings.defaultSuffix.clear();
+    if (!m_dialogs.executeOpen(m_owner, m_openSettings))
+        return {};
+    return m_openSettings.fileName;
 }
 
 Result<void> CardOperations::loadFile(ProfilePanel &panel, const QString &path)

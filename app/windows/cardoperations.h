@@ -38,6 +38,10 @@ public:
     // Loads the card at `path` the same way, without asking (a card named on
     // the command line or dropped on the window).
     Result<void> loadFile(ProfilePanel &panel, const QString &path);
+    // Asks for a card of either kind, wine first in the dialog's list; the
+    // path chosen, or empty when cancelled. The kind goes by the extension,
+    // which the caller checks.
+    QString askCardToOpen();
     // Asks for a name and writes the panel's profile as it is once the
     // dialogs are done; asks before replacing a file.
     Result<void> save(const ProfilePanel &panel);

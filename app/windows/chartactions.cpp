@@ -1,6 +1,7 @@
 #include "app/windows/chartactions.h"
 
 #include "app/dialogs/userdialogs.h"
+#include "app/windows/windowkeys.h"
 #include "chartexport/chartpage.h"
 #include "model/card.h"
 #include "model/errors.h"
@@ -35,15 +36,12 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     , m_window(window)
     , m_dialogs(dialogs)
     , m_content(std::move(content))
-    , m_copyAction(addAction(QStringLiteral("Copia grafico"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
-                             QStringLiteral("CopiaGrafico")))
-    , m_saveAction(addAction(QStringLiteral("Salva grafico…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                             QStringLiteral("SalvaGrafico")))
-    , m_printAction(
-          addAction(QStringLiteral("Stampa…"), QKeySequence(QStringLiteral("Ctrl+P")), QStringLiteral("StampaGrafico")))
-    , m_saveSheetAction(addAction(QStringLiteral("Salva scheda PDF…"), QKeySequence(), QStringLiteral("SalvaScheda")))
-    , m_printSheetAction(addAction(QStringLiteral("Stampa scheda…"), QKeySequence(), QStringLiteral("StampaScheda")))
-    , m_openClassAction(addAction(QStringLiteral("Apri classe…"), QKeySequence(), QStringLiteral("ApriClasse")))
+    , m_copyAction(addAction(QStringLiteral("Copia grafico"), WindowAction::CopyChart))
+    , m_saveAction(addAction(QStringLiteral("Salva grafico…"), WindowAction::SaveChart))
+    , m_printAction(addAction(QStringLiteral("Stampa…"), WindowAction::PrintChart))
+    , m_saveSheetAction(addAction(QStringLiteral("Salva scheda PDF…"), WindowAction::SaveSheet))
+    , m_printSheetAction(addAction(QStringLiteral("Stampa scheda…"), WindowAction::PrintSheet))
+    , m_openClassAction(addAction(QStringLiteral("Apri classe…"), WindowAction::OpenClass))
 {
     m_saveSettings.initialFolder = std::move(startFolder);
     connect(m_copyAction, &QAction::triggered, this, &ChartActions::copyChart);
@@ -58,11 +56,12 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     chartView->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-QAction *ChartActions::addAction(const QString &text, const QKeySequence &shortcut, const QString &name)
+QAction *ChartActions::addAction(const QString &text, WindowAction key)
 {
     auto *action = new QAction(text, this);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
+    action->setObjectName(QString::fromLatin1(windowKey(key).name));
+    action->setShortcuts(keysOf(key));
+    action->setToolTip(withKey(text, key));
     // Anywhere in the window; the keys a field or a combo uses for itself
     // are other ones, and those take the key first.
     action->setShortcutContext(Qt::WindowShortcut);

@@ -17,12 +17,13 @@ class QWidget;
 namespace nettarin::app {
 
 class UserDialogs;
+enum class WindowAction;
 
 // The chart out of the window: copy it to the clipboard, save it as a PNG,
 // SVG or PDF file, print it; and the pairing sheet of the wine and the dish
 // it shows, saved as a PDF file or printed. The actions sit in the chart
-// view's context menu; the chart's three answer their shortcuts anywhere in
-// the window.
+// view's context menu; each answers its keys (windowkeys.h) anywhere in the
+// window.
 class ChartActions final : public QObject
 {
     Q_OBJECT
@@ -62,7 +63,7 @@ public slots:
 private:
     using NotSavedMessage = QString (*)(const QString &path, const QString &reason);
 
-    QAction *addAction(const QString &text, const QKeySequence &shortcut, const QString &name);
+    QAction *addAction(const QString &text, WindowAction key);
     void reportError(const QString &message);
     // Asks through the save dialog, offering `first` and then `others`;
     // the chosen path, or empty when cancelled.

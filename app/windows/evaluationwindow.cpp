@@ -3,6 +3,8 @@
 #include "app/dialogs/screenplacement.h"
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
+#include "app/widgets/accessiblewidgets.h"
+#include "app/widgets/labeltable.h"
 #include "model/pairingreport.h"
 
 #include <QCheckBox>
@@ -133,6 +135,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
 {
+    installAccessibleWidgets();
     setObjectName(QStringLiteral("frmValutazione"));
     setWindowTitle(QString::fromUtf8(Title));
     setPalette(classicPalette());
@@ -151,13 +154,17 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     layout->addWidget(m_level);
     layout->addWidget(m_score);
 
-    auto *table = new QGridLayout;
+    // A screen reader reads the rows as a table.
+    auto *rowTable = new LabelTable(this);
+    rowTable->setObjectName(QStringLiteral("Sensazioni"));
+    rowTable->setAccessibleName(QStringLiteral("Sensazioni"));
+    QGridLayout *table = rowTable->grid();
     table->setHorizontalSpacing(12);
     const QFont headingFont = arialFont(12, true);
     const QStringList headings{QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"), QString(),
                                QStringLiteral("Giudizio")};
     for (int column = 0; column < headings.size(); ++column) {
-        QLabel *heading = newLabel(headings[column], this,
+        QLabel *heading = newLabel(headings[column], rowTable,
                                    (column == 1 || column == 2) ? Qt::AlignRight | Qt::AlignVCenter
                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
         heading->setFont(headingFont);
@@ -170,15 +177,15 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         const auto key = pairing::RowKey(i);
         RowWidgets &row = m_rows[i];
         const int line = 2 * i + 1;
-        QLabel *caption = newLabel(pairing::captionOf(key), this);
+        QLabel *caption = newLabel(pairing::captionOf(key), rowTable);
         caption->setObjectName(QStringLiteral("caption_") + pairing::keyOf(key));
         table->addWidget(caption, line, 0);
-        row.food = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
-        row.wine = newLabel(QString(), this, Qt::AlignRight | Qt::AlignVCenter);
-        row.mark = newMark(QStringLiteral("mark_") + pairing::keyOf(key), this);
-        row.verdict = newLabel(QString(), this);
+        row.food = newLabel(QString(), rowTable, Qt::AlignRight | Qt::AlignVCenter);
+        row.wine = newLabel(QString(), rowTable, Qt::AlignRight | Qt::AlignVCenter);
+        row.mark = newMark(QStringLiteral("mark_") + pairing::keyOf(key), rowTable);
+        row.verdict = newLabel(QString(), rowTable);
         row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
-        row.advice = newLabel(QString(), this);
+        row.advice = newLabel(QString(), rowTable);
         row.advice->setObjectName(QStringLiteral("advice_") + pairing::keyOf(key));
         row.advice->setFont(adviceFont);
         row.advice->setVisible(false);
@@ -193,7 +200,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
             part->setToolTip(fields);
     }
     layout->addSpacing(6);
-    layout->addLayout(table);
+    layout->addWidget(rowTable);
 
     auto *legend = new QHBoxLayout;
     for (const LegendEntry &entry : Legend) {

@@ -8,6 +8,7 @@
 #include "app/widgets/bevelpanel.h"
 #include "app/widgets/etchedline.h"
 #include "app/widgets/glyphbutton.h"
+#include "app/windows/windowkeys.h"
 #include "chart/colorresolve.h"
 #include "model/cardcolor.h"
 
@@ -25,7 +26,10 @@ namespace nettarin::app {
 namespace {
 
 constexpr int ClientWidth = 360;
-constexpr int ClientHeight = 288;
+// The classic dialog's height; the list of the main window's keys goes
+// below it, in a panel as wide as the first one.
+constexpr int ClassicHeight = 288;
+constexpr int KeysMargin = 6;
 
 constexpr auto DialogFace = "MS Sans Serif";
 
@@ -103,7 +107,7 @@ InfoDialog::InfoDialog(QWidget *parent)
     const QColor shadow = palette().color(QPalette::Mid);
     const QColor windowText = palette().color(QPalette::WindowText);
     setAutoFillBackground(true);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, ClassicHeight);
     setSizeGripEnabled(false);
     // The design font; every control that shows text has a font of its own.
     QFont systemFont(QStringLiteral("System"));
@@ -157,9 +161,28 @@ InfoDialog::InfoDialog(QWidget *parent)
     m_okButton->setFocusPolicy(Qt::StrongFocus);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    addKeyList(highlight, shadow);
+
     // Only the OK button takes the focus.
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_okButton);
+}
+
+void InfoDialog::addKeyList(const QColor &highlight, const QColor &shadow)
+{
+    m_keysPanel = new BevelPanel(highlight, shadow, this);
+    m_keysPanel->setObjectName(QStringLiteral("PanelTasti"));
+    m_keys = new QLabel(m_keysPanel);
+    m_keys->setObjectName(QStringLiteral("Tasti"));
+    m_keys->setTextFormat(Qt::PlainText);
+    m_keys->setWordWrap(true);
+    m_keys->setFont(dialogFont(11, false));
+    m_keys->setText(QStringLiteral("Tasti della finestra principale:\n") + keyListText());
+    const int textWidth = m_panel->width() - 2 * KeysMargin;
+    const int textHeight = m_keys->heightForWidth(textWidth);
+    m_keys->setGeometry(KeysMargin, KeysMargin, textWidth, textHeight);
+    m_keysPanel->setGeometry(m_panel->x(), ClassicHeight, m_panel->width(), textHeight + 2 * KeysMargin);
+    setFixedSize(ClientWidth, m_keysPanel->geometry().bottom() + 1 + m_panel->y());
 }
 
 int InfoDialog::showModal()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QColor;
 class QLabel;
 
 namespace nettarin::app {
@@ -13,7 +14,7 @@ class GlyphButton;
 
 // The information dialog: names the program and its makers, the tasting
 // method behind the chart, the terms it is given away on and the maker's
-// contacts. One instance, created hidden at start-up and shown modally again on
+// contacts, and under them the main window's keys. One instance, created hidden at start-up and shown modally again on
 // each request; closing only hides it. The first opening centres it on the
 // screen, every later one shows it where the user last left it.
 //
@@ -32,6 +33,8 @@ public:
 private:
     void keyPressEvent(QKeyEvent *event) override;
     void placeOnFirstOpening();
+    // The main window's keys, listed under the OK button.
+    void addKeyList(const QColor &highlight, const QColor &shadow);
 
     BevelPanel *m_panel;
     QLabel *m_programIcon;
@@ -43,6 +46,8 @@ private:
     AutoSizeLabel *m_phone;
     AutoSizeLabel *m_webAndMail;
     GlyphButton *m_okButton;
+    BevelPanel *m_keysPanel = nullptr;
+    QLabel *m_keys = nullptr;
 
     bool m_shownBefore = false;
 };

@@ -7,10 +7,12 @@
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
 #include "app/look/pictures.h"
+#include "app/widgets/accessiblewidgets.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
 #include "app/widgets/colorcombo.h"
 #include "app/widgets/linklabel.h"
+#include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
 #include "app/windows/cardoperations.h"
 #include "app/windows/chartactions.h"
@@ -19,6 +21,7 @@
 #include "app/windows/infodialog.h"
 #include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
+#include "app/windows/windowkeys.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
 #include "model/card.h"
@@ -38,6 +41,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+
+#include <array>
+#include <span>
+#include <utility>
 
 namespace nettarin::app {
 
@@ -80,6 +87,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     , m_decimalSeparator(score::systemDecimalSeparator())
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
 {
+    // Before any control exists: a screen reader may ask for one as soon as
+    // it is made.
+    installAccessibleWidgets();
     buildWindow();
     for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
         const ProfileKind kind = panel->kind();
@@ -100,6 +110,8 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
     connect(m_chartActions->openClassAction(), &QAction::triggered, this, &MainWindow::chooseClass);
+    addKeyActions();
+    describeControls();
     // The first paint does not need the information dialog: it is built
     // hidden just after it.
     connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
@@ -204,10 +216,10 @@ void MainWindow::addUndoActions()
     // Shortcuts only: the window shows no menu.
     m_undoAction = new QAction(QStringLiteral("Annulla"), this);
     m_undoAction->setObjectName(QStringLiteral("Annulla"));
-    m_undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_undoAction->setShortcuts(keysOf(WindowAction::Undo));
     m_redoAction = new QAction(QStringLiteral("Ripristina"), this);
     m_redoAction->setObjectName(QStringLiteral("Ripristina"));
-    m_redoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m_redoAction->setShortcuts(keysOf(WindowAction::Redo));
     for (QAction *action : {m_undoAction, m_redoAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -219,6 +231,82 @@ void MainWindow::addUndoActions()
         if (old && now && old != now)
             history->endTyping();
     });
+}
+
+void MainWindow::addKeyActions()
+{
+    // Shortcuts only, as the undo's.
+    const std::array<std::pair<WindowAction, std::function<void()>>, 5> handlers{{
+        {WindowAction::OpenCard, [this] { openCard(); }},
+        {WindowAction::SaveWineCard, [this] { saveCard(ProfileKind::Wine); }},
+        {WindowAction::SaveFoodCard, [this] { saveCard(ProfileKind::Food); }},
+        {WindowAction::ShowEvaluation, [this] { showEvaluation(); }},
+        {WindowAction::ShowInformation, [this] { showInformation(); }},
+    }};
+    for (const auto &[key, handler] : handlers) {
+        auto *action = new QAction(QString::fromUtf8(windowKey(key).description), this);
+        action->setObjectName(QString::fromLatin1(windowKey(key).name));
+        action->setShortcuts(keysOf(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        m_keyActions.append(action);
+    }
+}
+
+QAction *MainWindow::keyAction(WindowAction action) const
+{
+    const QString name = QString::fromLatin1(windowKey(action).name);
+    for (QAction *candidate : m_keyActions) {
+        if (candidate->objectName() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void MainWindow::describeControls()
+{
+    for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
+        const bool wine = panel->kind() == ProfileKind::Wine;
+        panel->loadButton()->setToolTip(withKey(panel->loadButton()->accessibleName(), WindowAction::OpenCard));
+        panel->saveButton()->setToolTip(withKey(panel->saveButton()->accessibleName(),
+                                                wine ? WindowAction::SaveWineCard : WindowAction::SaveFoodCard));
+    }
+    m_evaluationLink->setAccessibleName(QStringLiteral("valutazione"));
+    m_evaluationLink->setAccessibleDescription(QStringLiteral("Apre la valutazione dell'abbinamento"));
+    m_evaluationLink->setToolTip(withKey(QStringLiteral("Valutazione dell'abbinamento"), WindowAction::ShowEvaluation));
+    m_informationLink->setAccessibleName(QStringLiteral("informazioni"));
+    m_informationLink->setAccessibleDescription(QStringLiteral("Mostra le informazioni sul programma"));
+    m_informationLink->setToolTip(withKey(QStringLiteral("Informazioni"), WindowAction::ShowInformation));
+    m_webLink->setAccessibleName(m_webLink->text());
+    m_webLink->setAccessibleDescription(QStringLiteral("Apre il sito nel browser"));
+    m_logo->setAccessibleName(QStringLiteral("Ombrelux"));
+    m_chartView->setAccessibleName(QStringLiteral("Grafico di abbinamento"));
+    m_chartView->setDescriptionSource([this] { return chartDescription(); });
+}
+
+QString MainWindow::chartDescription() const
+{
+    QStringList parts;
+    for (const ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
+        const Profile profile = panel->profile();
+        const bool wine = panel->kind() == ProfileKind::Wine;
+        const std::span<const Characteristic> rows = wine ? std::span<const Characteristic>(WineCharacteristics)
+                                                          : std::span<const Characteristic>(FoodCharacteristics);
+        QStringList values;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            values.append(
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(rows[i].caption), profile.texts.value(qsizetype(i))));
+        parts.append(QStringLiteral("%1 %2: %3.")
+                         .arg(wine ? QStringLiteral("Vino") : QStringLiteral("Cibo"), sideNameOf(panel, *m_cards),
+                              values.join(QStringLiteral(", "))));
+    }
+    if (m_evaluationWindow && m_evaluationWindow->isVisible()) {
+        const pairing::Verdict verdict = pairing::evaluate(m_winePanel->profile(), m_foodPanel->profile(),
+                                                           m_decimalSeparator);
+        parts.append(QStringLiteral("Abbinamento: %1.").arg(pairing::textOf(verdict.level)));
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 bool MainWindow::isUndoKey(const QKeyEvent *event) const
@@ -247,6 +335,7 @@ void MainWindow::redraw()
     chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
                             showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
     m_chartView->update();
+    m_chartView->descriptionChanged();
     ++m_redrawCount;
     updateEvaluation();
 }
@@ -259,6 +348,8 @@ void MainWindow::showEvaluation()
     }
     m_evaluationWindow->open(this, m_chartView);
     updateEvaluation();
+    // The chart's description now tells the pairing's level too.
+    m_chartView->descriptionChanged();
 }
 
 void MainWindow::updateEvaluation()
@@ -296,6 +387,13 @@ void MainWindow::runCardOperation(const std::function<Result<void>()> &operation
 void MainWindow::loadCard(ProfileKind kind)
 {
     m_history->record(kind, [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
+}
+
+void MainWindow::openCard()
+{
+    const QString path = m_cards->askCardToOpen();
+    if (!path.isEmpty())
+        openCards({path});
 }
 
 void MainWindow::saveCard(ProfileKind kind)

@@ -27,6 +27,7 @@ class ProfileHistory;
 class ProfilePanel;
 class ScoreField;
 class UserDialogs;
+enum class WindowAction;
 
 // The main window: the chart on the left, the wine and food panels on the
 // right, the logo and three link labels over the chart's corners. Every change
@@ -106,6 +107,13 @@ public:
     // Asks for a name and saves the side as a card, which the side then
     // shows; an error is reported in the error box.
     void saveCard(ProfileKind kind);
+    // Asks for a card of either kind and opens it as openCards() does: into
+    // the side its extension names.
+    void openCard();
+
+    // The window's own action for a key of the table in windowkeys.h that
+    // the chart's actions do not hold.
+    QAction *keyAction(WindowAction action) const;
 
 public slots:
     void showInformation();
@@ -128,6 +136,13 @@ private:
 
     void buildWindow();
     void addUndoActions();
+    // The actions that give the card buttons and the links their keys.
+    void addKeyActions();
+    // Tooltips naming the keys, and the names a screen reader reads.
+    void describeControls();
+    // The chart's description for a screen reader: the scores by axis, and
+    // the level of the pairing while the evaluation window is open.
+    QString chartDescription() const;
     // True for a key that the window's undo or redo takes.
     bool isUndoKey(const QKeyEvent *event) const;
     ProfilePanel *panelOf(ProfileKind kind) const;
@@ -161,6 +176,7 @@ private:
     ProfileHistory *m_history = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    QList<QAction *> m_keyActions;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;
 };

@@ -4,6 +4,7 @@
 #include "app/look/pictures.h"
 #include "app/widgets/clearbutton.h"
 #include "app/widgets/colorcombo.h"
+#include "app/widgets/diagonalspinbutton.h"
 #include "app/widgets/groupbox.h"
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
@@ -174,8 +175,32 @@ ProfilePanel::ProfilePanel(ProfileKind kind, QChar decimalSeparator, QWidget *pa
     for (ScoreField *field : std::as_const(m_fields))
         connect(field, &ScoreField::changed, this, &ProfilePanel::partChanged);
     connect(m_colorCombo, &ColorCombo::changed, this, &ProfilePanel::partChanged);
+    describeControls(setup.rows);
     connect(m_loadButton, &QAbstractButton::clicked, this, &ProfilePanel::loadRequested);
     connect(m_saveButton, &QAbstractButton::clicked, this, &ProfilePanel::saveRequested);
+}
+
+void ProfilePanel::describeControls(std::span<const Characteristic> rows)
+{
+    // "del vino", "del cibo": a control's name is what it is for, then the
+    // side.
+    const bool wine = m_kind == ProfileKind::Wine;
+    const QString side = wine ? QStringLiteral("del vino") : QStringLiteral("del cibo");
+    const QString card = wine ? QStringLiteral("scheda vino") : QStringLiteral("scheda cibo");
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(rows[std::size_t(i)].caption), side);
+        ScoreField *field = m_fields[i];
+        field->setAccessibleName(name);
+        field->setAccessibleDescription(QStringLiteral("Punteggio da 0 a 10"));
+        field->spinButton()->setAccessibleName(QStringLiteral("Aumenta o diminuisci %1").arg(name));
+        field->spinButton()->setAccessibleDescription(QStringLiteral("Aumenta o diminuisci di 1 il punteggio"));
+    }
+    m_group->setAccessibleName(wine ? QStringLiteral("Vino") : QStringLiteral("Cibo"));
+    m_colorCombo->setAccessibleName(QStringLiteral("Colore %1").arg(side));
+    m_clearButton->setAccessibleName(m_clearButton->text());
+    m_clearButton->setAccessibleDescription(QStringLiteral("Porta ogni punteggio %1 a 0").arg(side));
+    m_loadButton->setAccessibleName(QStringLiteral("Carica ") + card);
+    m_saveButton->setAccessibleName(QStringLiteral("Salva ") + card);
 }
 
 ScoreField *ProfilePanel::field(int row) const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/characteristics.h"
 #include "model/profile.h"
 
 #include <QChar>
 #include <QList>
 #include <QWidget>
+
+#include <span>
 
 namespace nettarin::app {
 
@@ -76,6 +79,8 @@ signals:
 
 private:
     void partChanged();
+    // The names and descriptions a screen reader reads.
+    void describeControls(std::span<const Characteristic> rows);
 
     ProfileKind m_kind;
     GroupBox *m_group;

@@ -229,7 +229,8 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
                      QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda"), QStringLiteral("ApriClasse")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
-                          QString(), QString(), QString()}));
+                          QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+Shift+P"),
+                          QStringLiteral("Ctrl+Shift+O")}));
 }
 
 // clang-format off

@@ -243,7 +243,7 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
         dialog.windowHandle()->close();
     });
 
-    QCOMPARE(dialog.size(), QSize(360, 288));
+    QCOMPARE(dialog.size(), QSize(360, 490));
     // Centred by its frame, which this platform draws too.
     const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
                          screen.y() + (screen.height() - frame.height()) / 2);
@@ -461,6 +461,11 @@ void TestInfoDialog::renderedFrame_data()
     // The icon at panel (8, 8): its outermost corner is transparent, its rim black.
     QTest::newRow("icon corner shows the panel") << QPoint(12, 16) << face;
     QTest::newRow("icon rim") << QPoint(12 + 15, 16) << QColor(0, 0, 0);
+    // The keys' panel, under the OK button, as wide as the first one.
+    QTest::newRow("face between the OK button and the keys' panel") << QPoint(200, 286) << face;
+    QTest::newRow("keys' panel outer top edge") << QPoint(200, 288) << shadow;
+    QTest::newRow("keys' panel outer bottom edge") << QPoint(200, 481) << highlight;
+    QTest::newRow("face under the keys' panel") << QPoint(200, 483) << face;
 }
 // clang-format on
 
@@ -471,7 +476,7 @@ void TestInfoDialog::renderedFrame()
 
     InfoDialog dialog;
     const QImage picture = dialog.grab().toImage();
-    QCOMPARE(picture.size(), QSize(360, 288));
+    QCOMPARE(picture.size(), QSize(360, 490));
     QCOMPARE(picture.pixelColor(pixel), expected);
 }
 
