@@ -43,6 +43,8 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
           addAction(QStringLiteral("Stampa…"), QKeySequence(QStringLiteral("Ctrl+P")), QStringLiteral("StampaGrafico")))
     , m_saveSheetAction(addAction(QStringLiteral("Salva scheda PDF…"), QKeySequence(), QStringLiteral("SalvaScheda")))
     , m_printSheetAction(addAction(QStringLiteral("Stampa scheda…"), QKeySequence(), QStringLiteral("StampaScheda")))
+    , m_presentAction(
+          addAction(QStringLiteral("Presentazione"), QKeySequence(Qt::Key_F11), QStringLiteral("Presentazione")))
 {
     m_saveSettings.initialFolder = std::move(startFolder);
     connect(m_copyAction, &QAction::triggered, this, &ChartActions::copyChart);
@@ -50,7 +52,8 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     connect(m_printAction, &QAction::triggered, this, &ChartActions::printChart);
     connect(m_saveSheetAction, &QAction::triggered, this, &ChartActions::saveSheet);
     connect(m_printSheetAction, &QAction::triggered, this, &ChartActions::printSheet);
-    const QList<QAction *> actions{m_copyAction, m_saveAction, m_printAction, m_saveSheetAction, m_printSheetAction};
+    const QList<QAction *> actions{m_copyAction,      m_saveAction,       m_printAction,
+                                   m_saveSheetAction, m_printSheetAction, m_presentAction};
     window->addActions(actions);
     chartView->addActions(actions);
     chartView->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -19,8 +19,9 @@ namespace nettarin::app {
 class UserDialogs;
 
 // The chart out of the window: copy it to the clipboard, save it as a PNG,
-// SVG or PDF file, print it; and the pairing sheet of the wine and the dish
-// it shows, saved as a PDF file or printed. The actions sit in the chart
+// SVG or PDF file, print it; the pairing sheet of the wine and the dish
+// it shows, saved as a PDF file or printed; and the chart shown full screen
+// (the window does that one). The actions sit in the chart
 // view's context menu; the chart's three answer their shortcuts anywhere in
 // the window.
 class ChartActions final : public QObject
@@ -41,6 +42,7 @@ public:
     QAction *printAction() const { return m_printAction; }
     QAction *saveSheetAction() const { return m_saveSheetAction; }
     QAction *printSheetAction() const { return m_printSheetAction; }
+    QAction *presentAction() const { return m_presentAction; }
 
     // The clipboard's content for a chart: a PNG at twice the density, the
     // same image for programs that take Qt's images, and the SVG file.
@@ -81,6 +83,7 @@ private:
     QAction *m_printAction;
     QAction *m_saveSheetAction;
     QAction *m_printSheetAction;
+    QAction *m_presentAction;
     // The save dialog's settings, kept from one use to the next.
     FileDialogSettings m_saveSettings;
 };

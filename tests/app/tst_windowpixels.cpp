@@ -74,8 +74,7 @@ void TestWindowPixels::defaultSizeKeepsEveryPixel_data()
     QTest::addColumn<QString>("picture");
 
     QTest::newRow("the window as it opens") << WindowState::AsOpened << "window-opened";
-    QTest::newRow("the window with both sides scored and colored") << WindowState::BothSidesScored
-                                                                   << "window-scored";
+    QTest::newRow("the window with both sides scored and colored") << WindowState::BothSidesScored << "window-scored";
 }
 
 void TestWindowPixels::defaultSizeKeepsEveryPixel()
