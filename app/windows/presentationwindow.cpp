@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTransform>
@@ -21,14 +22,13 @@ namespace {
 bool sameChart(const chartexport::ChartContent &a, const chartexport::ChartContent &b)
 {
     return a.wines == b.wines && a.food == b.food && a.decimalSeparator == b.decimalSeparator
-           && a.showIdealWine == b.showIdealWine;
+        && a.showIdealWine == b.showIdealWine;
 }
 
 bool sameNames(const QList<chart::LegendEntry> &a, const QList<chart::LegendEntry> &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
-        return x.name == y.name && x.color == y.color;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto &x, const auto &y) { return x.name == y.name && x.color == y.color; });
 }
 
 } // namespace
@@ -164,10 +164,15 @@ void PresentationWindow::forwardKey(const QKeyEvent *event)
         }
     }
     QWidget *target = m_keyWindow->focusWidget() ? m_keyWindow->focusWidget() : m_keyWindow;
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
-                   event->count());
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                   event->nativeModifiers(), event->text(), event->isAutoRepeat(), event->count());
     QCoreApplication::sendEvent(target, &copy);
+    // The window is not the active one, so a field the key moved the focus
+    // to is not told; it is entered as from the keyboard, its text selected
+    // to be typed over.
+    auto *entered = qobject_cast<QLineEdit *>(m_keyWindow->focusWidget());
+    if (entered && entered != target)
+        entered->selectAll();
 }
 
 } // namespace nettarin::app

@@ -222,14 +222,14 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
     QCOMPARE(texts,
              (QStringList{QStringLiteral("Copia grafico"), QStringLiteral("Salva grafico\u2026"),
                           QStringLiteral("Stampa\u2026"), QStringLiteral("Salva scheda PDF\u2026"),
-                          QStringLiteral("Stampa scheda\u2026")}));
+                          QStringLiteral("Stampa scheda\u2026"), QStringLiteral("Presentazione")}));
     QCOMPARE(
         names,
         (QStringList{QStringLiteral("CopiaGrafico"), QStringLiteral("SalvaGrafico"), QStringLiteral("StampaGrafico"),
-                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda")}));
+                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda"), QStringLiteral("Presentazione")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
-                          QString(), QString()}));
+                          QString(), QString(), QStringLiteral("F11")}));
 }
 
 // clang-format off

@@ -25,9 +25,18 @@ using nettarin::testing::focusName;
 namespace {
 
 // The controls a user works with, by their object names.
-const QStringList Controls{"V1",           "V9",           "A1",           "A11",
-                           "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
-                           "ColorComboBox1", "ColorComboBox2", "BitBtn1",   "BitBtn2"};
+const QStringList Controls{"V1",
+                           "V9",
+                           "A1",
+                           "A11",
+                           "SpeedButton1",
+                           "SpeedButton2",
+                           "SpeedButton3",
+                           "SpeedButton4",
+                           "ColorComboBox1",
+                           "ColorComboBox2",
+                           "BitBtn1",
+                           "BitBtn2"};
 
 // A frame with its title bar, as the window allows for one before it is
 // shown under a window manager.
