@@ -152,8 +152,8 @@ void TestPresentation::opensFullScreenAndCloses()
     const int namesShown = NamesHeight * side / 660;
     QCOMPARE(presentation->chartView()->geometry(),
              QRect((screen.width() - side) / 2, (screen.height() - side - namesShown) / 2, side, side));
-    QCOMPARE(presentation->namesArea(), QRect((screen.width() - side) / 2, presentation->chartView()->y() + side,
-                                              side, namesShown));
+    QCOMPARE(presentation->namesArea(),
+             QRect((screen.width() - side) / 2, presentation->chartView()->y() + side, side, namesShown));
 
     pressKey(closingKey);
     QTRY_COMPARE(presentation->isVisible(), false);
@@ -247,8 +247,8 @@ void TestPresentation::namesUnderTheChart()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QVERIFY(nettarin::testing::writeFiles(folder.path(), {{"anna.vvv", nettarin::testing::WineA},
-                                                          {"bruno.aaa", nettarin::testing::Dish}}));
+    QVERIFY(nettarin::testing::writeFiles(
+        folder.path(), {{"anna.vvv", nettarin::testing::WineA}, {"bruno.aaa", nettarin::testing::Dish}}));
     const QStringList paths{folder.filePath("anna.vvv"), folder.filePath("bruno.aaa")};
     if (cards && !loadWhileShown)
         m_window->openCards(paths);
