@@ -26,8 +26,7 @@ void PrintTo(const DensityCase &c, std::ostream *os)
 }
 
 class ChartDensity : public ::testing::TestWithParam<DensityCase>
-{
-};
+{ };
 
 // Where the darkest device pixel of the row through chart row `y` lies
 // between chart columns `from` and `to`, in chart pixels (its centre).
@@ -56,7 +55,8 @@ TEST_P(ChartDensity, RingsSitAtTheirShareOfTheSurface)
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, ChartDensity,
-                         ::testing::Values(DensityCase{"HalfSize", 0.5, 330}, DensityCase{"ShrunkWindow", 376.0 / 660, 376},
+                         ::testing::Values(DensityCase{"HalfSize", 0.5, 330},
+                                           DensityCase{"ShrunkWindow", 376.0 / 660, 376},
                                            DensityCase{"LaptopAtOneAndAHalf", 1.5 * 493 / 660, 740},
                                            DensityCase{"Projector1080", 1080.0 / 660, 1080}),
                          [](const ::testing::TestParamInfo<DensityCase> &info) { return info.param.name; });
