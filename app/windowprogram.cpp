@@ -186,6 +186,7 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
                          bringForward(window);
                          openCards(cards, reference);
                      });
+    window.fitToScreen();
     window.show();
     // The cards load once the window is up and its start-up events are done.
     QTimer::singleShot(0, &window, [&command, openCards] { openCards(command.cards, command.reference); });

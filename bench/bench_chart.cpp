@@ -76,6 +76,20 @@ void FullRedraw(benchmark::State &state)
 }
 BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
 
+// The same redraw on the presentation's full-screen chart, drawn at the
+// screen's size: 1080 pixels square on a 1920 x 1080 projector (the names'
+// line left aside), 2160 on a 4K one.
+void FullScreenRedraw(benchmark::State &state)
+{
+    chart::ChartCanvas canvas(qreal(state.range(0)) / chart::ChartSize);
+    chart::drawInitialFrame(canvas);
+    for (auto _ : state) {
+        chart::drawPairingChart(canvas, Wine, Food, Comma);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(FullScreenRedraw)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+
 // The parts of a redraw on their own.
 void FrameFromKeptPixels(benchmark::State &state)
 {

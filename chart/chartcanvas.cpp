@@ -133,6 +133,10 @@ QPainter &ChartCanvas::painter()
             m_painter->setRenderHint(QPainter::TextAntialiasing, true);
             if (m_device)
                 m_painter->setTransform(m_placement);
+            else if (m_devicePixelRatio < 1.0)
+                // A painter scales a raster by its density only from 1 up;
+                // a chart shown smaller than 660 pixels is scaled here.
+                m_painter->scale(m_devicePixelRatio, m_devicePixelRatio);
         }
     }
     return *m_painter;

@@ -16,10 +16,17 @@ ChartView::ChartView(QWidget *parent)
 
 ChartView::~ChartView() = default;
 
+qreal ChartView::surfaceRatio() const
+{
+    // At 660 pixels the ratio is the screen's own, exactly.
+    const int side = width() > 0 ? width() : chart::ChartSize;
+    return side == chart::ChartSize ? devicePixelRatioF() : devicePixelRatioF() * side / chart::ChartSize;
+}
+
 chart::ChartCanvas &ChartView::canvas()
 {
     if (!m_canvas)
-        m_canvas = std::make_unique<chart::ChartCanvas>(devicePixelRatioF());
+        m_canvas = std::make_unique<chart::ChartCanvas>(surfaceRatio());
     return *m_canvas;
 }
 
@@ -37,14 +44,37 @@ void ChartView::descriptionChanged()
     QAccessible::updateAccessibility(&event);
 }
 
+void ChartView::redraw()
+{
+    if (m_drawing)
+        m_drawing(canvas());
+    update();
+}
+
+void ChartView::renewSurface()
+{
+    if (!m_canvas || !m_drawing || m_canvas->devicePixelRatio() == surfaceRatio())
+        return;
+    m_canvas.reset();
+    m_drawing(canvas());
+}
+
+void ChartView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    renewSurface();
+}
+
 void ChartView::paintEvent(QPaintEvent *event)
 {
+    // The screen may have changed under the view.
+    renewSurface();
     QPainter painter(this);
     if (!m_canvas) {
         painter.fillRect(event->rect(), Qt::white);
     } else {
         const QImage &image = m_canvas->image();
-        painter.drawImage(QRectF(0, 0, chart::ChartSize, chart::ChartSize), image);
+        painter.drawImage(QRectF(rect()), image);
     }
     emit painted();
 }

@@ -20,10 +20,11 @@ class UserDialogs;
 enum class WindowAction;
 
 // The chart out of the window: copy it to the clipboard, save it as a PNG,
-// SVG or PDF file, print it; and the pairing sheet of the wine and the dish
-// it shows, saved as a PDF file or printed. The actions sit in the chart
-// view's context menu; each answers its keys (windowkeys.h) anywhere in the
-// window.
+// SVG or PDF file, print it; the pairing sheet of the wine and the dish
+// it shows, saved as a PDF file or printed; the chart shown full screen (the
+// window does that one); and a class's cards opened. The actions sit in the
+// chart view's context menu; each answers its keys (windowkeys.h) anywhere in
+// the window.
 class ChartActions final : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     QAction *printSheetAction() const { return m_printSheetAction; }
     // "Apri classe…": the window asks for a class's cards.
     QAction *openClassAction() const { return m_openClassAction; }
+    QAction *presentAction() const { return m_presentAction; }
 
     // The clipboard's content for a chart: a PNG at twice the density, the
     // same image for programs that take Qt's images, and the SVG file.
@@ -85,6 +87,7 @@ private:
     QAction *m_saveSheetAction;
     QAction *m_printSheetAction;
     QAction *m_openClassAction;
+    QAction *m_presentAction;
     // The save dialog's settings, kept from one use to the next.
     FileDialogSettings m_saveSettings;
 };

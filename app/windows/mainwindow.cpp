@@ -19,6 +19,7 @@
 #include "app/windows/classwindow.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/infodialog.h"
+#include "app/windows/presentationwindow.h"
 #include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
 #include "app/windows/windowkeys.h"
@@ -40,7 +41,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <array>
 #include <span>
@@ -58,6 +63,21 @@ constexpr auto WebAddress = "www.example.com";
 constexpr int PanelLeft = 668;
 constexpr int FirstPanelTop = 4;
 constexpr int PanelGap = 7;
+// From the chart's left edge to the window's right one: the panels and the
+// margins around them.
+constexpr int PanelColumnWidth = MainWindow::ClientWidth - chart::ChartSize;
+// The panels with their margins, from the window's top.
+constexpr int PanelsHeight = MainWindow::ClientHeight;
+// The labels over the chart's corners, from the bottom and right edges of a
+// 660-pixel chart.
+constexpr int LogoTop = 632;
+constexpr QPoint WebLinkFromCorner(116, 16);
+constexpr int InformationFromRight = 72;
+// Room kept above and below a control scrolled into view: the group's
+// caption over the first field shows with it.
+constexpr int ScrollMargin = 20;
+// A window frame, title bar included, before the window manager tells.
+constexpr QSize FrameAllowance(16, 40);
 
 // A profile's name when no card names it: its color's, as its combo shows
 // it, or `fallback` for a color the list does not hold.
@@ -82,7 +102,7 @@ QString sideNameOf(const ProfilePanel *panel, const CardOperations &cards)
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(dialogs)
     , m_decimalSeparator(score::systemDecimalSeparator())
     , m_startFolder(QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator())
@@ -112,6 +132,7 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     connect(m_chartActions->openClassAction(), &QAction::triggered, this, &MainWindow::chooseClass);
     addKeyActions();
     describeControls();
+    connect(m_chartActions->presentAction(), &QAction::triggered, this, &MainWindow::togglePresentation);
     // The first paint does not need the information dialog: it is built
     // hidden just after it.
     connect(m_chartView, &ChartView::painted, this, &MainWindow::infoDialog,
@@ -128,6 +149,8 @@ MainWindow::~MainWindow()
     // The dialogs were created after the window's controls and go first.
     delete m_classWindow;
     m_classWindow = nullptr;
+    delete m_presentation;
+    m_presentation = nullptr;
     delete m_evaluationWindow;
     m_evaluationWindow = nullptr;
     delete m_infoDialog;
@@ -147,7 +170,7 @@ void MainWindow::buildWindow()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(Caption));
-    setFixedSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
     setPalette(classicPalette());
     setAutoFillBackground(true);
     setFont(arialFont(11, false));
@@ -157,12 +180,18 @@ void MainWindow::buildWindow()
     m_chartView = new ChartView(this);
     m_chartView->setObjectName(QStringLiteral("Grafico"));
     m_chartView->setGeometry(0, 0, chart::ChartSize, chart::ChartSize);
+    m_chartView->setDrawing([this](chart::ChartCanvas &canvas) {
+        if (m_redrawCount == 0)
+            chart::drawInitialFrame(canvas);
+        else
+            drawChart(canvas);
+    });
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("Image1"));
     m_logo->setScaledContents(true);
     m_logo->setPixmap(logoPicture());
-    m_logo->setGeometry(0, 632, 129, 29);
+    m_logo->setGeometry(0, LogoTop, 129, 29);
 
     m_webLink = new LinkLabel(QString::fromLatin1(WebAddress), LinkLabel::JumpMode::Internet, this);
     m_webLink->setObjectName(QStringLiteral("LMDSimpleLabel1"));
@@ -173,13 +202,13 @@ void MainWindow::buildWindow()
         blue.setColor(QPalette::Inactive, QPalette::WindowText, chart::resolveColor(CardColor::blue));
         m_webLink->setPalette(blue);
     }
-    m_webLink->move(544, 644);
+    m_webLink->move(QPoint(chart::ChartSize, chart::ChartSize) - WebLinkFromCorner);
     m_webLink->adjustSize();
 
     m_informationLink = new LinkLabel(QStringLiteral("informazioni"), LinkLabel::JumpMode::Custom, this);
     m_informationLink->setObjectName(QStringLiteral("LMDSimpleLabel2"));
     m_informationLink->setFont(arialFont(11, true));
-    m_informationLink->move(588, 0);
+    m_informationLink->move(chart::ChartSize - InformationFromRight, 0);
     m_informationLink->adjustSize();
 
     // Styled as "informazioni", at the chart's other top corner.
@@ -193,6 +222,77 @@ void MainWindow::buildWindow()
     m_winePanel->move(PanelLeft, FirstPanelTop);
     m_foodPanel = new ProfilePanel(ProfileKind::Food, m_decimalSeparator, this);
     m_foodPanel->move(PanelLeft, m_winePanel->geometry().bottom() + 1 + PanelGap);
+
+    m_panelScroll = new QScrollBar(Qt::Vertical, this);
+    m_panelScroll->setObjectName(QStringLiteral("ScorriPannelli"));
+    m_panelScroll->setFocusPolicy(Qt::NoFocus);
+    m_panelScroll->hide();
+    connect(m_panelScroll, &QScrollBar::valueChanged, this, &MainWindow::placeControls);
+    // A control entered from the keyboard shows whole.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            scrollPanelsTo(now);
+    });
+    const int scrollBarWidth = m_panelScroll->sizeHint().width();
+    setMinimumSize(MinimumChartSide + PanelColumnWidth + scrollBarWidth, MinimumChartSide);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void MainWindow::placeControls()
+{
+    const int overflow = std::max(0, PanelsHeight - height());
+    const int scrollBarWidth = overflow > 0 ? m_panelScroll->sizeHint().width() : 0;
+    const int side = std::max(MinimumChartSide, std::min(width() - PanelColumnWidth - scrollBarWidth, height()));
+    m_chartView->setGeometry(0, 0, side, side);
+    m_logo->move(0, side - (chart::ChartSize - LogoTop));
+    m_webLink->move(QPoint(side, side) - WebLinkFromCorner);
+    m_informationLink->move(side - InformationFromRight, 0);
+
+    m_panelScroll->setRange(0, overflow);
+    m_panelScroll->setPageStep(height());
+    m_panelScroll->setSingleStep(m_winePanel->field(1)->height());
+    m_panelScroll->setGeometry(width() - scrollBarWidth, 0, scrollBarWidth, height());
+    m_panelScroll->setVisible(overflow > 0);
+    const int left = side + (PanelLeft - chart::ChartSize);
+    m_winePanel->move(left, FirstPanelTop - m_panelScroll->value());
+    m_foodPanel->move(left, m_winePanel->geometry().bottom() + 1 + PanelGap);
+}
+
+void MainWindow::scrollPanelsTo(const QWidget *control)
+{
+    if (!m_panelScroll->isVisible() || !(m_winePanel->isAncestorOf(control) || m_foodPanel->isAncestorOf(control)))
+        return;
+    const QRect shown(control->mapTo(this, QPoint(0, 0)), control->size());
+    if (shown.top() < ScrollMargin)
+        m_panelScroll->setValue(m_panelScroll->value() + shown.top() - ScrollMargin);
+    else if (shown.bottom() >= height() - ScrollMargin)
+        m_panelScroll->setValue(m_panelScroll->value() + shown.bottom() + 1 - height() + ScrollMargin);
+}
+
+void MainWindow::fitToScreen()
+{
+    if (const QScreen *target = screen())
+        fitInto(target->availableGeometry());
+}
+
+void MainWindow::fitInto(const QRect &available)
+{
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = FrameAllowance;
+    const QSize room = available.size() - frame;
+    const QSize fitted(std::min(ClientWidth, room.width()), std::min(ClientHeight, room.height()));
+    if (fitted == size())
+        return;
+    resize(fitted.expandedTo(minimumSize()));
+    // A hidden window learns its new size only when shown.
+    placeControls();
+    centreByFrame(this, available);
 }
 
 void MainWindow::arrangeTabOrder()
@@ -329,11 +429,16 @@ void MainWindow::clearSide(ProfileKind kind)
     });
 }
 
-void MainWindow::redraw()
+void MainWindow::drawChart(chart::ChartCanvas &canvas) const
 {
     const bool showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
-    chart::drawPairingChart(m_chartView->canvas(), m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
+    chart::drawPairingChart(canvas, m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
                             showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
+}
+
+void MainWindow::redraw()
+{
+    drawChart(m_chartView->canvas());
     m_chartView->update();
     m_chartView->descriptionChanged();
     ++m_redrawCount;
@@ -352,8 +457,31 @@ void MainWindow::showEvaluation()
     m_chartView->descriptionChanged();
 }
 
+void MainWindow::togglePresentation()
+{
+    if (m_presentation && m_presentation->isVisible()) {
+        m_presentation->close();
+        return;
+    }
+    if (!m_presentation) {
+        m_presentation = new PresentationWindow(this);
+        // Back to the fields, where the keys went all along.
+        connect(m_presentation, &PresentationWindow::closed, this, [this] { activateWindow(); });
+    }
+    m_presentation->present(screen());
+    m_presentation->setContent(chartContent());
+}
+
+void MainWindow::updatePresentation()
+{
+    if (m_presentation && m_presentation->isVisible())
+        m_presentation->setContent(chartContent());
+}
+
 void MainWindow::updateEvaluation()
 {
+    // Whatever the evaluation follows, the presentation follows too.
+    updatePresentation();
     if (!m_evaluationWindow || !m_evaluationWindow->isVisible())
         return;
     // The profiles go by the names the chart's legend gives them.

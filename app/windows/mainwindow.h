@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/chartcanvas.h"
 #include "chartexport/chartencoding.h"
 #include "model/characteristics.h"
 #include "model/result.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QScrollBar;
 
 namespace nettarin::app {
 
@@ -23,6 +25,7 @@ class ChartView;
 class EvaluationWindow;
 class InfoDialog;
 class LinkLabel;
+class PresentationWindow;
 class ProfileHistory;
 class ProfilePanel;
 class ScoreField;
@@ -32,6 +35,11 @@ enum class WindowAction;
 // The main window: the chart on the left, the wine and food panels on the
 // right, the logo and three link labels over the chart's corners. Every change
 // of a score or a color redraws the whole chart at once.
+//
+// It opens 870 x 660 and may be resized: the chart stays square and fills
+// the height (or the width the panels leave), drawn anew at its size; the
+// panels keep theirs beside it, and scroll up and down when the window is
+// lower than they are.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +47,8 @@ class MainWindow final : public QWidget
 public:
     static constexpr int ClientWidth = 870;
     static constexpr int ClientHeight = 660;
+    // The smallest chart the window shrinks to.
+    static constexpr int MinimumChartSide = 300;
 
     // The card buttons and the error box ask through `dialogs`, which must
     // outlive the window.
@@ -95,6 +105,20 @@ public:
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
 
+    // Makes the window fit the available area of its screen, frame
+    // included, when it is larger (a small screen, a large scale factor),
+    // and centres it there; at the default size on a screen that holds it,
+    // nothing changes.
+    void fitToScreen();
+    void fitInto(const QRect &available);
+    // The scroll bar of the panels, shown when the window is lower than
+    // they are.
+    QScrollBar *panelScrollBar() const { return m_panelScroll; }
+
+    // The chart alone on the whole screen, names under it; null until first
+    // shown.
+    PresentationWindow *presentation() const { return m_presentation; }
+
     // How many times the chart has been redrawn.
     int redrawCount() const { return m_redrawCount; }
 
@@ -121,10 +145,13 @@ public slots:
     void showEvaluation();
     // Draws the chart again from the panels: frame, wine, food.
     void redraw();
+    // Shows the chart full screen, or closes it when it is shown.
+    void togglePresentation();
 
 private:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -148,6 +175,14 @@ private:
     ProfilePanel *panelOf(ProfileKind kind) const;
     void arrangeTabOrder();
     void drawInitialChart();
+    // The chart as the panels give it, on any surface.
+    void drawChart(chart::ChartCanvas &canvas) const;
+    // Lays out the chart, its labels and the panels for the window's size.
+    void placeControls();
+    // Scrolls the panels so that the control shows whole.
+    void scrollPanelsTo(const QWidget *control);
+    // Shows the window's chart and names in the presentation, when shown.
+    void updatePresentation();
     // Runs a card operation and reports an error it raises in the error box.
     void runCardOperation(const std::function<Result<void>()> &operation);
     // Arrow keys move the focus within a panel, wrapping there.
@@ -177,6 +212,8 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QList<QAction *> m_keyActions;
+    QScrollBar *m_panelScroll = nullptr;
+    PresentationWindow *m_presentation = nullptr;
     int m_redrawCount = 0;
     bool m_activatedBefore = false;
 };

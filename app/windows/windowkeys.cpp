@@ -22,11 +22,12 @@ constexpr std::array<const char *, 1> PrintChartKeys{"Ctrl+P"};
 constexpr std::array<const char *, 1> SaveSheetKeys{"Ctrl+Shift+E"};
 constexpr std::array<const char *, 1> PrintSheetKeys{"Ctrl+Shift+P"};
 constexpr std::array<const char *, 1> OpenClassKeys{"Ctrl+Shift+O"};
+constexpr std::array<const char *, 1> PresentKeys{"F11"};
 constexpr std::array<const char *, 1> UndoKeys{"Ctrl+Z"};
 constexpr std::array<const char *, 2> RedoKeys{"Ctrl+Shift+Z", "Ctrl+Y"};
 
 // clang-format off
-constexpr std::array<WindowKey, 13> WindowKeys{{
+constexpr std::array<WindowKey, 14> WindowKeys{{
     {WindowAction::OpenCard, "ApriScheda",
      "apre una scheda vino (.vvv) o alimenti (.aaa)", OpenKeys},
     {WindowAction::SaveWineCard, "SalvaSchedaVino", "salva la scheda vino", SaveWineKeys},
@@ -39,6 +40,7 @@ constexpr std::array<WindowKey, 13> WindowKeys{{
     {WindowAction::SaveSheet, "SalvaScheda", "salva la scheda di abbinamento in PDF", SaveSheetKeys},
     {WindowAction::PrintSheet, "StampaScheda", "stampa la scheda di abbinamento", PrintSheetKeys},
     {WindowAction::OpenClass, "ApriClasse", "apre le schede di una classe", OpenClassKeys},
+    {WindowAction::Present, "Presentazione", "mostra il grafico a tutto schermo", PresentKeys},
     {WindowAction::Undo, "Annulla", "annulla l'ultima modifica", UndoKeys},
     {WindowAction::Redo, "Ripristina", "ripristina la modifica annullata", RedoKeys},
 }};

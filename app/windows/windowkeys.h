@@ -21,6 +21,7 @@ enum class WindowAction {
     SaveSheet,
     PrintSheet,
     OpenClass,
+    Present,
     Undo,
     Redo,
 };

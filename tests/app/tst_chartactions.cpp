@@ -222,15 +222,17 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
     QCOMPARE(texts,
              (QStringList{QStringLiteral("Copia grafico"), QStringLiteral("Salva grafico\u2026"),
                           QStringLiteral("Stampa\u2026"), QStringLiteral("Salva scheda PDF\u2026"),
-                          QStringLiteral("Stampa scheda\u2026"), QStringLiteral("Apri classe\u2026")}));
+                          QStringLiteral("Stampa scheda\u2026"), QStringLiteral("Apri classe\u2026"),
+                          QStringLiteral("Presentazione")}));
     QCOMPARE(
         names,
         (QStringList{QStringLiteral("CopiaGrafico"), QStringLiteral("SalvaGrafico"), QStringLiteral("StampaGrafico"),
-                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda"), QStringLiteral("ApriClasse")}));
+                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda"), QStringLiteral("ApriClasse"),
+                     QStringLiteral("Presentazione")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
                           QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+Shift+P"),
-                          QStringLiteral("Ctrl+Shift+O")}));
+                          QStringLiteral("Ctrl+Shift+O"), QStringLiteral("F11")}));
 }
 
 // clang-format off

@@ -243,7 +243,7 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
         dialog.windowHandle()->close();
     });
 
-    QCOMPARE(dialog.size(), QSize(360, 490));
+    QCOMPARE(dialog.size(), QSize(360, 503));
     // Centred by its frame, which this platform draws too.
     const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
                          screen.y() + (screen.height() - frame.height()) / 2);
@@ -464,8 +464,8 @@ void TestInfoDialog::renderedFrame_data()
     // The keys' panel, under the OK button, as wide as the first one.
     QTest::newRow("face between the OK button and the keys' panel") << QPoint(200, 286) << face;
     QTest::newRow("keys' panel outer top edge") << QPoint(200, 288) << shadow;
-    QTest::newRow("keys' panel outer bottom edge") << QPoint(200, 481) << highlight;
-    QTest::newRow("face under the keys' panel") << QPoint(200, 483) << face;
+    QTest::newRow("keys' panel outer bottom edge") << QPoint(200, 494) << highlight;
+    QTest::newRow("face under the keys' panel") << QPoint(200, 496) << face;
 }
 // clang-format on
 
@@ -476,7 +476,7 @@ void TestInfoDialog::renderedFrame()
 
     InfoDialog dialog;
     const QImage picture = dialog.grab().toImage();
-    QCOMPARE(picture.size(), QSize(360, 490));
+    QCOMPARE(picture.size(), QSize(360, 503));
     QCOMPARE(picture.pixelColor(pixel), expected);
 }
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,7 +71,7 @@ private slots:
     void startsWithZeroScoresPurpleAndOlive();
     void redrawsTwiceBeforeTheFirstPaint();
     void firstActivationEntersV1();
-    void windowIsFixedAndTitled();
+    void windowIsResizableAndTitled();
     void cardDialogsStartInTheWorkingFolder();
 
     void layout_data();
@@ -185,15 +186,16 @@ void TestMainWindow::firstActivationEntersV1()
     QCOMPARE(m_form->wineField(1)->selectedText(), QStringLiteral("0"));
 }
 
-void TestMainWindow::windowIsFixedAndTitled()
+void TestMainWindow::windowIsResizableAndTitled()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Grafico abbinamento vino-cibo - ver. 1.03"));
     QCOMPARE(m_form->size(), QSize(870, 660));
-    QCOMPARE(m_form->minimumSize(), QSize(870, 660));
-    QCOMPARE(m_form->maximumSize(), QSize(870, 660));
+    // The smallest chart, the panels beside it and their scroll bar.
+    QCOMPARE(m_form->minimumSize(), QSize(300 + 210 + m_form->panelScrollBar()->sizeHint().width(), 300));
+    QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     const Qt::WindowFlags flags = m_form->windowFlags();
     QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), false);
-    QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), false);
+    QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), true);
     QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), true);
 }
 

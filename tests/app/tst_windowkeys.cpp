@@ -217,6 +217,7 @@ void TestWindowKeys::tooltipNamesTheKey_data()
     QTest::newRow("the sheet's save names Ctrl+Shift+E") << "SalvaScheda" << "Salva scheda PDF… (Ctrl+Shift+E)";
     QTest::newRow("the sheet's print names Ctrl+Shift+P") << "StampaScheda" << "Stampa scheda… (Ctrl+Shift+P)";
     QTest::newRow("the class's opening names Ctrl+Shift+O") << "ApriClasse" << "Apri classe… (Ctrl+Shift+O)";
+    QTest::newRow("the presentation names F11") << "Presentazione" << "Presentazione (F11)";
 }
 // clang-format on
 
@@ -258,7 +259,7 @@ void TestWindowKeys::noTwoActionsShareAKey()
     }
     QCOMPARE(shared, QStringList{});
     // Every key of the table is on the window.
-    QCOMPARE(owners.size(), 14);
+    QCOMPARE(owners.size(), 15);
 }
 
 void TestWindowKeys::informationDialogListsEveryKey()
@@ -279,6 +280,7 @@ void TestWindowKeys::informationDialogListsEveryKey()
                  "Ctrl+Shift+E: salva la scheda di abbinamento in PDF",
                  "Ctrl+Shift+P: stampa la scheda di abbinamento",
                  "Ctrl+Shift+O: apre le schede di una classe",
+                 "F11: mostra il grafico a tutto schermo",
                  "Ctrl+Z: annulla l'ultima modifica",
                  "Ctrl+Shift+Z, Ctrl+Y: ripristina la modifica annullata",
              }));
