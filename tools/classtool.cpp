@@ -86,7 +86,8 @@ QString checkKinds(ClassRequest &request)
     const ProfileKind other = request.kind == ProfileKind::Wine ? ProfileKind::Food : ProfileKind::Wine;
     for (const QString &card : request.cards) {
         if (card::kindForFileName(card) != request.kind)
-            return QStringLiteral("'%1' is one of the %2 among %3").arg(card, kindWords(other), kindWords(request.kind));
+            return QStringLiteral("'%1' is one of the %2 among %3")
+                .arg(card, kindWords(other), kindWords(request.kind));
     }
     if (request.reference && card::kindForFileName(*request.reference) != request.kind)
         return QStringLiteral("the reference '%1' is one of the %2, the class's are %3")

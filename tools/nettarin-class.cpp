@@ -10,7 +10,8 @@
 
 int main(int argc, char *argv[])
 {
-    return nettarin::tools::runToolMain<QCoreApplication>(argc, argv, "nettarin-class", [](const QStringList &arguments) {
-        return nettarin::tools::runClassTool(arguments, nettarin::score::systemDecimalSeparator());
-    });
+    return nettarin::tools::runToolMain<QCoreApplication>(
+        argc, argv, "nettarin-class", [](const QStringList &arguments) {
+            return nettarin::tools::runClassTool(arguments, nettarin::score::systemDecimalSeparator());
+        });
 }
