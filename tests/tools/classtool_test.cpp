@@ -71,7 +71,8 @@ protected:
     // The worked example as nettarin-class is given it, after `first`.
     QStringList workedExample(const QStringList &first = {}) const
     {
-        return first + QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"};
+        return first
+            + QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"};
     }
 
     // The report the model writes for these students under these names.
@@ -122,7 +123,8 @@ TEST_F(ClassFolder, TextIsTheModelsReportOfTheClass)
     const classroom::NamedClass named = namedClass({Anna, Bruno, Carla, Dario},
                                                    {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
     EXPECT_EQ(result.standardOutput.toStdString(), classroom::reportText(named).toStdString());
-    EXPECT_EQ(result.standardOutput.section('\n', 0, 1).toStdString(), "Classe: 4 schede di vino\nRiferimento: docente.vvv");
+    EXPECT_EQ(result.standardOutput.section('\n', 0, 1).toStdString(),
+              "Classe: 4 schede di vino\nRiferimento: docente.vvv");
 }
 
 TEST_F(ClassFolder, OptionsInAnyOrderGiveTheSameReport)
@@ -197,8 +199,8 @@ TEST_F(ClassFolder, CsvHasOneRowPerStudent)
     EXPECT_EQ(rows[0].toStdString(),
               "Scheda,Intens. olfattiva,Acidità,Effervescenza,Sapidità,Tannicità,Alcolicità,Dolcezza,Morbidezza,"
               "P.A.I.,Scarto medio,Campi lontani,Segnalazioni,Voto");
-    EXPECT_EQ(rows[2].toStdString(), QString(path("bruno.vvv") + ",8,9,7,5,6,9,4,8,9,1.6666666666666667,0,Punteggi alti,6")
-                                         .toStdString());
+    EXPECT_EQ(rows[2].toStdString(),
+              QString(path("bruno.vvv") + ",8,9,7,5,6,9,4,8,9,1.6666666666666667,0,Punteggi alti,6").toStdString());
     EXPECT_EQ(rows[4].toStdString(),
               QString(path("dario.vvv") + ",2,7,0,3,9,4,2,6,3,-1.5555555555555556,5,Fuori dal coro; Punteggi bassi,4.5")
                   .toStdString());
@@ -370,8 +372,8 @@ TEST_F(ClassFolder, EveryBadCardIsNamedInTheOrderGiven)
     const ToolResult result = run({"@nessuno.vvv", "@anna.vvv", "@viola.vvv", "@bruno.vvv", "--csv"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardError.toStdString(),
-              QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\nnettarin-class: " + path("viola.vvv")
-                      + ": 'viola' is not a valid integer value.\n")
+              QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\nnettarin-class: "
+                      + path("viola.vvv") + ": 'viola' is not a valid integer value.\n")
                   .toStdString());
     EXPECT_EQ(result.standardOutput.count("\r\n"), 3);
 }
