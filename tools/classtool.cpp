@@ -5,6 +5,7 @@
 #include "model/classsummary.h"
 #include "model/pairing.h"
 
+#include <memory>
 #include <utility>
 
 namespace nettarin::tools {
@@ -159,14 +160,21 @@ ReadClass readStudents(const ClassRequest &request, const QString &program, QCha
     return read;
 }
 
-QString report(const ClassRequest &request, const classroom::NamedClass &named,
-               const QList<classroom::UnreadableCard> &unreadable)
+// The report the request asks for, written a student at a time when the
+// tool writes its output, so that a large class's report is never held
+// whole.
+OutputWriter report(const ClassRequest &request, classroom::NamedClass named,
+                    QList<classroom::UnreadableCard> unreadable)
 {
-    if (request.json)
-        return classroom::reportJson(named, unreadable);
+    const auto kept = std::make_shared<const classroom::NamedClass>(std::move(named));
+    if (request.json) {
+        return [kept, unreadable = std::move(unreadable)](const classroom::ReportSink &sink) {
+            classroom::writeJson(*kept, unreadable, sink);
+        };
+    }
     if (request.csv)
-        return classroom::reportCsv(named);
-    return classroom::reportText(named);
+        return [kept](const classroom::ReportSink &sink) { classroom::writeCsv(*kept, sink); };
+    return [kept](const classroom::ReportSink &sink) { classroom::writeText(*kept, sink); };
 }
 
 } // namespace
@@ -235,8 +243,9 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
         return result;
     }
     read.values = {};
-    const classroom::NamedClass named{*std::move(summary), std::move(read.cards), request.reference};
-    result.standardOutput = report(request, named, read.unreadable);
+    result.streamedOutput = report(request,
+                                   classroom::NamedClass{*std::move(summary), std::move(read.cards), request.reference},
+                                   std::move(read.unreadable));
     result.standardOutputName = QStringLiteral("summary");
     return result;
 }

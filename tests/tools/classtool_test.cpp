@@ -63,9 +63,12 @@ protected:
         QDir().mkpath(path("cartella.vvv"));
     }
 
+    // The tool's result, its streamed output put together as standardOutput.
     ToolResult run(const QStringList &args, QChar separator = Dot) const
     {
-        return runClassTool(arguments(args), separator);
+        ToolResult result = runClassTool(arguments(args), separator);
+        result.standardOutput = wholeOutput(result);
+        return result;
     }
 
     // The worked example as nettarin-class is given it, after `first`.
@@ -116,14 +119,16 @@ QJsonValue valueAt(const QJsonObject &root, const QString &at)
 
 TEST_F(ClassFolder, TextIsTheModelsReportOfTheClass)
 {
-    const ToolResult result = run(workedExample());
+    // Written a piece at a time as the tool writes it, never held whole.
+    const ToolResult result = runClassTool(arguments(workedExample()), Dot);
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutputName.toStdString(), "summary");
     const classroom::NamedClass named = namedClass({Anna, Bruno, Carla, Dario},
                                                    {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
-    EXPECT_EQ(result.standardOutput.toStdString(), classroom::reportText(named).toStdString());
-    EXPECT_EQ(result.standardOutput.section('\n', 0, 1).toStdString(),
+    EXPECT_EQ(wholeOutput(result).toStdString(), classroom::reportText(named).toStdString());
+    EXPECT_EQ(wholeOutput(result).section('\n', 0, 1).toStdString(),
               "Classe: 4 schede di vino\nRiferimento: docente.vvv");
 }
 
