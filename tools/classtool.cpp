@@ -183,31 +183,19 @@ ParsedClassArguments parseClassArguments(const QStringList &arguments)
 {
     ParsedClassArguments parsed;
     ClassRequest &request = parsed.request;
-    bool onlyCards = false;
-    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
-        const QString &arg = arguments[i];
-        const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
-        if (!isOption) {
-            parsed.usageError = takeCard(arg, request);
-        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            parsed.helpRequested = true;
-            return parsed;
-        } else if (arg == QLatin1String("--version")) {
-            parsed.versionRequested = true;
-            return parsed;
-        } else if (arg == QLatin1String("--json")) {
+    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> std::optional<QString> {
+        if (arg == QLatin1String("--json"))
             request.json = true;
-        } else if (arg == QLatin1String("--csv")) {
+        else if (arg == QLatin1String("--csv"))
             request.csv = true;
-        } else if (arg == QLatin1String("--reference")) {
-            parsed.usageError = takeReference(arguments, i, request);
-        } else if (arg == QLatin1String("--")) {
-            onlyCards = true;
-        } else {
-            parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
-        }
-    }
-    if (parsed.usageError.isEmpty())
+        else if (arg == QLatin1String("--reference"))
+            return takeReference(arguments, i, request);
+        else
+            return std::nullopt;
+        return QString();
+    };
+    if (readCardArguments(
+            arguments, parsed, [&request](const QString &arg) { return takeCard(arg, request); }, takeOption))
         parsed.usageError = checkRequest(request);
     return parsed;
 }
