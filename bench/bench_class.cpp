@@ -52,8 +52,7 @@ BENCHMARK(Summarize1000Cards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Arg: 0 text, 1 JSON, 2 CSV, of 1,000 cards against a reference.
 void Report1000Cards(benchmark::State &state)
 {
-    const Result<classroom::ClassSummary> summary =
-        classroom::summarize(ProfileKind::Wine, classValues(), Reference);
+    const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, classValues(), Reference);
     if (!summary) {
         state.SkipWithError("no summary");
         return;

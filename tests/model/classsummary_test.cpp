@@ -194,8 +194,7 @@ struct GapCase {
 };
 
 class ReferenceGapVerdict : public ::testing::TestWithParam<GapCase>
-{
-};
+{ };
 
 TEST_P(ReferenceGapVerdict, ByDistanceFromTheReference)
 {
@@ -231,8 +230,7 @@ struct FlagCase {
 };
 
 class StudentFlags : public ::testing::TestWithParam<FlagCase>
-{
-};
+{ };
 
 TEST_P(StudentFlags, AtAndJustBelowEachThreshold)
 {
@@ -299,8 +297,7 @@ struct RefusedCase {
 };
 
 class RefusedClass : public ::testing::TestWithParam<RefusedCase>
-{
-};
+{ };
 
 TEST_P(RefusedClass, GivesAReason)
 {
@@ -310,18 +307,18 @@ TEST_P(RefusedClass, GivesAReason)
     EXPECT_EQ(summary.error().message.isEmpty(), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, RefusedClass,
-    ::testing::Values(RefusedCase{"NoCard", {}, Reference}, RefusedCase{"OneCardWithoutReference", {Anna}, {}},
-                      RefusedCase{"DishValuesInAWineClass", {Anna, Values(11, 3)}, {}},
-                      RefusedCase{"DishReferenceForWines", {Anna, Bruno}, Values(11, 3)},
-                      RefusedCase{"ValueAboveTen", {Anna, Values(9, 11)}, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, RefusedClass,
+                         ::testing::Values(RefusedCase{"NoCard", {}, Reference},
+                                           RefusedCase{"OneCardWithoutReference", {Anna}, {}},
+                                           RefusedCase{"DishValuesInAWineClass", {Anna, Values(11, 3)}, {}},
+                                           RefusedCase{"DishReferenceForWines", {Anna, Bruno}, Values(11, 3)},
+                                           RefusedCase{"ValueAboveTen", {Anna, Values(9, 11)}, {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ClassReport, NumbersAsTheTextsWriteThem)
 {
-    const QList<std::pair<double, QString>> cases{
-        {5.25, "5,3"}, {7.0, "7"}, {0.15, "0,2"}, {-0.111, "-0,1"}, {-1.55, "-1,6"}, {-0.04, "0"}, {2.944, "2,9"}};
+    const QList<std::pair<double, QString>> cases{{5.25, "5,3"},   {7.0, "7"},   {0.15, "0,2"}, {-0.111, "-0,1"},
+                                                  {-1.55, "-1,6"}, {-0.04, "0"}, {2.944, "2,9"}};
     for (const auto &[value, text] : cases)
         EXPECT_EQ(numberText(value), text) << value;
     EXPECT_EQ(markText(9.5), "9,5/10");
@@ -348,9 +345,11 @@ TEST(ClassReport, WorkedExampleAsText)
         "Morbidezza           6,3        1,3        6    5    8     6       3/4\n"
         "P.A.I.               6,8        2,6      7,5    3    9     9       2/4  Disaccordo\n"
         "\n"
-        "Scheda       Voto  Scarto medio  Lontani                                                          Segnalazioni\n"
+        "Scheda       Voto  Scarto medio  Lontani                                                          "
+        "Segnalazioni\n"
         "anna.vvv    10/10          -0,1  –                                                                –\n"
-        "bruno.vvv    6/10           1,7  –                                                                Punteggi alti\n"
+        "bruno.vvv    6/10           1,7  –                                                                Punteggi "
+        "alti\n"
         "carla.vvv  9,5/10          -0,8  –                                                                –\n"
         "dario.vvv  4,5/10          -1,6  Intens. olfattiva, Effervescenza, Tannicità, Alcolicità, P.A.I.  "
         "Fuori dal coro, Punteggi bassi\n"
@@ -367,7 +366,8 @@ TEST(ClassReport, WithoutReferenceNoMarksAndNoReferenceColumns)
     EXPECT_EQ(lines[1], "Riferimento: nessuno");
     EXPECT_EQ(lines[3], "Caratteristica     Media  Dev. std.  Mediana  Min  Max");
     EXPECT_EQ(lines[4], "Intens. olfattiva    5,3        2,5      5,5    2    8  Disaccordo");
-    EXPECT_EQ(lines[14].toStdString(), "Scheda  Scarto medio  Lontani                                                          Segnalazioni");
+    EXPECT_EQ(lines[14].toStdString(),
+              "Scheda  Scarto medio  Lontani                                                          Segnalazioni");
     EXPECT_EQ(reportText(named).contains("Voto"), false);
 }
 
@@ -389,8 +389,9 @@ TEST(ClassReport, JsonKeepsNumbersUnrounded)
                             "\"scores_low\"],\n      \"mark\": 4.5"),
               true);
     EXPECT_EQ(json.contains("\"mean_mark\": 7.25"), true);
-    EXPECT_EQ(json.contains("\"unreadable\": [\n    {\"card\": \"rotta.vvv\", \"message\": \"Il file non esiste\"}\n  ]"),
-              true)
+    EXPECT_EQ(
+        json.contains("\"unreadable\": [\n    {\"card\": \"rotta.vvv\", \"message\": \"Il file non esiste\"}\n  ]"),
+        true)
         << json.toStdString();
 }
 
@@ -409,9 +410,10 @@ TEST(ClassReport, CsvOneRowPerStudent)
     const NamedClass named{summaryOf({Anna, Dario}, Reference), {"anna.vvv", "classe, 2/dario \"d\".vvv"}, QString()};
     const QStringList lines = reportCsv(named).split("\r\n");
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QString::fromUtf8("Scheda,Intens. olfattiva,Acidità,Effervescenza,Sapidità,Tannicità,"
-                                          "Alcolicità,Dolcezza,Morbidezza,P.A.I.,Scarto medio,Campi lontani,"
-                                          "Segnalazioni,Voto"));
+    EXPECT_EQ(lines[0],
+              QString::fromUtf8("Scheda,Intens. olfattiva,Acidità,Effervescenza,Sapidità,Tannicità,"
+                                "Alcolicità,Dolcezza,Morbidezza,P.A.I.,Scarto medio,Campi lontani,"
+                                "Segnalazioni,Voto"));
     EXPECT_EQ(lines[1], "anna.vvv,6,7,4,3,5,8,2,6,8,-0.1111111111111111,0,,10");
     EXPECT_EQ(lines[2],
               "\"classe, 2/dario \"\"d\"\".vvv\",2,7,0,3,9,4,2,6,3,-1.5555555555555556,5,Fuori dal coro; Punteggi "
@@ -457,11 +459,11 @@ TEST_P(ReportPieces, MakeTheWholeReportOneStudentAtATime)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClassReport, ReportPieces,
-    ::testing::Values(PiecesCase{"Text", reportText, writeText},
-                      PiecesCase{"Json", [](const NamedClass &named) { return reportJson(named); },
-                                 [](const NamedClass &named, const ReportSink &sink) { writeJson(named, {}, sink); }},
-                      PiecesCase{"Csv", reportCsv, writeCsv}),
-    [](const ::testing::TestParamInfo<PiecesCase> &info) { return std::string(info.param.name); });
-
+INSTANTIATE_TEST_SUITE_P(ClassReport, ReportPieces,
+                         ::testing::Values(PiecesCase{"Text", reportText, writeText},
+                                           PiecesCase{"Json", [](const NamedClass &named) { return reportJson(named); },
+                                                      [](const NamedClass &named, const ReportSink &sink) {
+                                                          writeJson(named, {}, sink);
+                                                      }},
+                                           PiecesCase{"Csv", reportCsv, writeCsv}),
+                         [](const ::testing::TestParamInfo<PiecesCase> &info) { return std::string(info.param.name); });
