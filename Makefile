@@ -58,6 +58,7 @@ bench: deps
 	@for b in $(BUILD_DIR)-bench/bench/bench_*; do \
 		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; fi; \
 	done
+	sh bench/tools/measure_class.sh $(BUILD_DIR)-bench/tools/nettarin-class
 
 sanitize: deps
 	JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/sanitize.sh $(BUILD_DIR)-sanitize

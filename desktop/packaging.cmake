@@ -16,7 +16,8 @@ for each sensation what the dish asks for and what the wine brings, an overall
 verdict, a score out of 100 and warnings, and the dish's ideal wine on the
 chart. nettarin-chart draws the same chart into a PNG, SVG or PDF file without
 a window; nettarin-pair gives the same verdict as text or JSON and ranks
-several wines against a dish.")
+several wines against a dish. nettarin-class sums up a class's cards of one
+wine or dish against the teacher's reference card, as text, JSON or CSV.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 namespace nettarin::classroom {
 
@@ -33,46 +34,58 @@ QString keyOf(ProfileKind kind, int field)
 
 // Rows of cells written as columns: each column as wide as its widest cell,
 // text columns to the left, number columns to the right, the last column
-// as it is.
+// as it is. A table too long to keep takes its rows twice: once to widen
+// the columns, then once to write each line.
 class TextTable
 {
 public:
     explicit TextTable(QList<bool> numberColumns)
         : m_numberColumns(std::move(numberColumns))
+        , m_widths(m_numberColumns.size(), 0)
     {
     }
 
-    void add(QStringList cells) { m_rows.append(std::move(cells)); }
+    void add(QStringList cells)
+    {
+        widen(cells);
+        m_rows.append(std::move(cells));
+    }
+
+    void widen(const QStringList &cells)
+    {
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            m_widths[c] = std::max(m_widths[c], cells[c].size());
+    }
+
+    QString line(const QStringList &cells) const
+    {
+        QString line;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                line += ColumnGap;
+            const bool last = c + 1 == cells.size();
+            if (m_numberColumns[c])
+                line += cells[c].rightJustified(m_widths[c]);
+            else
+                line += last ? cells[c] : cells[c].leftJustified(m_widths[c]);
+        }
+        // A row whose last cell is empty ends without trailing blanks.
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        return line + QLatin1Char('\n');
+    }
 
     QString text() const
     {
-        QList<qsizetype> widths(m_numberColumns.size(), 0);
-        for (const QStringList &row : m_rows) {
-            for (qsizetype c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], row[c].size());
-        }
         QString text;
-        for (const QStringList &row : m_rows) {
-            QString line;
-            for (qsizetype c = 0; c < row.size(); ++c) {
-                if (c > 0)
-                    line += ColumnGap;
-                const bool last = c + 1 == row.size();
-                if (m_numberColumns[c])
-                    line += row[c].rightJustified(widths[c]);
-                else
-                    line += last ? row[c] : row[c].leftJustified(widths[c]);
-            }
-            // A row whose last cell is empty ends without trailing blanks.
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            text += line + QLatin1Char('\n');
-        }
+        for (const QStringList &row : m_rows)
+            text += line(row);
         return text;
     }
 
 private:
     QList<bool> m_numberColumns;
+    QList<qsizetype> m_widths;
     QList<QStringList> m_rows;
 };
 
@@ -108,7 +121,19 @@ QString fieldsTable(const ClassSummary &summary)
     return table.text();
 }
 
-QString studentsTable(const NamedClass &named)
+// A student's row of the table by student.
+QStringList studentRow(const NamedClass &named, qsizetype s)
+{
+    const StudentSummary &student = named.summary.students[s];
+    QStringList row{cardName(named.cards.value(s))};
+    if (named.summary.hasReference())
+        row << markText(student.mark);
+    row << numberText(student.bias) << farFieldsText(named.summary.kind, student) << flagsText(student);
+    return row;
+}
+
+// The table by student, a line at a time: it is as long as the class.
+void writeStudentsTable(const NamedClass &named, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
     const bool withReference = summary.hasReference();
@@ -121,16 +146,12 @@ QString studentsTable(const NamedClass &named)
     header << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
     numbers << true << false << false;
     TextTable table(numbers);
-    table.add(header);
-    for (qsizetype s = 0; s < summary.students.size(); ++s) {
-        const StudentSummary &student = summary.students[s];
-        QStringList row{cardName(named.cards.value(s))};
-        if (withReference)
-            row << markText(student.mark);
-        row << numberText(student.bias) << farFieldsText(summary.kind, student) << flagsText(student);
-        table.add(row);
-    }
-    return table.text();
+    table.widen(header);
+    for (qsizetype s = 0; s < summary.students.size(); ++s)
+        table.widen(studentRow(named, s));
+    sink(table.line(header));
+    for (qsizetype s = 0; s < summary.students.size(); ++s)
+        sink(table.line(studentRow(named, s)));
 }
 
 QString optionalNumber(const std::optional<double> &value)
@@ -253,60 +274,71 @@ QString thresholdsNote()
                           "quelle del programma: l'ultima parola spetta all'insegnante.");
 }
 
-QString reportText(const NamedClass &named)
+void writeText(const NamedClass &named, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
     const int count = summary.cardCount();
-    QString text = QStringLiteral("Classe: %1 %2 di %3\n")
-                       .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
-                            summary.kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo"));
-    text += QStringLiteral("Riferimento: ") + (named.reference ? cardName(*named.reference) : QStringLiteral("nessuno"))
-        + QLatin1Char('\n');
-    text += QLatin1Char('\n') + fieldsTable(summary);
-    text += QLatin1Char('\n') + studentsTable(named);
+    sink(QStringLiteral("Classe: %1 %2 di %3\n")
+             .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
+                  summary.kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo")));
+    sink(QStringLiteral("Riferimento: ") + (named.reference ? cardName(*named.reference) : QStringLiteral("nessuno"))
+         + QLatin1Char('\n'));
+    sink(QLatin1Char('\n') + fieldsTable(summary) + QLatin1Char('\n'));
+    writeStudentsTable(named, sink);
     if (summary.meanMark)
-        text += QStringLiteral("\nVoto medio della classe: ") + markText(summary.meanMark) + QLatin1Char('\n');
-    text += QLatin1Char('\n') + thresholdsNote() + QLatin1Char('\n');
+        sink(QStringLiteral("\nVoto medio della classe: ") + markText(summary.meanMark) + QLatin1Char('\n'));
+    sink(QLatin1Char('\n') + thresholdsNote() + QLatin1Char('\n'));
+}
+
+QString reportText(const NamedClass &named)
+{
+    QString text;
+    writeText(named, [&text](const QString &piece) { text += piece; });
     return text;
 }
 
-QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable)
+void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
-    QStringList fields;
-    for (int i = 0; i < summary.fields.size(); ++i)
-        fields.append(jsonField(summary, i));
-    QStringList students;
-    for (qsizetype s = 0; s < summary.students.size(); ++s)
-        students.append(jsonStudent(summary, summary.students[s], named.cards.value(s)));
-    QStringList unread;
-    for (const UnreadableCard &card : unreadable) {
-        unread.append(
-            QStringLiteral("    {%1, \"message\": %2}")
-                .arg(jsonName(QStringLiteral("card"), card.card, QStringLiteral("     ")), jsonString(card.message)));
-    }
-    const auto list = [](const QStringList &items) {
-        return items.isEmpty() ? QStringLiteral("[]")
-                               : QStringLiteral("[\n") + items.join(QStringLiteral(",\n")) + QStringLiteral("\n  ]");
+    // A list of items, each made when it is written.
+    const auto list = [&sink](qsizetype count, const std::function<QString(qsizetype)> &item) {
+        if (count == 0) {
+            sink(QStringLiteral("[]"));
+            return;
+        }
+        sink(QStringLiteral("[\n"));
+        for (qsizetype i = 0; i < count; ++i)
+            sink(item(i) + (i + 1 < count ? QStringLiteral(",\n") : QStringLiteral("\n  ]")));
     };
     const QString reference = named.reference
         ? jsonName(QStringLiteral("reference"), *named.reference, QStringLiteral("  "))
         : QStringLiteral("\"reference\": null");
-    return QStringLiteral("{\n"
-                          "  \"kind\": %1,\n"
-                          "  %2,\n"
-                          "  \"cards\": %3,\n"
-                          "  \"characteristics\": %4,\n"
-                          "  \"students\": %5,\n"
-                          "  \"mean_mark\": %6,\n"
-                          "  \"unreadable\": %7\n"
-                          "}\n")
-        .arg(jsonString(summary.kind == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food")), reference,
-             QString::number(summary.cardCount()), list(fields), list(students), optionalNumber(summary.meanMark),
-             list(unread));
+    sink(QStringLiteral("{\n  \"kind\": ")
+         + jsonString(summary.kind == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food"))
+         + QStringLiteral(",\n  ") + reference + QStringLiteral(",\n  \"cards\": ")
+         + QString::number(summary.cardCount()) + QStringLiteral(",\n  \"characteristics\": "));
+    list(summary.fields.size(), [&summary](qsizetype i) { return jsonField(summary, int(i)); });
+    sink(QStringLiteral(",\n  \"students\": "));
+    list(summary.students.size(),
+         [&summary, &named](qsizetype s) { return jsonStudent(summary, summary.students[s], named.cards.value(s)); });
+    sink(QStringLiteral(",\n  \"mean_mark\": ") + optionalNumber(summary.meanMark)
+         + QStringLiteral(",\n  \"unreadable\": "));
+    list(unreadable.size(), [&unreadable](qsizetype i) {
+        return QStringLiteral("    {%1, \"message\": %2}")
+            .arg(jsonName(QStringLiteral("card"), unreadable[i].card, QStringLiteral("     ")),
+                 jsonString(unreadable[i].message));
+    });
+    sink(QStringLiteral("\n}\n"));
 }
 
-QString reportCsv(const NamedClass &named)
+QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable)
+{
+    QString json;
+    writeJson(named, unreadable, [&json](const QString &piece) { json += piece; });
+    return json;
+}
+
+void writeCsv(const NamedClass &named, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
     const int fields = fieldCount(summary.kind);
@@ -315,7 +347,7 @@ QString reportCsv(const NamedClass &named)
         header.append(captionOf(summary.kind, i));
     header << QStringLiteral("Scarto medio") << QStringLiteral("Campi lontani") << QStringLiteral("Segnalazioni")
            << QStringLiteral("Voto");
-    QString csv = csvLine(header);
+    sink(csvLine(header));
     for (qsizetype s = 0; s < summary.students.size(); ++s) {
         const StudentSummary &student = summary.students[s];
         QStringList row{displayedName(named.cards.value(s))};
@@ -326,8 +358,14 @@ QString reportCsv(const NamedClass &named)
             flags.append(textOf(flag));
         row << jsonNumber(student.bias) << QString::number(student.farFields.size()) << flags.join(QStringLiteral("; "))
             << (student.mark ? jsonNumber(*student.mark) : QString());
-        csv += csvLine(row);
+        sink(csvLine(row));
     }
+}
+
+QString reportCsv(const NamedClass &named)
+{
+    QString csv;
+    writeCsv(named, [&csv](const QString &piece) { csv += piece; });
     return csv;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nettarin::classroom {
@@ -38,20 +39,28 @@ QString flagsText(const StudentSummary &student);
 // The closing line: the thresholds are the program's.
 QString thresholdsNote();
 
+// Where a report goes a piece at a time, as it is made (a line, or one
+// student's object), so that a long class's report need not be held whole.
+// The pieces put together are the report the functions below return.
+using ReportSink = std::function<void(const QString &piece)>;
+
 // The class for a person, in Italian: the kind and number of cards, the
 // reference, the table by field, the table by student in the order given,
 // the class's mean mark (with a reference) and the note on the thresholds.
 // Lines end in "\n".
 QString reportText(const NamedClass &named);
+void writeText(const NamedClass &named, const ReportSink &sink);
 
 // The class as one JSON object with unrounded numbers, null where a value
 // does not exist and the cards that could not be read.
 QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable = {});
+void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable, const ReportSink &sink);
 
 // One row per student for a spreadsheet (RFC 4180: comma separated, dot
 // decimals, lines ended by CR LF, UTF-8), after a header row: the card, the
 // values by caption, the bias, the number of far fields, the flags and the
 // mark.
 QString reportCsv(const NamedClass &named);
+void writeCsv(const NamedClass &named, const ReportSink &sink);
 
 } // namespace nettarin::classroom

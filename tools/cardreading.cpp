@@ -47,9 +47,37 @@ bool writeText(std::FILE *stream, const QString &text)
     return std::fflush(stream) == 0 && written == size_t(bytes.size()) && !std::ferror(stream);
 }
 
+QString wholeOutput(const ToolResult &result)
+{
+    if (!result.streamedOutput)
+        return result.standardOutput;
+    QString output;
+    result.streamedOutput([&output](const QString &piece) { output += piece; });
+    return output;
+}
+
+namespace {
+
+// Writes the result's standard output; false when the stream refused it.
+bool writeOutput(std::FILE *stream, const ToolResult &result)
+{
+    if (!result.streamedOutput)
+        return writeText(stream, result.standardOutput);
+    bool written = true;
+    result.streamedOutput([stream, &written](const QString &piece) {
+        if (!written)
+            return;
+        const QByteArray bytes = localBytes(piece);
+        written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    });
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+} // namespace
+
 int finishRun(const QString &program, const ToolResult &result)
 {
-    if (!writeText(stdout, result.standardOutput)) {
+    if (!writeOutput(stdout, result)) {
         const QString what = result.standardOutputName.isEmpty() ? QStringLiteral("output") : result.standardOutputName;
         writeText(stderr, program + QStringLiteral(": the ") + what + QStringLiteral(" could not be written.\n"));
         return 1;

@@ -25,11 +25,18 @@ inline bool holdsNul(const QString &path)
     return path.contains(QChar(0));
 }
 
+// Output made a piece at a time: the function hands each piece to the sink
+// as it makes it.
+using OutputWriter = std::function<void(const std::function<void(const QString &piece)> &sink)>;
+
 // What a tool prints and its exit status (0 done, 1 a card or the output
 // failed, 2 a usage error).
 struct ToolResult {
     int exitStatus = 0;
     QString standardOutput;
+    // In place of standardOutput, for output too long to hold whole: each
+    // piece is written out as soon as it is made.
+    OutputWriter streamedOutput;
     QString standardError;
     // What standard output holds ("help", "version", "verdict"), for the
     // message when it cannot be written.
@@ -46,6 +53,10 @@ QString versionText(const QString &program);
 // Writes the text's bytes (file names as they were given), all of them,
 // and flushes the stream; false when the stream refused them.
 bool writeText(std::FILE *stream, const QString &text);
+
+// What the result prints on standard output: standardOutput, or the
+// streamed output's pieces put together.
+QString wholeOutput(const ToolResult &result);
 
 // The end of a tool's run: writes standard output, then standard error, and
 // returns the exit status. When standard output cannot be written (a full

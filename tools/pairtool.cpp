@@ -127,33 +127,21 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
 {
     ParsedPairArguments parsed;
     PairRequest &request = parsed.request;
-    bool onlyCards = false;
-    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
-        const QString &arg = arguments[i];
-        const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
-        if (!isOption) {
-            parsed.usageError = takeWineCard(arg, request);
-        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            parsed.helpRequested = true;
-            return parsed;
-        } else if (arg == QLatin1String("--version")) {
-            parsed.versionRequested = true;
-            return parsed;
-        } else if (arg == QLatin1String("--json")) {
+    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> std::optional<QString> {
+        if (arg == QLatin1String("--json"))
             request.json = true;
-        } else if (arg == QLatin1String("--pdf")) {
-            parsed.usageError = takePdfFile(arguments, i, request);
-        } else if (arg == QLatin1String("--ideal")) {
+        else if (arg == QLatin1String("--pdf"))
+            return takePdfFile(arguments, i, request);
+        else if (arg == QLatin1String("--ideal"))
             request.showIdealWine = true;
-        } else if (arg == QLatin1String("--")) {
-            onlyCards = true;
-        } else if (arg == QLatin1String("--food")) {
-            parsed.usageError = takeFoodCard(arguments, i, request);
-        } else {
-            parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
-        }
-    }
-    if (!parsed.usageError.isEmpty())
+        else if (arg == QLatin1String("--food"))
+            return takeFoodCard(arguments, i, request);
+        else
+            return std::nullopt;
+        return QString();
+    };
+    if (!readCardArguments(
+            arguments, parsed, [&request](const QString &arg) { return takeWineCard(arg, request); }, takeOption))
         return parsed;
     if (request.foodCard.isEmpty())
         parsed.usageError = QStringLiteral("no dish (--food DISH.aaa)");

@@ -66,6 +66,30 @@ std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, con
     return std::nullopt;
 }
 
+bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
+                       const std::function<QString(const QString &card)> &takeCard, const OptionTaker &takeOption)
+{
+    bool onlyCards = false;
+    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
+        const QString &arg = arguments[i];
+        const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
+        if (!isOption) {
+            parsed.usageError = takeCard(arg);
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            parsed.helpRequested = true;
+            return false;
+        } else if (arg == QLatin1String("--version")) {
+            parsed.versionRequested = true;
+            return false;
+        } else if (arg == QLatin1String("--")) {
+            onlyCards = true;
+        } else {
+            parsed.usageError = takeOption(arg, i).value_or(QStringLiteral("unknown argument '%1'").arg(arg));
+        }
+    }
+    return parsed.usageError.isEmpty();
+}
+
 void installToolMessages(const char *program)
 {
     toolName = program;

@@ -26,6 +26,20 @@ struct ParsedToolArguments : ParsedCommandLine {
     Request request;
 };
 
+// Takes an option of the tool's own at `i`, moving `i` past a value it
+// takes: the usage error, empty when the option is good, or nothing for an
+// option the tool does not know.
+using OptionTaker = std::function<std::optional<QString>(const QString &option, qsizetype &i)>;
+
+// Reads a command line whose plain arguments are cards, in any order with
+// the options: "-h" or "--help" and "--version" end the reading, "--" makes
+// every later argument a card, `takeCard` takes each card (its usage error,
+// or empty) and `takeOption` every other option. An option neither knows is
+// the usage error "unknown argument 'X'". True when the whole command line
+// was read without help, version or usage error.
+bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
+                       const std::function<QString(const QString &card)> &takeCard, const OptionTaker &takeOption);
+
 // How a tool names itself and its usage in what it prints.
 struct ToolTexts {
     QString program; // "nettarin-chart"

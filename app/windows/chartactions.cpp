@@ -50,8 +50,8 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     connect(m_printAction, &QAction::triggered, this, &ChartActions::printChart);
     connect(m_saveSheetAction, &QAction::triggered, this, &ChartActions::saveSheet);
     connect(m_printSheetAction, &QAction::triggered, this, &ChartActions::printSheet);
-    const QList<QAction *> actions{m_copyAction,      m_saveAction,       m_printAction,
-                                   m_saveSheetAction, m_printSheetAction, m_openClassAction, m_presentAction};
+    const QList<QAction *> actions{m_copyAction,       m_saveAction,      m_printAction,  m_saveSheetAction,
+                                   m_printSheetAction, m_openClassAction, m_presentAction};
     window->addActions(actions);
     chartView->addActions(actions);
     chartView->setContextMenuPolicy(Qt::ActionsContextMenu);

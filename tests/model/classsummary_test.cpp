@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 using namespace nettarin;
 using namespace nettarin::classroom;
@@ -419,3 +420,50 @@ TEST(ClassReport, CsvOneRowPerStudent)
               "bassi,4.5");
     EXPECT_EQ(lines[3], "");
 }
+
+// The reports written a piece at a time: the pieces make the same report,
+// and no piece holds two students, so a long class is never held whole.
+struct PiecesCase {
+    const char *name;
+    std::function<QString(const NamedClass &)> report;
+    std::function<void(const NamedClass &, const ReportSink &)> write;
+};
+
+void PrintTo(const PiecesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReportPieces : public ::testing::TestWithParam<PiecesCase>
+{ };
+
+TEST_P(ReportPieces, MakeTheWholeReportOneStudentAtATime)
+{
+    const PiecesCase &c = GetParam();
+    for (const std::optional<Values> &reference : {std::optional<Values>(Reference), std::optional<Values>()}) {
+        const NamedClass named{summaryOf(FourStudents, reference),
+                               {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"},
+                               reference ? std::optional<QString>("docente.vvv") : std::nullopt};
+        QStringList pieces;
+        c.write(named, [&pieces](const QString &piece) { pieces.append(piece); });
+        EXPECT_EQ(pieces.join(QString()).toStdString(), c.report(named).toStdString());
+        QList<int> studentsByPiece;
+        for (const QString &piece : pieces) {
+            int students = 0;
+            for (const QString &card : named.cards)
+                students += int(piece.contains(card));
+            studentsByPiece.append(students);
+        }
+        EXPECT_EQ(studentsByPiece.count(1), 4);
+        EXPECT_EQ(studentsByPiece.count(0) + 4, studentsByPiece.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassReport, ReportPieces,
+                         ::testing::Values(PiecesCase{"Text", reportText, writeText},
+                                           PiecesCase{"Json", [](const NamedClass &named) { return reportJson(named); },
+                                                      [](const NamedClass &named, const ReportSink &sink) {
+                                                          writeJson(named, {}, sink);
+                                                      }},
+                                           PiecesCase{"Csv", reportCsv, writeCsv}),
+                         [](const ::testing::TestParamInfo<PiecesCase> &info) { return std::string(info.param.name); });

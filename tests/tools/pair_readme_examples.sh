@@ -1,16 +1,16 @@
 #!/bin/sh
-# Runs the examples of the README's "The pairing verdict from the command
-# line" section as written, from a copy of the repository's layout: each must
-# succeed, the JSON must parse, and the first must print the text the section
-# shows.
+# Runs the examples of a README section about a tool (by default "The
+# pairing verdict from the command line") as written, from a copy of the
+# repository's layout: each must succeed, the JSON must parse, and the first
+# must print the text the section shows.
 #
-# usage: pair_readme_examples.sh README.md SOURCE_DIR BUILD_DIR
+# usage: pair_readme_examples.sh README.md SOURCE_DIR BUILD_DIR [SECTION]
 set -eu
 
 readme=$1
 source_dir=$2
 build_dir=$3
-section='## The pairing verdict from the command line'
+section=${4:-'## The pairing verdict from the command line'}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

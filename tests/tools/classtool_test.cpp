@@ -1,0 +1,503 @@
+// nettarin-class: the worked example of a class as text, JSON and CSV, usage
+// errors, cards that cannot be read, a dish class and how fields are read.
+
+#include "model/classreport.h"
+#include "model/classsummary.h"
+#include "tests/tools/toolfolder.h"
+#include "tools/classtool.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin;
+using namespace nettarin::tools;
+
+namespace {
+
+const QChar Dot(u'.');
+const QString Nul(QChar(0));
+
+// The worked example: the teacher's reference and four students' cards of
+// one wine.
+const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
+const classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
+const classroom::Values Bruno{8, 9, 7, 5, 6, 9, 4, 8, 9};
+const classroom::Values Carla{5, 6, 5, 2, 4, 7, 2, 5, 7};
+const classroom::Values Dario{2, 7, 0, 3, 9, 4, 2, 6, 3};
+
+QStringList cardLines(const classroom::Values &values, const char *color)
+{
+    QStringList lines;
+    for (int value : values)
+        lines.append(QString::number(value));
+    lines.append(QString::fromLatin1(color));
+    return lines;
+}
+
+class ClassFolder : public tooltest::ToolFolder
+{
+protected:
+    ClassFolder()
+        : ToolFolder(QStringLiteral("nettarin-class"))
+    {
+    }
+
+    void SetUp() override
+    {
+        ToolFolder::SetUp();
+        writeLines("docente.vvv", cardLines(Reference, "clBlack"));
+        writeLines("anna.vvv", cardLines(Anna, "clRed"));
+        writeLines("bruno.vvv", cardLines(Bruno, "clGreen"));
+        writeLines("carla.vvv", cardLines(Carla, "clBlue"));
+        writeLines("dario.vvv", cardLines(Dario, "clPurple"));
+        writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
+        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+        writeLines("tonno.aaa", {"5", "6", "2", "1", "5", "1", "0", "4", "8", "7", "2", "clTeal"});
+        writeLines("corto.vvv", {"6", "7"});
+        writeLines("ZUPPA.AAA", {"4", "6", "3", "0", "5", "2", "0", "4", "9", "7", "1", "clGreen"});
+        QDir().mkpath(path("cartella.vvv"));
+    }
+
+    // The tool's result, its streamed output put together as standardOutput.
+    ToolResult run(const QStringList &args, QChar separator = Dot) const
+    {
+        ToolResult result = runClassTool(arguments(args), separator);
+        result.standardOutput = wholeOutput(result);
+        return result;
+    }
+
+    // The worked example as nettarin-class is given it, after `first`.
+    QStringList workedExample(const QStringList &first = {}) const
+    {
+        return first
+            + QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"};
+    }
+
+    // The report the model writes for these students under these names.
+    classroom::NamedClass namedClass(const QList<classroom::Values> &students, const QStringList &cards,
+                                     const std::optional<classroom::Values> &reference,
+                                     ProfileKind kind = ProfileKind::Wine) const
+    {
+        const Result<classroom::ClassSummary> summary = classroom::summarize(kind, students, reference);
+        if (!summary) {
+            ADD_FAILURE() << summary.error().message.toStdString();
+            return {};
+        }
+        QStringList paths;
+        for (const QString &card : cards)
+            paths.append(path(card));
+        return {*summary, paths, reference ? std::optional<QString>(path("docente.vvv")) : std::nullopt};
+    }
+};
+
+QJsonObject parsedJson(const QString &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    EXPECT_EQ(error.errorString().toStdString(), QJsonParseError().errorString().toStdString());
+    return document.object();
+}
+
+// A value in a JSON object by its path: "students/3/far/0".
+QJsonValue valueAt(const QJsonObject &root, const QString &at)
+{
+    QJsonValue value = root;
+    for (const QString &step : at.split(QLatin1Char('/'))) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        value = isIndex ? value.toArray().at(index) : value.toObject().value(step);
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------- the worked example
+
+TEST_F(ClassFolder, TextIsTheModelsReportOfTheClass)
+{
+    // Written a piece at a time as the tool writes it, never held whole.
+    const ToolResult result = runClassTool(arguments(workedExample()), Dot);
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutputName.toStdString(), "summary");
+    const classroom::NamedClass named = namedClass({Anna, Bruno, Carla, Dario},
+                                                   {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
+    EXPECT_EQ(wholeOutput(result).toStdString(), classroom::reportText(named).toStdString());
+    EXPECT_EQ(wholeOutput(result).section('\n', 0, 1).toStdString(),
+              "Classe: 4 schede di vino\nRiferimento: docente.vvv");
+}
+
+TEST_F(ClassFolder, OptionsInAnyOrderGiveTheSameReport)
+{
+    const QString json = run(workedExample({"--json"})).standardOutput;
+    const QList<QStringList> orders{
+        {"@anna.vvv", "@bruno.vvv", "--json", "@carla.vvv", "@dario.vvv", "--reference", "@docente.vvv"},
+        {"@anna.vvv", "--reference", "@docente.vvv", "@bruno.vvv", "--json", "@carla.vvv", "--", "@dario.vvv"},
+        {"--json", "--reference", "@docente.vvv", "--", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"},
+    };
+    for (const QStringList &order : orders) {
+        const ToolResult result = run(order);
+        EXPECT_EQ(result.exitStatus, 0) << order.join(' ').toStdString();
+        EXPECT_EQ(result.standardOutput.toStdString(), json.toStdString()) << order.join(' ').toStdString();
+    }
+}
+
+TEST_F(ClassFolder, JsonHoldsTheUnroundedFigures)
+{
+    const ToolResult result = run(workedExample({"--json"}));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    const QJsonObject json = parsedJson(result.standardOutput);
+    const struct {
+        const char *at;
+        QJsonValue expected;
+    } cases[] = {
+        {"kind", "wine"},
+        {"reference", path("docente.vvv")},
+        {"cards", 4},
+        {"characteristics/0/key", "V1"},
+        {"characteristics/0/mean", 5.25},
+        {"characteristics/0/sd", 2.5},
+        {"characteristics/0/median", 5.5},
+        {"characteristics/0/min", 2},
+        {"characteristics/0/max", 8},
+        {"characteristics/0/reference", 6},
+        {"characteristics/0/within_one", 2},
+        {"characteristics/0/disagreement", true},
+        {"characteristics/6/mean", 2.5},
+        {"characteristics/6/sd", 1.0},
+        {"characteristics/6/disagreement", false},
+        {"characteristics/8/median", 7.5},
+        {"students/0/card", path("anna.vvv")},
+        {"students/0/mark", 10},
+        {"students/1/card", path("bruno.vvv")},
+        {"students/1/mark", 6},
+        {"students/1/flags/0", "scores_high"},
+        {"students/2/mark", 9.5},
+        {"students/3/card", path("dario.vvv")},
+        {"students/3/values/2", 0},
+        {"students/3/rows/8/gap", -6},
+        {"students/3/rows/8/verdict", "far"},
+        {"students/3/far/4", "V9"},
+        {"students/3/flags/1", "scores_low"},
+        {"students/3/mark", 4.5},
+        {"mean_mark", 7.5},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueAt(json, c.at), c.expected) << c.at;
+    EXPECT_EQ(valueAt(json, "students/3/bias").toDouble() * 9, -14.0);
+    EXPECT_EQ(valueAt(json, "students").toArray().size(), 4);
+    EXPECT_EQ(valueAt(json, "unreadable"), QJsonArray());
+}
+
+TEST_F(ClassFolder, CsvHasOneRowPerStudent)
+{
+    const ToolResult result = run(workedExample({"--csv"}));
+    EXPECT_EQ(result.exitStatus, 0);
+    const QStringList rows = result.standardOutput.split("\r\n");
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].toStdString(),
+              "Scheda,Intens. olfattiva,Acidità,Effervescenza,Sapidità,Tannicità,Alcolicità,Dolcezza,Morbidezza,"
+              "P.A.I.,Scarto medio,Campi lontani,Segnalazioni,Voto");
+    EXPECT_EQ(rows[2].toStdString(),
+              QString(path("bruno.vvv") + ",8,9,7,5,6,9,4,8,9,1.6666666666666667,0,Punteggi alti,6").toStdString());
+    EXPECT_EQ(rows[4].toStdString(),
+              QString(path("dario.vvv") + ",2,7,0,3,9,4,2,6,3,-1.5555555555555556,5,Fuori dal coro; Punteggi bassi,4.5")
+                  .toStdString());
+    EXPECT_EQ(rows[5].toStdString(), "");
+}
+
+TEST_F(ClassFolder, WithoutReferenceTheMedianIsTheYardstick)
+{
+    const ToolResult result = run({"@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv", "--json"});
+    EXPECT_EQ(result.exitStatus, 0);
+    const QJsonObject json = parsedJson(result.standardOutput);
+    EXPECT_EQ(valueAt(json, "reference"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(valueAt(json, "students/1/flags"), QJsonArray({"scores_high"}));
+    EXPECT_EQ(valueAt(json, "students/3/flags"), QJsonArray({"outlier"}));
+    EXPECT_EQ(valueAt(json, "students/3/mark"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(valueAt(json, "mean_mark"), QJsonValue(QJsonValue::Null));
+}
+
+TEST_F(ClassFolder, OneCardWithAReferenceIsAClass)
+{
+    const ToolResult result = run({"--reference", "@docente.vvv", "@dario.vvv"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput.toStdString(),
+              classroom::reportText(namedClass({Dario}, {"dario.vvv"}, Reference)).toStdString());
+}
+
+// ---------------------------------------------------------------- usage
+
+struct UsageCase {
+    const char *name;
+    QStringList arguments;
+    QString why;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UsageErrors
+    : public ClassFolder
+    , public ::testing::WithParamInterface<UsageCase>
+{ };
+
+TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
+{
+    const UsageCase &c = GetParam();
+    const ToolResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-class: " + QString(c.why).replace("@", folder() + "/") + "\n" + classUsageLine() + "\n")
+                  .toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+}
+
+// In `why`, "@" stands for the test's folder.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, UsageErrors,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, "no card"},
+        UsageCase{"OnlyAnOption", {"--json"}, "no card"},
+        UsageCase{"OnlyTheReference", {"--reference", "@docente.vvv"}, "no card"},
+        UsageCase{"OneCardWithoutReference", {"@anna.vvv"}, "one card makes no class: give another or a --reference"},
+        UsageCase{"JsonAndCsv", {"@anna.vvv", "@bruno.vvv", "--csv", "--json"}, "--json and --csv exclude each other"},
+        UsageCase{"UnknownLongOption", {"@anna.vvv", "@bruno.vvv", "--jsn"}, "unknown argument '--jsn'"},
+        UsageCase{"UnknownShortOption", {"-x", "@anna.vvv", "@bruno.vvv"}, "unknown argument '-x'"},
+        UsageCase{"OptionWithValueGlued", {"--reference=docente.vvv", "@anna.vvv"},
+                  "unknown argument '--reference=docente.vvv'"},
+        UsageCase{"ReferenceWithoutName", {"@anna.vvv", "@bruno.vvv", "--reference"}, "--reference needs a file name"},
+        UsageCase{"ReferenceWithEmptyName", {"--reference", "", "@anna.vvv"}, "--reference needs a file name"},
+        UsageCase{"ReferenceTwice", {"--reference", "@docente.vvv", "--reference", "@docente.vvv", "@anna.vvv"},
+                  "--reference given twice"},
+        UsageCase{"EmptyCardName", {"@anna.vvv", ""}, "an empty card name"},
+        UsageCase{"NulInACardName", {"@anna.vvv", "@bruno.vvv" + Nul + "x"}, "a file name holds a NUL byte"},
+        UsageCase{"NulInTheReference", {"--reference", "@docente.vvv" + Nul, "@anna.vvv"}, "a file name holds a NUL byte"},
+        UsageCase{"CardOfNeitherKind", {"@anna.vvv", "@bruno.txt"},
+                  "'@bruno.txt' is neither a wine card (.vvv) nor a food card (.aaa)"},
+        UsageCase{"CardWithoutExtension", {"@anna", "@bruno.vvv"},
+                  "'@anna' is neither a wine card (.vvv) nor a food card (.aaa)"},
+        UsageCase{"ReferenceOfNeitherKind", {"--reference", "@docente.vvx", "@anna.vvv"},
+                  "'@docente.vvx' is neither a wine card (.vvv) nor a food card (.aaa)"},
+        UsageCase{"DishAmongWines", {"@anna.vvv", "@brasato.aaa", "@bruno.vvv"},
+                  "'@brasato.aaa' is one of the food cards (.aaa) among wine cards (.vvv)"},
+        UsageCase{"WineAmongDishes", {"@brasato.aaa", "@anna.VVV"},
+                  "'@anna.VVV' is one of the wine cards (.vvv) among food cards (.aaa)"},
+        UsageCase{"ReferenceOfTheOtherKind", {"--reference", "@brasato.aaa", "@anna.vvv"},
+                  "the reference '@brasato.aaa' is one of the food cards (.aaa), the class's are wine cards (.vvv)"},
+        // A bad card after a usage error is never read.
+        UsageCase{"UsageBeforeCards", {"@nessuno.vvv", "@viola.vvv", "--bad"}, "unknown argument '--bad'"}),
+    [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ClassFolder, VersionPrintsTheProgramsNameAndVersion)
+{
+    const ToolResult result = run({"@nessuno.txt", "--version", "--bad"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-class " NETTARIN_VERSION "\n");
+    EXPECT_EQ(classHelpText().section(QLatin1Char('\n'), -2, -2).toStdString(),
+              "  --version        the program's version");
+}
+
+TEST_F(ClassFolder, HelpPrintsUsageAndExitsZero)
+{
+    for (const QStringList &args :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"@anna.vvv", "--help", "--json", "--csv"}}) {
+        const ToolResult result = run(args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.standardError.toStdString(), "");
+        EXPECT_EQ(result.standardOutputName.toStdString(), "help");
+        EXPECT_EQ(result.standardOutput.toStdString(), classHelpText().toStdString());
+    }
+    EXPECT_EQ(classHelpText().section('\n', 0, 1).toStdString(), classUsageLine().toStdString() + "\n");
+}
+
+// ---------------------------------------------------------------- cards that cannot be read
+
+struct BadStudentCase {
+    const char *name;
+    QString card;
+    QString message;
+};
+
+void PrintTo(const BadStudentCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadStudentCards
+    : public ClassFolder
+    , public ::testing::WithParamInterface<BadStudentCase>
+{ };
+
+TEST_P(BadStudentCards, AreLeftOutAndTheRestIsSummed)
+{
+    const BadStudentCase &c = GetParam();
+    const QStringList students{"@anna.vvv", "@bruno.vvv", "@" + c.card, "@carla.vvv", "@dario.vvv"};
+    const QString line = "nettarin-class: " + path(c.card) + ": " + c.message + "\n";
+    const classroom::NamedClass rest = namedClass({Anna, Bruno, Carla, Dario},
+                                                  {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
+
+    const ToolResult text = run(QStringList{"--reference", "@docente.vvv"} + students);
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(text.standardError.toStdString(), line.toStdString());
+    EXPECT_EQ(text.standardOutput.toStdString(), classroom::reportText(rest).toStdString());
+
+    const ToolResult json = run(QStringList{"--json", "--reference", "@docente.vvv"} + students);
+    EXPECT_EQ(json.exitStatus, 1);
+    EXPECT_EQ(json.standardError.toStdString(), line.toStdString());
+    EXPECT_EQ(valueAt(parsedJson(json.standardOutput), "unreadable"),
+              QJsonArray({QJsonObject{{"card", path(c.card)}, {"message", c.message}}}));
+    EXPECT_EQ(valueAt(parsedJson(json.standardOutput), "cards"), 4);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, BadStudentCards,
+    ::testing::Values(BadStudentCase{"Missing", "nessuno.vvv", "File not found."},
+                      BadStudentCase{"BadColor", "viola.vvv", "'viola' is not a valid integer value."},
+                      BadStudentCase{"AFolder", "cartella.vvv", "File access denied."},
+                      BadStudentCase{"InAMissingFolder", "manca/anna.vvv", "Invalid filename."},
+                      BadStudentCase{"NoColorLine", "corto.vvv", "'' is not a valid integer value."}),
+    [](const ::testing::TestParamInfo<BadStudentCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ClassFolder, EveryBadCardIsNamedInTheOrderGiven)
+{
+    const ToolResult result = run({"@nessuno.vvv", "@anna.vvv", "@viola.vvv", "@bruno.vvv", "--csv"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\nnettarin-class: "
+                      + path("viola.vvv") + ": 'viola' is not a valid integer value.\n")
+                  .toStdString());
+    EXPECT_EQ(result.standardOutput.count("\r\n"), 3);
+}
+
+struct TooFewCase {
+    const char *name;
+    QStringList arguments;
+    QStringList bad;
+    QString last;
+};
+
+void PrintTo(const TooFewCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TooFewLeft
+    : public ClassFolder
+    , public ::testing::WithParamInterface<TooFewCase>
+{ };
+
+TEST_P(TooFewLeft, PrintsTheMessagesAndNothingElse)
+{
+    const TooFewCase &c = GetParam();
+    const ToolResult result = run(c.arguments);
+    QString expected;
+    for (const QString &card : c.bad)
+        expected += "nettarin-class: " + path(card) + ": File not found.\n";
+    expected += "nettarin-class: " + c.last + "\n";
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(), expected.toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, TooFewLeft,
+    ::testing::Values(
+        TooFewCase{"NoCardLeft", {"@x.vvv", "@y.vvv", "--json"}, {"x.vvv", "y.vvv"}, "no card could be read."},
+        TooFewCase{"NoCardLeftBesideTheReference", {"--reference", "@docente.vvv", "@x.vvv"}, {"x.vvv"},
+                   "no card could be read."},
+        TooFewCase{"OneCardLeftWithoutReference", {"@anna.vvv", "@x.vvv"}, {"x.vvv"},
+                   "one card is left and there is no reference."}),
+    [](const ::testing::TestParamInfo<TooFewCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ClassFolder, AnUnreadableReferenceStopsTheRun)
+{
+    const QList<std::pair<QString, QString>> references{
+        {"nessuno.vvv", "File not found."},
+        {"viola.vvv", "'viola' is not a valid integer value."},
+        {"cartella.vvv", "File access denied."},
+    };
+    for (const auto &[reference, message] : references) {
+        const ToolResult result = run({"--reference", "@" + reference, "@anna.vvv", "@nessuno.vvv", "--json"});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.standardError.toStdString(),
+                  QString("nettarin-class: " + path(reference) + ": " + message + "\n").toStdString());
+        EXPECT_EQ(result.standardOutput.toStdString(), "");
+    }
+}
+
+// ---------------------------------------------------------------- kinds and values
+
+TEST_F(ClassFolder, ADishClassInAnyLetterCase)
+{
+    const ToolResult result = run({"@brasato.aaa", "@tonno.aaa", "@ZUPPA.AAA", "--json"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    const QJsonObject json = parsedJson(result.standardOutput);
+    EXPECT_EQ(valueAt(json, "kind"), "food");
+    EXPECT_EQ(valueAt(json, "characteristics").toArray().size(), 11);
+    EXPECT_EQ(valueAt(json, "characteristics/10/key"), "A11");
+    EXPECT_EQ(valueAt(json, "characteristics/0/mean"), 4.0);
+    EXPECT_EQ(valueAt(json, "characteristics/0/median"), 4);
+    EXPECT_EQ(valueAt(json, "characteristics/8/max"), 10);
+    EXPECT_EQ(valueAt(json, "students/2/values/10"), 1);
+
+    const ToolResult text = run({"@brasato.aaa", "@tonno.aaa", "@ZUPPA.AAA"});
+    EXPECT_EQ(text.standardOutput.section('\n', 0, 1).toStdString(), "Classe: 3 schede di cibo\nRiferimento: nessuno");
+}
+
+struct FieldCase {
+    const char *name;
+    QString text;
+    QChar separator;
+    int value;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FieldTexts
+    : public ClassFolder
+    , public ::testing::WithParamInterface<FieldCase>
+{ };
+
+TEST_P(FieldTexts, CountAsTheChartPlotsThem)
+{
+    const FieldCase &c = GetParam();
+    writeLines("studente.vvv", {"1", c.text, "0", "0", "0", "0", "0", "0", "0", "clRed"});
+    const ToolResult result = run({"--json", "--reference", "@docente.vvv", "@studente.vvv"}, c.separator);
+    EXPECT_EQ(result.exitStatus, 0);
+    const QJsonObject json = parsedJson(result.standardOutput);
+    EXPECT_EQ(valueAt(json, "students/0/values/1"), c.value);
+    EXPECT_EQ(valueAt(json, "students/0/rows/1/gap"), c.value - 7);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, FieldTexts,
+    ::testing::Values(FieldCase{"Whole", "7", Dot, 7}, FieldCase{"CommaDecimal", "7,6", u',', 7},
+                      FieldCase{"DotDecimal", "9.99", Dot, 9},
+                      FieldCase{"DotWhereCommaIsTheSeparator", "7.6", u',', 0},
+                      FieldCase{"AboveTen", "12", Dot, 10}, FieldCase{"Negative", "-3", Dot, 0},
+                      FieldCase{"Blank", "", Dot, 0}, FieldCase{"Word", "sette", Dot, 0}),
+    [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tools/cardreading.h"
+#include "tools/toolmain.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace nettarin::tools {
+
+// What nettarin-class's command line asked for.
+struct ClassRequest {
+    ProfileKind kind = ProfileKind::Wine; // the kind the cards' names say
+    QStringList cards;                    // the students' cards, in the order given
+    std::optional<QString> reference;     // --reference: the teacher's card
+    bool json = false;
+    bool csv = false;
+};
+
+using ParsedClassArguments = ParsedToolArguments<ClassRequest>;
+
+// `arguments` starts with the program's name, as QCoreApplication gives it.
+ParsedClassArguments parseClassArguments(const QStringList &arguments);
+QString classUsageLine();
+QString classHelpText();
+
+// The whole command: reads the reference, then each student's card, keeping
+// only its values, and prints the class's summary as text, JSON or CSV. A
+// student's card that cannot be read is named on standard error and left out;
+// the rest is still summarised (exit status 1). Scores are read with the
+// decimal separator given, as the window reads them.
+ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator);
+
+} // namespace nettarin::tools

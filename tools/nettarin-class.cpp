@@ -1,0 +1,17 @@
+// nettarin-class: the summary of a class's cards of one wine or dish, field by
+// field and student by student, against the teacher's reference card or the
+// class's median, as text for a person, as JSON or as CSV. Needs no display.
+
+#include "model/scorerules.h"
+#include "tools/classtool.h"
+#include "tools/toolmain.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    return nettarin::tools::runToolMain<QCoreApplication>(
+        argc, argv, "nettarin-class", [](const QStringList &arguments) {
+            return nettarin::tools::runClassTool(arguments, nettarin::score::systemDecimalSeparator());
+        });
+}
