@@ -2,6 +2,7 @@
 
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
+#include "chart/classdrawing.h"
 #include "model/profile.h"
 #include "model/result.h"
 
@@ -28,6 +29,7 @@ struct ChartContent {
     QList<chart::LegendEntry> legend; // one per card read, wines first
     QChar decimalSeparator;
     bool showIdealWine = false;
+    std::optional<chart::ClassDrawing> classDrawing; // drawn under the profiles
 };
 
 // The drawing's size in chart pixels: 660 x 660, taller by the legend strip.
