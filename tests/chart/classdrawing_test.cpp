@@ -36,8 +36,8 @@ const classroom::Values ExampleReference{6, 7, 5, 3, 4, 8, 2, 6, 9};
 
 ClassDrawing exampleDrawing(CardColor color = CardColor::teal)
 {
-    const Result<classroom::ClassSummary> summary =
-        classroom::summarize(ProfileKind::Wine, ExampleStudents, ExampleReference);
+    const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, ExampleStudents,
+                                                                         ExampleReference);
     EXPECT_EQ(summary ? QString() : summary.error().message, QString());
     return classDrawingOf(*summary, color);
 }
@@ -45,12 +45,11 @@ ClassDrawing exampleDrawing(CardColor color = CardColor::teal)
 // A dish class drawn from its outlines.
 ClassDrawing foodDrawing()
 {
-    return ClassDrawing{ProfileKind::Food,
-                        {{3, 6, 2, 1, 5, 1, 0, 4, 9, 7, 0},
-                         {1, 4, 1, 0, 3, 0, 0, 2, 7, 5, 0},
-                         {6, 9, 5, 3, 8, 2, 1, 7, 10, 9, 1}},
-                        CardColor::olive,
-                        classroom::Values{4, 6, 2, 0, 5, 1, 0, 4, 8, 7, 0}};
+    return ClassDrawing{
+        ProfileKind::Food,
+        {{3, 6, 2, 1, 5, 1, 0, 4, 9, 7, 0}, {1, 4, 1, 0, 3, 0, 0, 2, 7, 5, 0}, {6, 9, 5, 3, 8, 2, 1, 7, 10, 9, 1}},
+        CardColor::olive,
+        classroom::Values{4, 6, 2, 0, 5, 1, 0, 4, 8, 7, 0}};
 }
 
 // The chart with the class (or without), and no profile of the window's.
@@ -102,8 +101,7 @@ void PrintTo(const ClassCase &c, std::ostream *os)
 }
 
 class ClassOnTheChart : public ::testing::TestWithParam<ClassCase>
-{
-};
+{ };
 
 // Each vertex of the mean profile is in the class color, ringed as a
 // profile's vertex is.
