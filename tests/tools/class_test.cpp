@@ -90,8 +90,10 @@ protected:
     {
         QStringList args{"--class"};
         for (const QString &name : StudentNames)
-            args << "--wine" << "@" + name;
-        return args << "--reference" << "@rif.vvv";
+            args << "--wine"
+                 << "@" + name;
+        return args << "--reference"
+                    << "@rif.vvv";
     }
     ToolResult run(const QStringList &args) { return runChartTool(arguments(args)); }
 };
@@ -119,7 +121,10 @@ class ClassFormats
 TEST_P(ClassFormats, ShowTheMeanProfileOverTheShadedBand)
 {
     const FormatCase &c = GetParam();
-    QStringList args = classArguments() << "--food" << "@brasato.aaa" << "-o" << "@" + c.output;
+    QStringList args = classArguments() << "--food"
+                                        << "@brasato.aaa"
+                                        << "-o"
+                                        << "@" + c.output;
     if (c.scale > 1)
         args << "--scale" << QString::number(c.scale);
     const ToolResult result = run(args);
@@ -162,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
 // opacity, before the mean profile's lines; the dish comes after them.
 TEST_F(ClassFolder, SvgDrawsTheBandFirstAndTheDishLast)
 {
-    ASSERT_EQ(run(classArguments() << "--food" << "@brasato.aaa" << "-o" << "@classe.svg").exitStatus, 0);
+    ASSERT_EQ(run(classArguments() << "--food"
+                                   << "@brasato.aaa"
+                                   << "-o"
+                                   << "@classe.svg")
+                  .exitStatus,
+              0);
     const QByteArray svg = contentOf("classe.svg");
     QString error;
     const QList<SvgShape> shapes = svgShapes(svg, &error);
@@ -187,7 +197,13 @@ TEST_F(ClassFolder, SvgDrawsTheBandFirstAndTheDishLast)
 // The legend names the class, the reference by its card name, then the dish.
 TEST_F(ClassFolder, LegendNamesTheClassAndTheReference)
 {
-    ASSERT_EQ(run(classArguments() << "--food" << "@brasato.aaa" << "--legend" << "-o" << "@classe.pdf").exitStatus, 0);
+    ASSERT_EQ(run(classArguments() << "--food"
+                                   << "@brasato.aaa"
+                                   << "--legend"
+                                   << "-o"
+                                   << "@classe.pdf")
+                  .exitStatus,
+              0);
     QString error;
     const QString text = pdfText(contentOf("classe.pdf"), &error);
     ASSERT_EQ(error.toStdString(), "");
@@ -203,8 +219,15 @@ TEST_F(ClassFolder, LegendNamesTheClassAndTheReference)
 // A batch line draws the same chart as the command line.
 TEST_F(ClassFolder, BatchLineDrawsTheSameClass)
 {
-    ASSERT_EQ(run(classArguments() << "--legend" << "-o" << "@diretto.png").exitStatus, 0);
-    QStringList words = arguments(classArguments() << "--legend" << "-o" << "@lista.png").mid(1);
+    ASSERT_EQ(run(classArguments() << "--legend"
+                                   << "-o"
+                                   << "@diretto.png")
+                  .exitStatus,
+              0);
+    QStringList words = arguments(classArguments() << "--legend"
+                                                   << "-o"
+                                                   << "@lista.png")
+                            .mid(1);
     for (QString &word : words)
         word = '"' + word + '"';
     writeLines("lista.txt", {"# la classe", words.join(QLatin1Char(' '))});
