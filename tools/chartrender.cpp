@@ -173,7 +173,7 @@ QString completeClass(ChartRequest &request)
 QString completeRequest(ChartRequest &request, bool scaleGiven)
 {
     if (request.drawsClass) {
-        if (const QString wrong = completeClass(request); !wrong.isEmpty())
+        if (QString wrong = completeClass(request); !wrong.isEmpty())
             return wrong;
     } else if (!request.referenceCard.isEmpty()) {
         return QStringLiteral("--reference needs --class");
