@@ -26,7 +26,9 @@ std::optional<OutputFormat> formatForFile(const QString &path);
 struct ChartContent {
     QList<Profile> wines;
     Profile food;
-    QList<chart::LegendEntry> legend; // one per card read, wines first
+    // One per card read, wines first; a class's name and its reference come
+    // before them.
+    QList<chart::LegendEntry> legend;
     QChar decimalSeparator;
     bool showIdealWine = false;
     std::optional<chart::ClassDrawing> classDrawing; // drawn under the profiles
