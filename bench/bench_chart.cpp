@@ -3,8 +3,10 @@
 // the redraw's ratio to each floor is printed, timed side by side.
 #include "bench/support/benchmain.h"
 #include "chart/chartcanvas.h"
+#include "chart/classdrawing.h"
 #include "chart/pairingchart.h"
 #include "model/card.h"
+#include "model/classsummary.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -89,6 +91,67 @@ void FullScreenRedraw(benchmark::State &state)
     }
 }
 BENCHMARK(FullScreenRedraw)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+
+// A class of 1,000 cards of one wine, scattered round it: summarised, then
+// drawn (band, reference, mean profile) under the window's two profiles.
+// Both together are what a class chart costs once its cards are read, to
+// compare with one frame (16 ms).
+const QList<classroom::Values> &thousandCards()
+{
+    static const QList<classroom::Values> cards = [] {
+        const classroom::Values centre{6, 7, 5, 3, 4, 8, 2, 6, 9};
+        QList<classroom::Values> all;
+        all.reserve(1000);
+        quint32 seed = 12345;
+        for (int c = 0; c < 1000; ++c) {
+            classroom::Values card;
+            for (int value : centre) {
+                seed = seed * 1664525u + 1013904223u;
+                card.append(std::clamp(value + int(seed >> 29) - 3, 0, 10));
+            }
+            all.append(card);
+        }
+        return all;
+    }();
+    return cards;
+}
+const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
+
+void ClassSummaryOfAThousandCards(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, thousandCards(),
+                                                                             Reference);
+        benchmark::DoNotOptimize(summary->fields.constData());
+    }
+}
+BENCHMARK(ClassSummaryOfAThousandCards)->Unit(benchmark::kMicrosecond);
+
+void RedrawWithAClass(benchmark::State &state)
+{
+    const std::optional<chart::ClassDrawing> drawing = chart::classDrawingOf(
+        *classroom::summarize(ProfileKind::Wine, thousandCards(), Reference), CardColor::teal);
+    chart::ChartCanvas canvas;
+    chart::drawInitialFrame(canvas);
+    for (auto _ : state) {
+        chart::drawPairingChart(canvas, {Wine}, Food, Comma, chart::IdealWineOutline::Hidden, drawing);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(RedrawWithAClass)->Unit(benchmark::kMicrosecond);
+
+void ClassOfAThousandCardsSummarisedAndDrawn(benchmark::State &state)
+{
+    chart::ChartCanvas canvas;
+    chart::drawInitialFrame(canvas);
+    for (auto _ : state) {
+        const std::optional<chart::ClassDrawing> drawing = chart::classDrawingOf(
+            *classroom::summarize(ProfileKind::Wine, thousandCards(), Reference), CardColor::teal);
+        chart::drawPairingChart(canvas, {Wine}, Food, Comma, chart::IdealWineOutline::Hidden, drawing);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(ClassOfAThousandCardsSummarisedAndDrawn)->Unit(benchmark::kMicrosecond);
 
 // The parts of a redraw on their own.
 void FrameFromKeptPixels(benchmark::State &state)

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -282,15 +283,52 @@ void ChartCanvas::textOut(int x, int y, const QString &text)
 
 void ChartCanvas::dashedOutline(const QList<QPoint> &points)
 {
-    dashedPath(points, true);
+    patternedPath(points, true, LinePattern::Dashed);
 }
 
 void ChartCanvas::dashedLine(const QList<QPoint> &points)
 {
-    dashedPath(points, false);
+    patternedPath(points, false, LinePattern::Dashed);
 }
 
-void ChartCanvas::dashedPath(const QList<QPoint> &points, bool closed)
+void ChartCanvas::dottedOutline(const QList<QPoint> &points)
+{
+    patternedPath(points, true, LinePattern::Dotted);
+}
+
+void ChartCanvas::dottedLine(const QList<QPoint> &points)
+{
+    patternedPath(points, false, LinePattern::Dotted);
+}
+
+void ChartCanvas::shadeBetween(const QList<QPoint> &outer, const QList<QPoint> &inner, CardColor color, int alpha)
+{
+    if (outer.size() < 3)
+        return;
+    const auto polygonOf = [](const QList<QPoint> &points) {
+        QPolygonF polygon;
+        polygon.reserve(points.size() + 1);
+        for (const QPoint &point : points)
+            polygon.append(centreOf(point));
+        polygon.append(centreOf(points.front()));
+        return polygon;
+    };
+    QPainterPath area;
+    area.addPolygon(polygonOf(outer));
+    if (inner.size() >= 3) {
+        QPainterPath hole;
+        hole.addPolygon(polygonOf(inner));
+        area = area.subtracted(hole);
+    }
+    QColor shade = resolveColor(color);
+    shade.setAlpha(std::clamp(alpha, 0, 255));
+    QPainter &p = painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawPath(area);
+}
+
+void ChartCanvas::patternedPath(const QList<QPoint> &points, bool closed, LinePattern pattern)
 {
     if (points.isEmpty())
         return;
@@ -307,18 +345,19 @@ void ChartCanvas::dashedPath(const QList<QPoint> &points, bool closed)
         polygon.reserve(points.size());
         for (const QPoint &point : points)
             polygon.append(centreOf(point));
-        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setPen(QPen(resolveColor(m_penColor), m_penWidth, pattern == LinePattern::Dashed ? Qt::DashLine : Qt::DotLine,
+                      Qt::FlatCap, Qt::RoundJoin));
         if (closed)
             p.drawPolygon(polygon);
         else
             p.drawPolyline(polygon);
         return;
     }
-    // On a raster, the platform's dash pattern (Qt::DashLine: four pen
-    // widths on, two off) is laid out along the whole path, running on
-    // round the corners, and the dashes drawn as plain lines: the same
-    // dashes, several times faster than a dashed stroke.
-    const qreal on = 4.0 * m_penWidth;
+    // On a raster, the platform's pattern (Qt::DashLine: four pen widths on,
+    // two off; Qt::DotLine: one on, two off) is laid out along the whole
+    // path, running on round the corners, and the dashes drawn as plain
+    // lines: the same dashes, several times faster than a patterned stroke.
+    const qreal on = (pattern == LinePattern::Dashed ? 4.0 : 1.0) * m_penWidth;
     const qreal off = 2.0 * m_penWidth;
     QList<QLineF> dashes;
     bool drawing = true;

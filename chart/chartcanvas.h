@@ -70,6 +70,15 @@ public:
     // The same dashes along the open line through the points, from the
     // first to the last.
     void dashedLine(const QList<QPoint> &points);
+    // The same, dotted with the platform's dot pattern (one pen width on,
+    // two off).
+    void dottedOutline(const QList<QPoint> &points);
+    void dottedLine(const QList<QPoint> &points);
+    // Fills the area inside the closed polygon through `outer` and outside
+    // the one through `inner` (none: the whole of `outer`) with the color at
+    // the given opacity (0..255), over what is there; no outline, and the
+    // pen, brush and position stay as they were.
+    void shadeBetween(const QList<QPoint> &outer, const QList<QPoint> &inner, CardColor color, int alpha);
     // The same pixels as textOut() with a clear brush, copied from an image
     // of the text kept per font, color and text: for labels drawn on every
     // redraw.
@@ -107,7 +116,8 @@ private:
     QPainter &painter();
     void applyPen(QPainter &p) const;
     void drawEllipseDirect(QPainter &p, QPointF centre, qreal rx, qreal ry);
-    void dashedPath(const QList<QPoint> &points, bool closed);
+    enum class LinePattern { Dashed, Dotted };
+    void patternedPath(const QList<QPoint> &points, bool closed, LinePattern pattern);
     // A kept picture and where its top-left goes from the point it is
     // drawn for, in logical pixels.
     struct Stamp {

@@ -1,6 +1,7 @@
 #include "chart/chartlegend.h"
 
 #include "chart/chartcanvas.h"
+#include "chart/classdrawing.h"
 #include "chart/idealwine.h"
 #include "chart/pairingchart.h"
 
@@ -27,6 +28,11 @@ QFont legendFont()
 }
 
 } // namespace
+
+QString classLegendName(int cardCount)
+{
+    return QStringLiteral("Classe (%1 schede)").arg(cardCount);
+}
 
 LegendLayout layoutLegend(const QList<LegendEntry> &entries, IdealWineOutline idealWine)
 {
@@ -77,17 +83,21 @@ void drawLegend(ChartCanvas &canvas, const QList<LegendEntry> &entries, int top,
         const LegendLayout::Item &item = layout.items[i];
         const QPoint start = item.sampleStart + QPoint(0, top);
         const QPoint end = start + QPoint(LegendSampleLength, 0);
-        // The cards' polygons, then the ideal wine's outline.
+        // The cards' polygons (and a class's outlines), then the ideal
+        // wine's outline.
         const bool card = i < entries.size();
         const CardColor color = card ? entries[i].color : IdealWineColor;
         canvas.setPenColor(color);
-        if (card) {
+        if (!card) {
+            canvas.setPenWidth(IdealWinePenWidth);
+            canvas.dashedLine({start, end});
+        } else if (entries[i].sample == LegendSample::Dotted) {
+            canvas.setPenWidth(ClassReferencePenWidth);
+            canvas.dottedLine({start, end});
+        } else {
             canvas.setPenWidth(4);
             canvas.polyline(start, end);
             drawCircle(canvas, QPoint(start.x() + LegendSampleLength / 2, start.y()), MarkerRadius);
-        } else {
-            canvas.setPenWidth(IdealWinePenWidth);
-            canvas.dashedLine({start, end});
         }
         canvas.setFontColor(color);
         canvas.textOut(item.textOrigin.x(), item.textOrigin.y() + top, item.text);

@@ -11,11 +11,19 @@ namespace nettarin::chart {
 
 class ChartCanvas;
 
+// How an entry's sample is drawn: a polygon's line with its vertex ring (a
+// card, a class's mean profile), or a dotted line (a class's reference).
+enum class LegendSample { Profile, Dotted };
+
 // One line of the legend strip: a card's name in its polygon's color.
 struct LegendEntry {
     QString name;
     CardColor color;
+    LegendSample sample = LegendSample::Profile;
 };
+
+// The names of a class's entries: "Classe (N schede)".
+QString classLegendName(int cardCount);
 
 // Where the strip's entries go: a sample of the polygon's line (with its
 // vertex ring) followed by the name, laid out left to right and wrapped onto

@@ -22,16 +22,7 @@ void plotIdealWine(ChartCanvas &canvas, const VertexValues &values)
 {
     canvas.setPenWidth(IdealWinePenWidth);
     canvas.setPenColor(IdealWineColor);
-    QList<QPoint> points;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i] <= 0) {
-            if (i == 0)
-                return;
-            continue;
-        }
-        points.append(vertexPixel(WineVertexBases[i], values[i]));
-    }
-    canvas.dashedOutline(points);
+    canvas.dashedOutline(profilePoints(values, WineVertexBases));
 }
 
 } // namespace nettarin::chart

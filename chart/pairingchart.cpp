@@ -1,6 +1,7 @@
 #include "chart/pairingchart.h"
 
 #include "chart/chartcanvas.h"
+#include "chart/classdrawing.h"
 #include "chart/idealwine.h"
 #include "model/scorerules.h"
 
@@ -173,21 +174,53 @@ QFont numeralFont()
 
 } // namespace
 
-VertexValues vertexValues(const Profile &profile, QChar decimalSeparator)
+namespace {
+
+// Each vertex's largest value over its group of fields, the value of a row
+// given by `valueOfRow`.
+template<typename ValueOfRow>
+VertexValues largestOfGroups(ProfileKind kind, ValueOfRow valueOfRow)
 {
-    const auto &groups = profile.kind == ProfileKind::Wine ? WineGroups : FoodGroups;
+    const auto &groups = kind == ProfileKind::Wine ? WineGroups : FoodGroups;
     VertexValues values{};
     for (std::size_t v = 0; v < groups.size(); ++v) {
         qint32 largest = 0;
         for (int k = 0; k < groups[v].count; ++k) {
-            const int row = groups[v].rows[std::size_t(k)];
-            const QString text = row < profile.texts.size() ? profile.texts[row] : QString();
-            const qint32 value = score::integerValue(text, decimalSeparator);
+            const qint32 value = valueOfRow(groups[v].rows[std::size_t(k)]);
             largest = k == 0 ? value : std::max(largest, value);
         }
         values[v] = largest;
     }
     return values;
+}
+
+} // namespace
+
+VertexValues vertexValues(const Profile &profile, QChar decimalSeparator)
+{
+    return largestOfGroups(profile.kind, [&](int row) {
+        const QString text = row < profile.texts.size() ? profile.texts[row] : QString();
+        return score::integerValue(text, decimalSeparator);
+    });
+}
+
+VertexValues vertexValues(ProfileKind kind, const QList<int> &fieldValues)
+{
+    return largestOfGroups(kind, [&](int row) { return qint32(fieldValues.value(row)); });
+}
+
+QList<QPoint> profilePoints(const VertexValues &values, const std::array<int, 6> &bases)
+{
+    QList<QPoint> points;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (clampVertexValue(values[i]) == 0) {
+            if (i == 0)
+                return {};
+            continue;
+        }
+        points.append(vertexPixel(bases[i], values[i]));
+    }
+    return points;
 }
 
 QPoint vertexPixel(int base, qint32 value)
@@ -309,9 +342,11 @@ void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &f
 }
 
 void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
-                      IdealWineOutline idealWineOutline)
+                      IdealWineOutline idealWineOutline, const std::optional<ClassDrawing> &classDrawing)
 {
     drawFrame(canvas);
+    if (classDrawing)
+        drawClass(canvas, *classDrawing);
     if (idealWineOutline == IdealWineOutline::Shown)
         plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
     for (const Profile &wine : wines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/classdrawing.h"
 #include "model/profile.h"
 
 #include <QChar>
@@ -7,6 +8,7 @@
 #include <QPoint>
 
 #include <array>
+#include <optional>
 
 namespace nettarin::chart {
 
@@ -30,6 +32,14 @@ using VertexValues = std::array<qint32, 6>;
 
 // Each vertex takes the largest plotting integer of its group of fields.
 VertexValues vertexValues(const Profile &profile, QChar decimalSeparator);
+// The same from the fields' plotting integers, one per field in the window's
+// order (a missing field counts as 0).
+VertexValues vertexValues(ProfileKind kind, const QList<int> &fieldValues);
+
+// The points a profile's polygon joins, by the profile rules: a value of 0
+// (or less) removes its vertex, and a 0 at the first vertex leaves no
+// polygon at all (no points).
+QList<QPoint> profilePoints(const VertexValues &values, const std::array<int, 6> &bases);
 
 // The pixel of a vertex value (clamped to 0..10; 0 has no point, so this
 // returns the centre for it).
@@ -55,9 +65,11 @@ enum class IdealWineOutline { Hidden, Shown };
 // numerals.
 void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &food, QChar decimalSeparator,
                       IdealWineOutline idealWineOutline = IdealWineOutline::Hidden);
-// The same redraw with several wines over one dish: frame, (the ideal wine,)
-// each wine polygon in the order given, the food polygon on top, numerals.
+// The same redraw with several wines over one dish: frame, (a class,) (the
+// ideal wine,) each wine polygon in the order given, the food polygon on top,
+// numerals. A class goes right over the frame, under everything else.
 void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
-                      IdealWineOutline idealWineOutline = IdealWineOutline::Hidden);
+                      IdealWineOutline idealWineOutline = IdealWineOutline::Hidden,
+                      const std::optional<ClassDrawing> &classDrawing = std::nullopt);
 
 } // namespace nettarin::chart

@@ -154,7 +154,8 @@ bool drawChart(chart::ChartCanvas &canvas, const ChartContent &content, bool leg
     // The window's surface comes out of its creation with the font color
     // black, which every redraw's captions rely on.
     canvas.setFontColor(CardColor::black);
-    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator, idealWineOf(content));
+    chart::drawPairingChart(canvas, content.wines, content.food, content.decimalSeparator, idealWineOf(content),
+                            content.classDrawing);
     if (legend)
         chart::drawLegend(canvas, content.legend, chart::ChartSize, idealWineOf(content));
     canvas.finish();

@@ -2,6 +2,7 @@
 
 #include "chart/chartcanvas.h"
 #include "chart/chartlegend.h"
+#include "chart/classdrawing.h"
 #include "model/profile.h"
 #include "model/result.h"
 
@@ -25,9 +26,12 @@ std::optional<OutputFormat> formatForFile(const QString &path);
 struct ChartContent {
     QList<Profile> wines;
     Profile food;
-    QList<chart::LegendEntry> legend; // one per card read, wines first
+    // One per card read, wines first; a class's name and its reference come
+    // before them.
+    QList<chart::LegendEntry> legend;
     QChar decimalSeparator;
     bool showIdealWine = false;
+    std::optional<chart::ClassDrawing> classDrawing; // drawn under the profiles
 };
 
 // The drawing's size in chart pixels: 660 x 660, taller by the legend strip.

@@ -1,8 +1,12 @@
 #include "tools/chartrender.h"
 
+#include "chart/chartlegend.h"
+#include "chart/classdrawing.h"
 #include "model/card.h"
+#include "model/classsummary.h"
 #include "model/errors.h"
 #include "model/localtext.h"
+#include "model/pairing.h"
 #include "model/safefile.h"
 #include "model/scorerules.h"
 #include "tools/batch.h"
@@ -17,6 +21,8 @@ QString usageLine()
 {
     return QStringLiteral("usage: nettarin-chart [--wine CARD.vvv]... [--food CARD.aaa] [--legend] "
                           "[--ideal] [--scale N] -o OUT.png|OUT.svg|OUT.pdf\n"
+                          "       nettarin-chart --class (--wine CARD.vvv... | --food CARD.aaa...) "
+                          "[--reference REF] [--legend] [--scale N] -o OUT\n"
                           "       nettarin-chart --batch FILE|-\n"
                           "       nettarin-chart --help | --version");
 }
@@ -31,6 +37,12 @@ QString helpText()
                          "  --food CARD.aaa  the food card, drawn last, over the wines\n"
                          "  --legend         a strip under the chart naming each card in its colour\n"
                          "  --ideal          the wine the dish calls for, as a dashed grey outline (needs --food)\n"
+                         "  --class          the cards of the side given more than once (--wine or --food)\n"
+                         "                   are a class: its mean profile in the first card's colour, over\n"
+                         "                   the band where most of the class lies, shaded; the other\n"
+                         "                   side, given once, is drawn as always\n"
+                         "  --reference REF  with --class: the teacher's card, as a dotted black outline\n"
+                         "                   (a class of one card needs it)\n"
                          "  --scale N        PNG only: N device pixels per chart pixel, 1 to 8 (default 1)\n"
                          "  -o, --output F   the file to write; its extension picks PNG, SVG or PDF\n"
                          "  --batch FILE     many charts in one run: each line of FILE (- for standard\n"
@@ -62,7 +74,19 @@ namespace {
 bool takesValue(const QString &arg)
 {
     return arg == QLatin1String("--wine") || arg == QLatin1String("--food") || arg == QLatin1String("-o")
-        || arg == QLatin1String("--output") || arg == QLatin1String("--scale");
+        || arg == QLatin1String("--output") || arg == QLatin1String("--scale") || arg == QLatin1String("--reference");
+}
+
+// Whether --class is among the options (and not a file's name after one).
+bool asksForClass(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--class"))
+            return true;
+        if (takesValue(arguments[i]))
+            ++i;
+    }
+    return false;
 }
 
 // Reads --scale's value into the request; the usage error otherwise.
@@ -86,12 +110,24 @@ QString takeFileName(const QString &arg, const QString &value, ChartRequest &req
     if (holdsNul(value))
         return QStringLiteral("a file name holds a NUL byte");
     if (arg == QLatin1String("--wine")) {
-        if (request.wineCards.size() >= MaxWines)
+        // A class's legend names the class, not each card.
+        if (!request.drawsClass && request.wineCards.size() >= MaxWines)
             return QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines);
         request.wineCards.append(value);
         return QString();
     }
+    if (arg == QLatin1String("--reference")) {
+        if (!request.referenceCard.isEmpty())
+            return QStringLiteral("--reference given twice");
+        request.referenceCard = value;
+        return QString();
+    }
     const bool food = arg == QLatin1String("--food");
+    if (food && request.drawsClass) {
+        // Every dish is kept until the class's side is known.
+        request.classCards.append(value);
+        return QString();
+    }
     QString &target = food ? request.foodCard : request.output;
     if (!target.isEmpty())
         return QStringLiteral("%1 given twice").arg(food ? arg : QStringLiteral("-o"));
@@ -99,10 +135,49 @@ QString takeFileName(const QString &arg, const QString &value, ChartRequest &req
     return QString();
 }
 
+// Whether the file name ends in the other kind's extension.
+bool namesOtherKind(const QString &path, ProfileKind kind)
+{
+    return path.endsWith(kind == ProfileKind::Wine ? QLatin1String(".aaa") : QLatin1String(".vvv"),
+                         Qt::CaseInsensitive);
+}
+
+// Picks the class's side and cards: the side given more than once, or the
+// side of the reference when each side is given at most once. The dishes
+// are all in classCards when this is called.
+QString completeClass(ChartRequest &request)
+{
+    const QStringList dishes = request.classCards;
+    const QStringList wines = request.wineCards;
+    if (wines.size() > 1 && dishes.size() > 1)
+        return QStringLiteral("--class draws the cards of one side: --wine or --food given more than once, not both");
+    const bool referenceIsDish = request.referenceCard.endsWith(QLatin1String(".aaa"), Qt::CaseInsensitive);
+    const bool dishClass = dishes.size() > 1 || (wines.size() <= 1 && dishes.size() == 1 && referenceIsDish);
+    const bool wineClass = !dishClass && (wines.size() > 1 || (wines.size() == 1 && !request.referenceCard.isEmpty()));
+    if (!dishClass && !wineClass)
+        return QStringLiteral("--class needs the class's cards: --wine or --food given more than once "
+                              "(one card needs --reference)");
+    request.classKind = dishClass ? ProfileKind::Food : ProfileKind::Wine;
+    request.classCards = dishClass ? dishes : wines;
+    request.foodCard = dishClass ? QString() : dishes.value(0);
+    if (wineClass)
+        request.wineCards.clear();
+    if (namesOtherKind(request.referenceCard, request.classKind))
+        return QStringLiteral("--reference must be a %1 card, as the class's are")
+            .arg(dishClass ? QStringLiteral("dish (.aaa)") : QStringLiteral("wine (.vvv)"));
+    return QString();
+}
+
 // Checks the request as a whole once every argument is read, and sets the
 // output format; the usage error otherwise.
 QString completeRequest(ChartRequest &request, bool scaleGiven)
 {
+    if (request.drawsClass) {
+        if (QString wrong = completeClass(request); !wrong.isEmpty())
+            return wrong;
+    } else if (!request.referenceCard.isEmpty()) {
+        return QStringLiteral("--reference needs --class");
+    }
     if (request.showIdealWine && request.foodCard.isEmpty())
         return QStringLiteral("--ideal needs a dish (--food CARD.aaa)");
     if (request.output.isEmpty())
@@ -113,9 +188,11 @@ QString completeRequest(ChartRequest &request, bool scaleGiven)
     request.format = *format;
     if (scaleGiven && request.format != OutputFormat::Png)
         return QStringLiteral("--scale applies to PNG output only");
-    QStringList cards = request.wineCards;
+    QStringList cards = request.wineCards + request.classCards;
     if (!request.foodCard.isEmpty())
         cards.append(request.foodCard);
+    if (!request.referenceCard.isEmpty())
+        cards.append(request.referenceCard);
     for (const QString &card : std::as_const(cards)) {
         if (safefile::isSameFile(card, request.output))
             return QStringLiteral("'%1' is both a card and the output").arg(card);
@@ -129,6 +206,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
 {
     ParsedArguments parsed;
     ChartRequest &request = parsed.request;
+    request.drawsClass = asksForClass(arguments);
     bool scaleGiven = false;
     for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
         const QString &arg = arguments[i];
@@ -144,6 +222,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
             request.legend = true;
         } else if (arg == QLatin1String("--ideal")) {
             request.showIdealWine = true;
+        } else if (arg == QLatin1String("--class")) {
+            // Read before the loop.
         } else if (!takesValue(arg)) {
             parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
         } else if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
@@ -163,6 +243,50 @@ ParsedArguments parseArguments(const QStringList &arguments)
 
 namespace {
 
+// A card's fields as the chart plots them, read as the chart reads them.
+classroom::Values plottedValues(const Profile &profile, QChar decimalSeparator)
+{
+    if (profile.kind == ProfileKind::Wine) {
+        const pairing::WineValues values = pairing::wineValues(profile, decimalSeparator);
+        return classroom::Values(values.begin(), values.end());
+    }
+    const pairing::FoodValues values = pairing::foodValues(profile, decimalSeparator);
+    return classroom::Values(values.begin(), values.end());
+}
+
+// The class's cards and reference read and summarised into what the chart
+// draws, with the class's legend entries; the error line of the first card
+// that failed otherwise.
+Result<void> loadClass(const ChartRequest &request, ChartContent &content)
+{
+    QList<classroom::Values> students;
+    CardColor color = CardColor::purple;
+    for (const QString &path : request.classCards) {
+        const Result<Profile> card = readCard(path, request.classKind);
+        if (!card)
+            return card.error();
+        if (students.isEmpty())
+            color = card->color;
+        students.append(plottedValues(*card, content.decimalSeparator));
+    }
+    std::optional<classroom::Values> reference;
+    if (!request.referenceCard.isEmpty()) {
+        const Result<Profile> card = readCard(request.referenceCard, request.classKind);
+        if (!card)
+            return card.error();
+        reference = plottedValues(*card, content.decimalSeparator);
+    }
+    const Result<classroom::ClassSummary> summary = classroom::summarize(request.classKind, students, reference);
+    if (!summary)
+        return summary.error();
+    content.classDrawing = chart::classDrawingOf(*summary, color);
+    content.legend.append({chart::classLegendName(summary->cardCount()), color});
+    if (reference)
+        content.legend.append({displayedName(QFileInfo(request.referenceCard).fileName()), chart::ClassReferenceColor,
+                               chart::LegendSample::Dotted});
+    return {};
+}
+
 // The cards read, or the error line of the first one that failed.
 Result<ChartContent> loadContent(const ChartRequest &request)
 {
@@ -170,6 +294,10 @@ Result<ChartContent> loadContent(const ChartRequest &request)
     content.decimalSeparator = score::systemDecimalSeparator();
     content.showIdealWine = request.showIdealWine;
     content.food = startupProfile(ProfileKind::Food);
+    if (request.drawsClass) {
+        if (const Result<void> loaded = loadClass(request, content); !loaded)
+            return loaded.error();
+    }
 
     const auto read = [&](const QString &path, ProfileKind kind) {
         Result<Profile> profile = readCard(path, kind);

@@ -37,6 +37,13 @@ struct ChartRequest {
     int scale = 1; // PNG only: pixels per chart pixel
     bool legend = false;
     bool showIdealWine = false; // the dish's ideal wine, dashed grey
+    // --class: the cards of the side given more than once (or of the
+    // reference's side, given once) drawn as a class; the other side's card,
+    // if any, stays in wineCards or foodCard and is drawn as always.
+    bool drawsClass = false;
+    ProfileKind classKind = ProfileKind::Wine;
+    QStringList classCards; // in the order given
+    QString referenceCard;  // --reference: the teacher's card, if any
 };
 
 using ParsedArguments = ParsedToolArguments<ChartRequest>;

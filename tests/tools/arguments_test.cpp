@@ -147,9 +147,12 @@ TEST(Help, PrintsUsageOnStandardOutputAndSucceeds)
     const ToolResult result = runChartTool({"nettarin-chart", "--wine", "a.vvv", "--help"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(result.standardOutput.section(QLatin1Char('\n'), 0, 2).toStdString(), usageLine().toStdString());
-    // Every form of the command is in the usage, the batch too.
-    EXPECT_EQ(usageLine().section(QLatin1Char('\n'), 1, 1).toStdString(), "       nettarin-chart --batch FILE|-");
+    EXPECT_EQ(result.standardOutput.section(QLatin1Char('\n'), 0, 3).toStdString(), usageLine().toStdString());
+    // Every form of the command is in the usage, the class and the batch too.
+    EXPECT_EQ(usageLine().section(QLatin1Char('\n'), 1, 2).toStdString(),
+              "       nettarin-chart --class (--wine CARD.vvv... | --food CARD.aaa...) [--reference REF] [--legend] "
+              "[--scale N] -o OUT\n"
+              "       nettarin-chart --batch FILE|-");
 }
 
 TEST(Version, PrintsTheProgramsNameAndVersionOnStandardOutput)
