@@ -125,9 +125,10 @@ chartexport::SheetEntry sheetOf(const chartexport::ChartContent &content)
     chartexport::SheetEntry sheet;
     sheet.wine = content.wines.value(0);
     sheet.food = content.food;
-    // The legend names the wines first, then the dish.
-    sheet.wineName = content.legend.value(0).name;
-    sheet.foodName = content.legend.value(content.wines.size()).name;
+    // The legend names a class first, then the wines, then the dish.
+    const qsizetype firstWine = content.legend.size() - content.wines.size() - 1;
+    sheet.wineName = content.legend.value(firstWine).name;
+    sheet.foodName = content.legend.value(content.legend.size() - 1).name;
     sheet.verdict = pairing::evaluate(sheet.wine, sheet.food, content.decimalSeparator);
     return sheet;
 }

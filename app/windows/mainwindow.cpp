@@ -23,6 +23,8 @@
 #include "app/windows/profilehistory.h"
 #include "app/windows/profilepanel.h"
 #include "app/windows/windowkeys.h"
+#include "chart/chartlegend.h"
+#include "chart/classdrawing.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
 #include "model/card.h"
@@ -429,11 +431,19 @@ void MainWindow::clearSide(ProfileKind kind)
     });
 }
 
+std::optional<chart::ClassDrawing> MainWindow::classDrawing() const
+{
+    if (!m_classWindow || !m_classWindow->drawsClassOnChart())
+        return std::nullopt;
+    return chart::classDrawingOf(m_classWindow->shownClass()->summary, m_classWindow->classColor());
+}
+
 void MainWindow::drawChart(chart::ChartCanvas &canvas) const
 {
     const bool showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
-    chart::drawPairingChart(canvas, m_winePanel->profile(), m_foodPanel->profile(), m_decimalSeparator,
-                            showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden);
+    chart::drawPairingChart(canvas, QList<Profile>{m_winePanel->profile()}, m_foodPanel->profile(), m_decimalSeparator,
+                            showIdealWine ? chart::IdealWineOutline::Shown : chart::IdealWineOutline::Hidden,
+                            classDrawing());
 }
 
 void MainWindow::redraw()
@@ -495,10 +505,21 @@ chartexport::ChartContent MainWindow::chartContent() const
     chartexport::ChartContent content;
     content.wines = {m_winePanel->profile()};
     content.food = m_foodPanel->profile();
-    content.legend = {{sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color},
-                      {sideNameOf(m_foodPanel, *m_cards), content.food.color}};
     content.decimalSeparator = m_decimalSeparator;
     content.showIdealWine = m_evaluationWindow && m_evaluationWindow->showsIdealWine();
+    // A class shown on the chart goes into every copy of it, named first in
+    // the legend, its reference after it.
+    content.classDrawing = classDrawing();
+    if (content.classDrawing) {
+        const classroom::NamedClass &shown = *m_classWindow->shownClass();
+        content.legend.append({chart::classLegendName(shown.summary.cardCount()), content.classDrawing->color});
+        if (shown.reference) {
+            content.legend.append(
+                {classroom::cardName(*shown.reference), chart::ClassReferenceColor, chart::LegendSample::Dotted});
+        }
+    }
+    content.legend.append({sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color});
+    content.legend.append({sideNameOf(m_foodPanel, *m_cards), content.food.color});
     return content;
 }
 

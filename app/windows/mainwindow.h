@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chartcanvas.h"
+#include "chart/classdrawing.h"
 #include "chartexport/chartencoding.h"
 #include "model/characteristics.h"
 #include "model/result.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -176,6 +178,9 @@ private:
     void arrangeTabOrder();
     void drawInitialChart();
     // The chart as the panels give it, on any surface.
+    // The class the chart draws under the profiles: while the class window
+    // is open with its box ticked.
+    std::optional<chart::ClassDrawing> classDrawing() const;
     void drawChart(chart::ChartCanvas &canvas) const;
     // Lays out the chart, its labels and the panels for the window's size.
     void placeControls();

@@ -12,11 +12,15 @@
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 #include "tests/support/testfiles.h"
+#include "tools/classtool.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -84,6 +88,10 @@ private slots:
     void chartMenuOpensAClass();
     void chartMenuRefusesMixedKinds();
     void escapeClosesAndHides();
+    void copyEqualsTheCommandLinesText_data();
+    void copyEqualsTheCommandLinesText();
+    void tablesEqualTheCommandLinesJson();
+    void classIsDrawnUnderTheProfilesWhileAsked();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -345,6 +353,100 @@ void TestClassWindow::escapeClosesAndHides()
     QCOMPARE(shown->drawsClassOnChart(), true);
     shown->findChild<QPushButton *>("Chiudi")->click();
     QCOMPARE(shown->isVisible(), false);
+}
+
+// clang-format off
+void TestClassWindow::copyEqualsTheCommandLinesText_data()
+{
+    QTest::addColumn<QStringList>("cards");
+    QTest::addColumn<QString>("reference");
+
+    QTest::newRow("four wines against the reference") << Students << "docente.vvv";
+    QTest::newRow("four wines against their median") << Students << QString();
+    QTest::newRow("one student's correction") << QStringList{"dario.vvv"} << "docente.vvv";
+}
+// clang-format on
+
+void TestClassWindow::copyEqualsTheCommandLinesText()
+{
+    QFETCH(QStringList, cards);
+    QFETCH(QString, reference);
+    m_window->openCards(paths(cards), reference.isEmpty() ? QString() : path(reference));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    shown->findChild<QPushButton *>("Copia")->click();
+
+    QStringList arguments{"nettarin-class"};
+    if (!reference.isEmpty())
+        arguments << "--reference" << path(reference);
+    arguments += paths(cards);
+    const nettarin::tools::ToolResult tool = nettarin::tools::runClassTool(arguments, m_window->decimalSeparator());
+    QCOMPARE(tool.exitStatus, 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), nettarin::tools::wholeOutput(tool));
+}
+
+void TestClassWindow::tablesEqualTheCommandLinesJson()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    const nettarin::tools::ToolResult tool = nettarin::tools::runClassTool(
+        QStringList{"nettarin-class", "--json", "--reference", path("docente.vvv")} + paths(Students),
+        m_window->decimalSeparator());
+    QCOMPARE(tool.exitStatus, 0);
+    const QJsonObject json = QJsonDocument::fromJson(nettarin::tools::wholeOutput(tool).toUtf8()).object();
+    QCOMPARE(json.value("cards").toInt(), shown->studentsTable()->rowCount());
+
+    // Each shown number is the tool's, written as the texts write numbers.
+    const QJsonArray fields = json.value("characteristics").toArray();
+    QCOMPARE(fields.size(), shown->fieldsTable()->rowCount());
+    for (int row = 0; row < fields.size(); ++row) {
+        const QJsonObject field = fields[row].toObject();
+        const QTableWidget *table = shown->fieldsTable();
+        QCOMPARE(table->item(row, 0)->text(), field.value("caption").toString());
+        QCOMPARE(table->item(row, 1)->text(), nettarin::classroom::numberText(field.value("mean").toDouble()));
+        QCOMPARE(table->item(row, 2)->text(), nettarin::classroom::numberText(field.value("sd").toDouble()));
+        QCOMPARE(table->item(row, 3)->text(), nettarin::classroom::numberText(field.value("median").toDouble()));
+        QCOMPARE(table->item(row, 6)->text(), QString::number(field.value("reference").toInt()));
+        QCOMPARE(table->item(row, 8)->text(),
+                 field.value("disagreement").toBool() ? QStringLiteral("Disaccordo") : QString());
+    }
+    const QJsonArray students = json.value("students").toArray();
+    for (int row = 0; row < students.size(); ++row) {
+        const QJsonObject student = students[row].toObject();
+        const QTableWidget *table = shown->studentsTable();
+        QCOMPARE(table->item(row, 1)->text(),
+                 nettarin::classroom::numberText(student.value("mark").toDouble()) + QStringLiteral("/10"));
+        QCOMPARE(table->item(row, 2)->text(), nettarin::classroom::numberText(student.value("bias").toDouble()));
+    }
+}
+
+void TestClassWindow::classIsDrawnUnderTheProfilesWhileAsked()
+{
+    m_window->openCards(paths({"dish.aaa"}));
+    const QImage today = m_window->chartView()->canvas().image();
+
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(shown->chartBox()->isChecked(), true);
+    const QImage withClass = m_window->chartView()->canvas().image();
+    QCOMPARE(withClass == today, false);
+    // The legend of every copy names the class and its reference first.
+    const nettarin::chartexport::ChartContent content = m_window->chartContent();
+    QCOMPARE(content.legend.size(), 4);
+    QCOMPARE(content.legend[0].name, QStringLiteral("Classe (4 schede)"));
+    QCOMPARE(content.legend[1].name, QStringLiteral("docente.vvv"));
+    QCOMPARE(content.legend[3].name, QStringLiteral("dish.aaa"));
+
+    shown->chartBox()->setChecked(false);
+    QCOMPARE(m_window->chartView()->canvas().image(), today);
+    QCOMPARE(m_window->chartContent().classDrawing.has_value(), false);
+    shown->chartBox()->setChecked(true);
+    QCOMPARE(m_window->chartView()->canvas().image(), withClass);
+    shown->close();
+    QCOMPARE(m_window->chartView()->canvas().image(), today);
+    QCOMPARE(m_window->chartContent().legend.size(), 2);
 }
 
 QTEST_MAIN(TestClassWindow)
