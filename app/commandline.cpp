@@ -2,6 +2,31 @@
 
 namespace nettarin::app {
 
+namespace {
+
+constexpr QLatin1StringView ReferenceOption("--reference");
+
+// Takes the reference card of "--reference REF" (moving `i` past REF) or
+// "--reference=REF" into `line`; false, with the usage error set, when the
+// card is missing.
+bool takeReference(const QStringList &arguments, qsizetype &i, CommandLine &line)
+{
+    const QString &word = arguments[i];
+    if (word.size() > ReferenceOption.size()) {
+        line.reference = word.mid(ReferenceOption.size() + 1);
+        return true;
+    }
+    if (i + 1 >= arguments.size()) {
+        line.action = CommandLine::Action::UsageError;
+        line.usageError = QStringLiteral("option '--reference' needs a card");
+        return false;
+    }
+    line.reference = arguments[++i];
+    return true;
+}
+
+} // namespace
+
 CommandLine parseCommandLine(const QStringList &arguments)
 {
     CommandLine line;
@@ -17,14 +42,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 line.action = CommandLine::Action::PrintHelp;
                 return line;
             }
-            if (word == QLatin1String("--reference") || word.startsWith(QLatin1String("--reference="))) {
-                const bool joined = word.size() > int(sizeof("--reference")) - 1;
-                if (!joined && i + 1 >= arguments.size()) {
-                    line.action = CommandLine::Action::UsageError;
-                    line.usageError = QStringLiteral("option '--reference' needs a card");
+            if (word == ReferenceOption || word.startsWith(ReferenceOption + QLatin1Char('='))) {
+                if (!takeReference(arguments, i, line))
                     return line;
-                }
-                line.reference = joined ? word.mid(int(sizeof("--reference=")) - 1) : arguments[++i];
                 continue;
             }
             if (word == QLatin1String("--version")) {

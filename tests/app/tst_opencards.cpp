@@ -43,6 +43,8 @@ private slots:
     void cleanup();
     void commandLine_data();
     void commandLine();
+    void commandLineReference_data();
+    void commandLineReference();
     void openCards_data();
     void openCards();
     void openCardsRedrawsOncePerLoadedCard();
@@ -117,6 +119,44 @@ void TestOpenCards::commandLine()
     if (line.action == CommandLine::Action::OpenWindow)
         QCOMPARE(line.cards, cards);
     QCOMPARE(line.usageError.isEmpty(), line.action != CommandLine::Action::UsageError);
+}
+
+// clang-format off
+void TestOpenCards::commandLineReference_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reference"); // "error" for a usage error
+    QTest::addColumn<QStringList>("cards");
+
+    QTest::newRow("a reference before the cards") << QStringList{"--reference", "rif.vvv", "a.vvv", "b.vvv"}
+                                                  << "rif.vvv" << QStringList{"a.vvv", "b.vvv"};
+    QTest::newRow("a reference after the cards") << QStringList{"a.vvv", "--reference", "rif.vvv"} << "rif.vvv"
+                                                 << QStringList{"a.vvv"};
+    QTest::newRow("a reference joined by =") << QStringList{"--reference=rif.vvv", "a.vvv"} << "rif.vvv"
+                                             << QStringList{"a.vvv"};
+    QTest::newRow("a reference that starts with a dash") << QStringList{"--reference", "-r.vvv"} << "-r.vvv"
+                                                          << QStringList{};
+    QTest::newRow("a reference without its card") << QStringList{"a.vvv", "--reference"} << "error"
+                                                  << QStringList{};
+    QTest::newRow("--reference after -- is a card") << QStringList{"--", "--reference", "a.vvv"} << QString()
+                                                    << QStringList{"--reference", "a.vvv"};
+}
+// clang-format on
+
+void TestOpenCards::commandLineReference()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, cards);
+    const CommandLine line = nettarin::app::parseCommandLine(QStringList{"nettarin"} + arguments);
+    if (reference == QLatin1String("error")) {
+        QCOMPARE(line.action, CommandLine::Action::UsageError);
+        QCOMPARE(line.usageError, QStringLiteral("option '--reference' needs a card"));
+        return;
+    }
+    QCOMPARE(line.action, CommandLine::Action::OpenWindow);
+    QCOMPARE(line.reference, reference);
+    QCOMPARE(line.cards, cards);
 }
 
 // clang-format off
