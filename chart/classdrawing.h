@@ -18,6 +18,8 @@ struct ClassDrawing {
     classroom::ClassOutlines outlines;
     CardColor color = CardColor::purple;
     std::optional<classroom::Values> reference; // the reference card's plotted values
+
+    bool operator==(const ClassDrawing &) const = default;
 };
 
 // The band's shade over the white chart: about a quarter of the class color.

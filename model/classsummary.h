@@ -73,6 +73,8 @@ struct ClassOutlines {
     Values mean;
     Values lower;
     Values upper;
+
+    bool operator==(const ClassOutlines &) const = default;
 };
 ClassOutlines outlinesOf(const ClassSummary &summary);
 

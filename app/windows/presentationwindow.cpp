@@ -22,7 +22,7 @@ namespace {
 bool sameChart(const chartexport::ChartContent &a, const chartexport::ChartContent &b)
 {
     return a.wines == b.wines && a.food == b.food && a.decimalSeparator == b.decimalSeparator
-        && a.showIdealWine == b.showIdealWine;
+        && a.showIdealWine == b.showIdealWine && a.classDrawing == b.classDrawing;
 }
 
 bool sameNames(const QList<chart::LegendEntry> &a, const QList<chart::LegendEntry> &b)
@@ -47,7 +47,8 @@ PresentationWindow::PresentationWindow(QWidget *keyWindow)
     setFocusPolicy(Qt::StrongFocus);
     m_chartView->setObjectName(QStringLiteral("GraficoPresentazione"));
     m_chartView->setDrawing([this](chart::ChartCanvas &canvas) {
-        chart::drawPairingChart(canvas, m_content.wines, m_content.food, m_content.decimalSeparator, idealWine());
+        chart::drawPairingChart(canvas, m_content.wines, m_content.food, m_content.decimalSeparator, idealWine(),
+                                m_content.classDrawing);
         ++m_redrawCount;
     });
 }

@@ -6,6 +6,7 @@
 #include "app/windows/chartactions.h"
 #include "app/windows/classwindow.h"
 #include "app/windows/mainwindow.h"
+#include "app/windows/presentationwindow.h"
 #include "app/windows/profilepanel.h"
 #include "model/classreport.h"
 #include "tests/app/support/samplecards.h"
@@ -92,6 +93,7 @@ private slots:
     void copyEqualsTheCommandLinesText();
     void tablesEqualTheCommandLinesJson();
     void classIsDrawnUnderTheProfilesWhileAsked();
+    void presentationDrawsTheClassToo();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -447,6 +449,26 @@ void TestClassWindow::classIsDrawnUnderTheProfilesWhileAsked()
     shown->close();
     QCOMPARE(m_window->chartView()->canvas().image(), today);
     QCOMPARE(m_window->chartContent().legend.size(), 2);
+}
+
+void TestClassWindow::presentationDrawsTheClassToo()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    m_window->chartActions()->presentAction()->trigger();
+    nettarin::app::PresentationWindow *presentation = m_window->presentation();
+    QVERIFY(presentation);
+    QCOMPARE(presentation->isVisible(), true);
+    const QImage withClass = presentation->chartView()->canvas().image();
+    const int redraws = presentation->redrawCount();
+
+    shown->chartBox()->setChecked(false);
+    QCOMPARE(presentation->redrawCount(), redraws + 1);
+    const QImage withoutClass = presentation->chartView()->canvas().image();
+    QCOMPARE(withoutClass == withClass, false);
+    shown->chartBox()->setChecked(true);
+    QCOMPARE(presentation->chartView()->canvas().image(), withClass);
 }
 
 QTEST_MAIN(TestClassWindow)
