@@ -102,18 +102,18 @@ ReceivedCards readCardMessage(const QByteArray &received)
     using State = ReceivedCards::State;
     const QByteArrayView start = QByteArrayView(received).first(qMin(received.size(), magic().size()));
     if (!magic().startsWith(start))
-        return {State::Malformed, {}};
+        return {State::Malformed, {}, {}};
     if (received.size() < CardMessageHeaderSize)
-        return {State::Incomplete, {}};
+        return {State::Incomplete, {}, {}};
     const qsizetype payloadSize = qFromBigEndian<quint32>(received.constData() + magic().size());
     if (payloadSize > MaxCardMessagePayload || received.size() > CardMessageHeaderSize + payloadSize)
-        return {State::Malformed, {}};
+        return {State::Malformed, {}, {}};
     if (received.size() < CardMessageHeaderSize + payloadSize)
-        return {State::Incomplete, {}};
+        return {State::Incomplete, {}, {}};
     const QByteArrayView payload = QByteArrayView(received).sliced(CardMessageHeaderSize);
     if (!payload.isEmpty() && !payload.endsWith('\0'))
-        return {State::Malformed, {}};
-    ReceivedCards cards{State::Complete, {}};
+        return {State::Malformed, {}, {}};
+    ReceivedCards cards{State::Complete, {}, {}};
     for (qsizetype from = 0; from < payload.size();) {
         const qsizetype end = payload.indexOf('\0', from);
         const QByteArrayView path = payload.sliced(from, end - from);
@@ -124,7 +124,7 @@ ReceivedCards readCardMessage(const QByteArray &received)
             continue;
         }
         if (!path.startsWith('/') || cards.paths.size() == MaxCardMessagePaths)
-            return {State::Malformed, {}};
+            return {State::Malformed, {}, {}};
         cards.paths.append(fromLocalBytes(path.toByteArray()));
         from = end + 1;
     }
