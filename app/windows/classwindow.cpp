@@ -72,7 +72,7 @@ QTableWidget *makeTable(QWidget *parent, const QString &name)
 QTableWidgetItem *cell(const QString &text, bool number, bool alert = false)
 {
     auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(number ? Qt::AlignRight : Qt::AlignLeft) | int(Qt::AlignVCenter));
+    item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (alert)
         item->setForeground(QColor(AlertColor));
     return item;

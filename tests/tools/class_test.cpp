@@ -267,8 +267,9 @@ TEST_P(ClassSides, DrawTheMeanProfileOnTheClassSide)
     const chart::VertexValues values = chart::vertexValues(c.kind, c.mean);
     const auto &bases = c.kind == ProfileKind::Wine ? chart::WineVertexBases : chart::FoodVertexBases;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i] > 0)
+        if (values[i] > 0) {
             EXPECT_EQ(colorAt(image, chart::vertexPixel(bases[i], values[i])).toStdString(), c.color) << i;
+        }
     }
 }
 
@@ -424,7 +425,8 @@ TEST_P(UnchangedCharts, AreByteForByteAsBefore)
 {
     const UnchangedCase &c = GetParam();
     const QDir examples(QStringLiteral(NETTARIN_EXAMPLES_DIR));
-    for (const QString &card : {"rosso.vvv", "bianco.vvv", "brasato.aaa"})
+    for (const QString card :
+         {QStringLiteral("rosso.vvv"), QStringLiteral("bianco.vvv"), QStringLiteral("brasato.aaa")})
         ASSERT_EQ(QFile::copy(examples.filePath(card), path(card)), true) << card.toStdString();
     const ToolResult result = runChartTool(arguments(c.arguments + QStringList{"-o", "@" + c.output}));
     ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
