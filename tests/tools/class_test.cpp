@@ -425,8 +425,8 @@ TEST_P(UnchangedCharts, AreByteForByteAsBefore)
 {
     const UnchangedCase &c = GetParam();
     const QDir examples(QStringLiteral(NETTARIN_EXAMPLES_DIR));
-    for (const QString card :
-         {QStringLiteral("rosso.vvv"), QStringLiteral("bianco.vvv"), QStringLiteral("brasato.aaa")})
+    const QStringList cards{"rosso.vvv", "bianco.vvv", "brasato.aaa"};
+    for (const QString &card : cards)
         ASSERT_EQ(QFile::copy(examples.filePath(card), path(card)), true) << card.toStdString();
     const ToolResult result = runChartTool(arguments(c.arguments + QStringList{"-o", "@" + c.output}));
     ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
