@@ -19,13 +19,6 @@ constexpr QStringView NoValue(u"–");
 // stored a hair below and still rounds up.
 constexpr double RoundingNudge = 1e-9;
 
-QString captionOf(ProfileKind kind, int field)
-{
-    const char *caption = kind == ProfileKind::Wine ? WineCharacteristics[std::size_t(field)].caption
-                                                    : FoodCharacteristics[std::size_t(field)].caption;
-    return QString::fromUtf8(caption);
-}
-
 QString keyOf(ProfileKind kind, int field)
 {
     return QString::fromLatin1(kind == ProfileKind::Wine ? WineCharacteristics[std::size_t(field)].field
@@ -91,66 +84,25 @@ private:
 
 QString fieldsTable(const ClassSummary &summary)
 {
-    const bool withReference = summary.hasReference();
-    QStringList header{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
-                       QStringLiteral("Mediana"),        QStringLiteral("Min"),   QStringLiteral("Max")};
-    QList<bool> numbers{false, true, true, true, true, true};
-    if (withReference) {
-        header << QStringLiteral("Rif.") << QStringLiteral("Corretti");
-        numbers << true << true;
-    }
-    header << QString();
-    numbers << false;
-    TextTable table(numbers);
-    table.add(header);
-    for (int i = 0; i < summary.fields.size(); ++i) {
-        const FieldSummary &field = summary.fields[i];
-        QStringList row{captionOf(summary.kind, i),
-                        numberText(field.mean),
-                        field.sd ? numberText(*field.sd) : NoValue.toString(),
-                        numberText(field.median),
-                        QString::number(field.min),
-                        QString::number(field.max)};
-        if (withReference) {
-            row << QString::number(field.reference.value_or(0))
-                << QStringLiteral("%1/%2").arg(field.withinOne.value_or(0)).arg(summary.cardCount());
-        }
-        row << (field.disagreement ? disagreementText() : QString());
-        table.add(row);
-    }
+    const TableColumns columns = fieldColumns(summary);
+    TextTable table(columns.numbers);
+    table.add(columns.headers);
+    for (int i = 0; i < summary.fields.size(); ++i)
+        table.add(fieldRow(summary, i));
     return table.text();
-}
-
-// A student's row of the table by student.
-QStringList studentRow(const NamedClass &named, qsizetype s)
-{
-    const StudentSummary &student = named.summary.students[s];
-    QStringList row{cardName(named.cards.value(s))};
-    if (named.summary.hasReference())
-        row << markText(student.mark);
-    row << numberText(student.bias) << farFieldsText(named.summary.kind, student) << flagsText(student);
-    return row;
 }
 
 // The table by student, a line at a time: it is as long as the class.
 void writeStudentsTable(const NamedClass &named, const ReportSink &sink)
 {
-    const ClassSummary &summary = named.summary;
-    const bool withReference = summary.hasReference();
-    QStringList header{QStringLiteral("Scheda")};
-    QList<bool> numbers{false};
-    if (withReference) {
-        header << QStringLiteral("Voto");
-        numbers << true;
-    }
-    header << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
-    numbers << true << false << false;
-    TextTable table(numbers);
-    table.widen(header);
-    for (qsizetype s = 0; s < summary.students.size(); ++s)
+    const TableColumns columns = studentColumns(named.summary);
+    TextTable table(columns.numbers);
+    table.widen(columns.headers);
+    const qsizetype count = named.summary.students.size();
+    for (qsizetype s = 0; s < count; ++s)
         table.widen(studentRow(named, s));
-    sink(table.line(header));
-    for (qsizetype s = 0; s < summary.students.size(); ++s)
+    sink(table.line(columns.headers));
+    for (qsizetype s = 0; s < count; ++s)
         sink(table.line(studentRow(named, s)));
 }
 
@@ -169,9 +121,9 @@ QString jsonField(const ClassSummary &summary, int i)
     const FieldSummary &field = summary.fields[i];
     return QStringLiteral("    {\"key\": %1, \"caption\": %2, \"mean\": %3, \"sd\": %4, \"median\": %5, "
                           "\"min\": %6, \"max\": %7, \"reference\": %8, \"within_one\": %9, \"disagreement\": %10}")
-        .arg(jsonString(keyOf(summary.kind, i)), jsonString(captionOf(summary.kind, i)), jsonNumber(field.mean),
-             optionalNumber(field.sd), jsonNumber(field.median), QString::number(field.min), QString::number(field.max),
-             optionalNumber(field.reference), optionalNumber(field.withinOne),
+        .arg(jsonString(keyOf(summary.kind, i)), jsonString(characteristicCaption(summary.kind, i)),
+             jsonNumber(field.mean), optionalNumber(field.sd), jsonNumber(field.median), QString::number(field.min),
+             QString::number(field.max), optionalNumber(field.reference), optionalNumber(field.withinOne),
              field.disagreement ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
@@ -229,6 +181,79 @@ QString csvLine(const QStringList &fields)
 
 } // namespace
 
+QString characteristicCaption(ProfileKind kind, int field)
+{
+    const char *caption = kind == ProfileKind::Wine ? WineCharacteristics[std::size_t(field)].caption
+                                                    : FoodCharacteristics[std::size_t(field)].caption;
+    return QString::fromUtf8(caption);
+}
+
+TableColumns fieldColumns(const ClassSummary &summary)
+{
+    TableColumns columns{{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
+                          QStringLiteral("Mediana"), QStringLiteral("Min"), QStringLiteral("Max")},
+                         {false, true, true, true, true, true}};
+    if (summary.hasReference()) {
+        columns.headers << QStringLiteral("Rif.") << QStringLiteral("Corretti");
+        columns.numbers << true << true;
+    }
+    columns.headers << QString();
+    columns.numbers << false;
+    return columns;
+}
+
+QStringList fieldRow(const ClassSummary &summary, int field)
+{
+    const FieldSummary &values = summary.fields[field];
+    QStringList row{characteristicCaption(summary.kind, field),
+                    numberText(values.mean),
+                    values.sd ? numberText(*values.sd) : NoValue.toString(),
+                    numberText(values.median),
+                    QString::number(values.min),
+                    QString::number(values.max)};
+    if (summary.hasReference()) {
+        row << QString::number(values.reference.value_or(0))
+            << QStringLiteral("%1/%2").arg(values.withinOne.value_or(0)).arg(summary.cardCount());
+    }
+    row << (values.disagreement ? disagreementText() : QString());
+    return row;
+}
+
+TableColumns studentColumns(const ClassSummary &summary)
+{
+    TableColumns columns{{QStringLiteral("Scheda")}, {false}};
+    if (summary.hasReference()) {
+        columns.headers << QStringLiteral("Voto");
+        columns.numbers << true;
+    }
+    columns.headers << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
+    columns.numbers << true << false << false;
+    return columns;
+}
+
+QStringList studentRow(const NamedClass &named, qsizetype s)
+{
+    const StudentSummary &student = named.summary.students[s];
+    QStringList row{cardName(named.cards.value(s))};
+    if (named.summary.hasReference())
+        row << markText(student.mark);
+    row << numberText(student.bias) << farFieldsText(named.summary.kind, student) << flagsText(student);
+    return row;
+}
+
+QList<qsizetype> studentAlertColumns(const ClassSummary &summary, qsizetype s)
+{
+    const StudentSummary &student = summary.students[s];
+    // The far fields and the flags are the last two columns.
+    const qsizetype farColumn = studentColumns(summary).headers.size() - 2;
+    QList<qsizetype> alerts;
+    if (!student.farFields.isEmpty())
+        alerts.append(farColumn);
+    if (!student.flags.isEmpty())
+        alerts.append(farColumn + 1);
+    return alerts;
+}
+
 QString numberText(double value)
 {
     const double tenths = std::round(value * 10 + std::copysign(RoundingNudge, value));
@@ -256,7 +281,7 @@ QString farFieldsText(ProfileKind kind, const StudentSummary &student)
 {
     QStringList captions;
     for (int field : student.farFields)
-        captions.append(captionOf(kind, field));
+        captions.append(characteristicCaption(kind, field));
     return captions.isEmpty() ? NoValue.toString() : captions.join(QStringLiteral(", "));
 }
 
@@ -344,7 +369,7 @@ void writeCsv(const NamedClass &named, const ReportSink &sink)
     const int fields = fieldCount(summary.kind);
     QStringList header{QStringLiteral("Scheda")};
     for (int i = 0; i < fields; ++i)
-        header.append(captionOf(summary.kind, i));
+        header.append(characteristicCaption(summary.kind, i));
     header << QStringLiteral("Scarto medio") << QStringLiteral("Campi lontani") << QStringLiteral("Segnalazioni")
            << QStringLiteral("Voto");
     sink(csvLine(header));

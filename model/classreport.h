@@ -23,6 +23,30 @@ struct UnreadableCard {
     QString message;
 };
 
+// A characteristic's caption, "Intens. olfattiva", by its field's place.
+QString characteristicCaption(ProfileKind kind, int field);
+
+// The columns of one of the class's tables: their headers, and which of
+// them hold numbers (aligned to the right).
+struct TableColumns {
+    QStringList headers;
+    QList<bool> numbers;
+};
+
+// The table by field: the caption, mean, standard deviation, median, lowest
+// and highest score, with a reference its score and how many students are
+// within one point of it, and last "Disaccordo" or nothing.
+TableColumns fieldColumns(const ClassSummary &summary);
+QStringList fieldRow(const ClassSummary &summary, int field);
+
+// The table by student: the card's name, with a reference the mark, the
+// bias, the far fields and the flags.
+TableColumns studentColumns(const ClassSummary &summary);
+QStringList studentRow(const NamedClass &named, qsizetype student);
+// The columns of a student's row that stand out: the far fields and the
+// flags, each when there are any.
+QList<qsizetype> studentAlertColumns(const ClassSummary &summary, qsizetype student);
+
 // A number as the class's texts write it: one decimal with a decimal comma,
 // halves away from zero ("5,3"), a whole number without one ("7").
 QString numberText(double value);

@@ -1,5 +1,6 @@
 #include "model/classsummary.h"
 
+#include "model/pairing.h"
 #include "model/scorerules.h"
 
 #include <algorithm>
@@ -121,6 +122,16 @@ StudentSummary studentOf(const Values &values, const QList<double> &yardstick, b
 }
 
 } // namespace
+
+Values plottedValues(const Profile &profile, QChar decimalSeparator)
+{
+    if (profile.kind == ProfileKind::Wine) {
+        const pairing::WineValues values = pairing::wineValues(profile, decimalSeparator);
+        return Values(values.begin(), values.end());
+    }
+    const pairing::FoodValues values = pairing::foodValues(profile, decimalSeparator);
+    return Values(values.begin(), values.end());
+}
 
 Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, const std::optional<Values> &reference)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/characteristics.h"
+#include "model/profile.h"
 #include "model/result.h"
 
 #include <QList>
@@ -19,6 +20,10 @@ namespace nettarin::classroom {
 // A card's fields as the chart plots them: the plotting integers brought into
 // 0..10, one per field in the window's order (9 for a wine, 11 for a dish).
 using Values = QList<int>;
+
+// A card's values as the chart plots them, its texts read with the decimal
+// separator given.
+Values plottedValues(const Profile &profile, QChar decimalSeparator);
 
 // How far a student's field is from the yardstick.
 enum class FieldVerdict { Correct, Near, Far };

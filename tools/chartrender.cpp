@@ -243,17 +243,6 @@ ParsedArguments parseArguments(const QStringList &arguments)
 
 namespace {
 
-// A card's fields as the chart plots them, read as the chart reads them.
-classroom::Values plottedValues(const Profile &profile, QChar decimalSeparator)
-{
-    if (profile.kind == ProfileKind::Wine) {
-        const pairing::WineValues values = pairing::wineValues(profile, decimalSeparator);
-        return classroom::Values(values.begin(), values.end());
-    }
-    const pairing::FoodValues values = pairing::foodValues(profile, decimalSeparator);
-    return classroom::Values(values.begin(), values.end());
-}
-
 // The class's cards and reference read and summarised into what the chart
 // draws, with the class's legend entries; the error line of the first card
 // that failed otherwise.
@@ -267,14 +256,14 @@ Result<void> loadClass(const ChartRequest &request, ChartContent &content)
             return card.error();
         if (students.isEmpty())
             color = card->color;
-        students.append(plottedValues(*card, content.decimalSeparator));
+        students.append(classroom::plottedValues(*card, content.decimalSeparator));
     }
     std::optional<classroom::Values> reference;
     if (!request.referenceCard.isEmpty()) {
         const Result<Profile> card = readCard(request.referenceCard, request.classKind);
         if (!card)
             return card.error();
-        reference = plottedValues(*card, content.decimalSeparator);
+        reference = classroom::plottedValues(*card, content.decimalSeparator);
     }
     const Result<classroom::ClassSummary> summary = classroom::summarize(request.classKind, students, reference);
     if (!summary)

@@ -44,15 +44,6 @@ QString extensionText(ProfileKind kind)
                                      : QStringLiteral("una scheda alimenti (.aaa)");
 }
 
-classroom::Values valuesOf(const Profile &profile, QChar decimalSeparator)
-{
-    classroom::Values values;
-    values.reserve(profile.texts.size());
-    for (const QString &text : profile.texts)
-        values.append(pairing::fieldValue(text, decimalSeparator));
-    return values;
-}
-
 QTableWidget *makeTable(QWidget *parent, const QString &name)
 {
     auto *table = new QTableWidget(parent);
@@ -69,25 +60,24 @@ QTableWidget *makeTable(QWidget *parent, const QString &name)
     return table;
 }
 
-QTableWidgetItem *cell(const QString &text, bool number, bool alert = false)
+void setColumns(QTableWidget *table, const classroom::TableColumns &columns)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    if (alert)
-        item->setForeground(QColor(AlertColor));
-    return item;
+    table->setColumnCount(int(columns.headers.size()));
+    table->setHorizontalHeaderLabels(columns.headers);
 }
 
-void setRow(QTableWidget *table, int row, const QList<QTableWidgetItem *> &items)
+// Fills a row with the cells, numbers to the right; the columns named in
+// `alerts` in red.
+void setRow(QTableWidget *table, int row, const classroom::TableColumns &columns, const QStringList &cells,
+            const QList<qsizetype> &alerts)
 {
-    for (int column = 0; column < items.size(); ++column)
-        table->setItem(row, column, items[column]);
-}
-
-QString characteristicCaption(ProfileKind kind, int field)
-{
-    return QString::fromUtf8(kind == ProfileKind::Wine ? WineCharacteristics[std::size_t(field)].caption
-                                                       : FoodCharacteristics[std::size_t(field)].caption);
+    for (int column = 0; column < cells.size(); ++column) {
+        auto *item = new QTableWidgetItem(cells[column]);
+        item->setTextAlignment((columns.numbers.value(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (alerts.contains(column))
+            item->setForeground(QColor(AlertColor));
+        table->setItem(row, column, item);
+    }
 }
 
 } // namespace
@@ -203,7 +193,7 @@ void ClassWindow::showClass(const QStringList &cards, const QString &reference)
             colorTaken = true;
         }
         m_cards.append(path);
-        m_values.append(valuesOf(*read, m_decimalSeparator));
+        m_values.append(classroom::plottedValues(*read, m_decimalSeparator));
     }
     m_referencePath.clear();
     m_referenceValues.reset();
@@ -236,7 +226,7 @@ void ClassWindow::setReference(const QString &reference)
         return;
     }
     m_referencePath = reference;
-    m_referenceValues = valuesOf(*read, m_decimalSeparator);
+    m_referenceValues = classroom::plottedValues(*read, m_decimalSeparator);
     summarize();
 }
 
@@ -291,59 +281,35 @@ void ClassWindow::fillHeading()
 
 void ClassWindow::fillFieldsTable()
 {
-    QStringList headers{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
-                        QStringLiteral("Mediana"),        QStringLiteral("Min"),   QStringLiteral("Max")};
-    const bool withReference = m_class && m_class->summary.hasReference();
-    if (withReference)
-        headers << QStringLiteral("Rif.") << QStringLiteral("Corretti");
-    headers << QString();
     m_fieldsTable->clear();
-    m_fieldsTable->setColumnCount(int(headers.size()));
-    m_fieldsTable->setHorizontalHeaderLabels(headers);
-    const int rows = m_class ? int(m_class->summary.fields.size()) : 0;
+    // Without a class the headers stay, over no row.
+    const classroom::ClassSummary noClass;
+    const classroom::ClassSummary &summary = m_class ? m_class->summary : noClass;
+    const classroom::TableColumns columns = classroom::fieldColumns(summary);
+    setColumns(m_fieldsTable, columns);
+    const int rows = int(summary.fields.size());
     m_fieldsTable->setRowCount(rows);
     for (int i = 0; i < rows; ++i) {
-        const classroom::FieldSummary &field = m_class->summary.fields[i];
-        QList<QTableWidgetItem *> items{cell(characteristicCaption(m_kind, i), false),
-                                        cell(classroom::numberText(field.mean), true),
-                                        cell(field.sd ? classroom::numberText(*field.sd) : QStringLiteral("–"), true),
-                                        cell(classroom::numberText(field.median), true),
-                                        cell(QString::number(field.min), true),
-                                        cell(QString::number(field.max), true)};
-        if (withReference) {
-            items << cell(QString::number(field.reference.value_or(0)), true)
-                  << cell(QStringLiteral("%1/%2").arg(field.withinOne.value_or(0)).arg(m_class->summary.cardCount()),
-                          true);
-        }
-        items << cell(field.disagreement ? classroom::disagreementText() : QString(), false, true);
-        setRow(m_fieldsTable, i, items);
+        // The last column says "Disaccordo", or nothing.
+        setRow(m_fieldsTable, i, columns, classroom::fieldRow(summary, i), {columns.headers.size() - 1});
     }
     m_fieldsTable->resizeColumnsToContents();
 }
 
 void ClassWindow::fillStudentsTable()
 {
-    const bool withReference = m_class && m_class->summary.hasReference();
-    QStringList headers{QStringLiteral("Scheda")};
-    if (withReference)
-        headers << QStringLiteral("Voto");
-    headers << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
     const int selected = m_studentsTable->currentRow();
     m_studentsTable->clear();
-    m_studentsTable->setColumnCount(int(headers.size()));
-    m_studentsTable->setHorizontalHeaderLabels(headers);
-    const int rows = m_class ? int(m_class->summary.students.size()) : 0;
+    // Without a class the headers stay, over no row.
+    const classroom::ClassSummary noClass;
+    const classroom::ClassSummary &summary = m_class ? m_class->summary : noClass;
+    const classroom::TableColumns columns = classroom::studentColumns(summary);
+    setColumns(m_studentsTable, columns);
+    const int rows = int(summary.students.size());
     m_studentsTable->setRowCount(rows);
-    for (int s = 0; s < rows; ++s) {
-        const classroom::StudentSummary &student = m_class->summary.students[s];
-        QList<QTableWidgetItem *> items{cell(classroom::cardName(m_cards[s]), false)};
-        if (withReference)
-            items << cell(classroom::markText(student.mark), true);
-        items << cell(classroom::numberText(student.bias), true)
-              << cell(classroom::farFieldsText(m_kind, student), false, !student.farFields.isEmpty())
-              << cell(classroom::flagsText(student), false, !student.flags.isEmpty());
-        setRow(m_studentsTable, s, items);
-    }
+    for (int s = 0; s < rows; ++s)
+        setRow(m_studentsTable, s, columns, classroom::studentRow(*m_class, s),
+               classroom::studentAlertColumns(summary, s));
     m_studentsTable->resizeColumnsToContents();
     m_studentsTable->horizontalHeader()->setStretchLastSection(true);
     // A new reference marks the same students again: the row stays selected.
