@@ -1,9 +1,12 @@
 #include "tools/classtool.h"
 
+#include "chartexport/classsheet.h"
 #include "model/card.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
-#include "model/pairing.h"
+#include "model/safefile.h"
+
+#include <QDate>
 
 #include <memory>
 #include <utility>
@@ -12,7 +15,7 @@ namespace nettarin::tools {
 
 QString classUsageLine()
 {
-    return QStringLiteral("usage: nettarin-class [--reference REF] CARD [CARD ...] [--json | --csv]");
+    return QStringLiteral("usage: nettarin-class [--reference REF] CARD [CARD ...] [--json | --csv | --pdf F.pdf]");
 }
 
 QString classHelpText()
@@ -29,17 +32,15 @@ QString classHelpText()
                          "  --json           one JSON object in place of the text, with the cards that could\n"
                          "                   not be read\n"
                          "  --csv            one row per student, for a spreadsheet\n"
+                         "  --pdf F.pdf      in place of the text, A4 pages written into the PDF file F.pdf: the\n"
+                         "                   class's summary (\"Scheda della classe\"), then one correction page\n"
+                         "                   per student (\"Correzione della scheda\"), in the order given\n"
                          "  --               every argument after this is a student's card\n"
                          "  -h, --help       this text\n"
                          "  --version        the program's version\n");
 }
 
 namespace {
-
-QString nulInName()
-{
-    return QStringLiteral("a file name holds a NUL byte");
-}
 
 QString kindWords(ProfileKind kind)
 {
@@ -72,14 +73,20 @@ QString takeReference(const QStringList &arguments, qsizetype &i, ClassRequest &
     return QString();
 }
 
+// The students' cards and the reference.
+QStringList everyCard(const ClassRequest &request)
+{
+    QStringList cards = request.cards;
+    if (request.reference)
+        cards.append(*request.reference);
+    return cards;
+}
+
 // Sets the class's kind from its first card and checks that every card,
 // the reference's too, is of that kind; the usage error otherwise.
 QString checkKinds(ClassRequest &request)
 {
-    QStringList named = request.cards;
-    if (request.reference)
-        named.append(*request.reference);
-    for (const QString &card : named) {
+    for (const QString &card : everyCard(request)) {
         if (!card::kindForFileName(card))
             return QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(card);
     }
@@ -102,27 +109,37 @@ QString checkRequest(ClassRequest &request)
 {
     if (request.json && request.csv)
         return QStringLiteral("--json and --csv exclude each other");
+    if (!request.pdf.isEmpty() && (request.json || request.csv))
+        return QStringLiteral("%1 and --pdf exclude each other")
+            .arg(request.json ? QStringLiteral("--json") : QStringLiteral("--csv"));
     if (request.cards.isEmpty())
         return QStringLiteral("no card");
     if (QString wrong = checkKinds(request); !wrong.isEmpty())
         return wrong;
     if (request.cards.size() < 2 && !request.reference)
         return QStringLiteral("one card makes no class: give another or a --reference");
+    if (!request.pdf.isEmpty()) {
+        for (const QString &card : everyCard(request)) {
+            if (safefile::isSameFile(card, request.pdf))
+                return QStringLiteral("'%1' is both a card and the output").arg(card);
+        }
+    }
     return QString();
 }
 
-// A card's values as the chart plots them; nothing else of it is kept.
-Result<classroom::Values> readValues(const QString &path, ProfileKind kind, QChar decimalSeparator)
+// A card's values as the chart plots them, and its color; nothing else of
+// it is kept.
+struct CardValues {
+    classroom::Values values;
+    CardColor color;
+};
+
+Result<CardValues> readValues(const QString &path, ProfileKind kind, QChar decimalSeparator)
 {
     const Result<Profile> profile = readCard(path, kind);
     if (!profile)
         return profile.error();
-    if (kind == ProfileKind::Wine) {
-        const pairing::WineValues values = pairing::wineValues(*profile, decimalSeparator);
-        return classroom::Values(values.begin(), values.end());
-    }
-    const pairing::FoodValues values = pairing::foodValues(*profile, decimalSeparator);
-    return classroom::Values(values.begin(), values.end());
+    return CardValues{classroom::plottedValues(*profile, decimalSeparator), profile->color};
 }
 
 // The message of a card's error without the card's name in front, as the
@@ -139,7 +156,8 @@ struct ReadClass {
     QStringList cards;
     QList<classroom::Values> values;
     QList<classroom::UnreadableCard> unreadable;
-    QString messages; // one line on standard error per card left out
+    QString messages;                    // one line on standard error per card left out
+    CardColor color = CardColor::purple; // the first card's, which the class is drawn in
 };
 
 ReadClass readStudents(const ClassRequest &request, const QString &program, QChar decimalSeparator)
@@ -148,14 +166,16 @@ ReadClass readStudents(const ClassRequest &request, const QString &program, QCha
     read.cards.reserve(request.cards.size());
     read.values.reserve(request.cards.size());
     for (const QString &path : request.cards) {
-        Result<classroom::Values> values = readValues(path, request.kind, decimalSeparator);
-        if (!values) {
-            read.messages += program + QStringLiteral(": ") + values.error().message + QLatin1Char('\n');
-            read.unreadable.append({path, messageAlone(path, values.error().message)});
+        Result<CardValues> card = readValues(path, request.kind, decimalSeparator);
+        if (!card) {
+            read.messages += program + QStringLiteral(": ") + card.error().message + QLatin1Char('\n');
+            read.unreadable.append({path, messageAlone(path, card.error().message)});
             continue;
         }
+        if (read.cards.isEmpty())
+            read.color = card->color;
         read.cards.append(path);
-        read.values.append(*std::move(values));
+        read.values.append(std::move(card->values));
     }
     return read;
 }
@@ -188,6 +208,8 @@ ParsedClassArguments parseClassArguments(const QStringList &arguments)
             request.json = true;
         else if (arg == QLatin1String("--csv"))
             request.csv = true;
+        else if (arg == QLatin1String("--pdf"))
+            return takePdfFile(arguments, i, request.pdf);
         else if (arg == QLatin1String("--reference"))
             return takeReference(arguments, i, request);
         else
@@ -211,10 +233,10 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
     // The reference first: without it there is nothing to mark against.
     std::optional<classroom::Values> reference;
     if (request.reference) {
-        Result<classroom::Values> values = readValues(*request.reference, request.kind, decimalSeparator);
-        if (!values)
-            return runFailure(tool.program, values.error().message);
-        reference = *std::move(values);
+        Result<CardValues> card = readValues(*request.reference, request.kind, decimalSeparator);
+        if (!card)
+            return runFailure(tool.program, card.error().message);
+        reference = std::move(card->values);
     }
 
     ReadClass read = readStudents(request, tool.program, decimalSeparator);
@@ -231,6 +253,16 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
         return result;
     }
     read.values = {};
+    if (!request.pdf.isEmpty()) {
+        const classroom::NamedClass named{*std::move(summary), std::move(read.cards), request.reference};
+        const QString error = writePdfFile(request.pdf,
+                                           chartexport::classSheetsPdf(named, {QDate::currentDate(), read.color}));
+        if (!error.isEmpty()) {
+            result.exitStatus = 1;
+            result.standardError += tool.program + QStringLiteral(": ") + error + QLatin1Char('\n');
+        }
+        return result;
+    }
     result.streamedOutput = report(request,
                                    classroom::NamedClass{*std::move(summary), std::move(read.cards), request.reference},
                                    std::move(read.unreadable));

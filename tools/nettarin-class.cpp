@@ -1,16 +1,17 @@
 // nettarin-class: the summary of a class's cards of one wine or dish, field by
 // field and student by student, against the teacher's reference card or the
-// class's median, as text for a person, as JSON or as CSV. Needs no display.
+// class's median, as text for a person, as JSON, as CSV, or as A4 pages in a
+// PDF. Needs no display.
 
 #include "model/scorerules.h"
 #include "tools/classtool.h"
 #include "tools/toolmain.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
-    return nettarin::tools::runToolMain<QCoreApplication>(
+    return nettarin::tools::runPdfToolMain<QGuiApplication>(
         argc, argv, "nettarin-class", [](const QStringList &arguments) {
             return nettarin::tools::runClassTool(arguments, nettarin::score::systemDecimalSeparator());
         });

@@ -39,11 +39,6 @@ QString pairHelpText()
 
 namespace {
 
-QString nulInName()
-{
-    return QStringLiteral("a file name holds a NUL byte");
-}
-
 // Takes a wine card named on the command line; the usage error otherwise.
 QString takeWineCard(const QString &arg, PairRequest &request)
 {
@@ -68,21 +63,6 @@ QString takeFoodCard(const QStringList &arguments, qsizetype &i, PairRequest &re
         return nulInName();
     request.foodCard = arguments[++i];
     request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
-    return QString();
-}
-
-// Takes the PDF file that follows --pdf at `i`; the usage error otherwise.
-QString takePdfFile(const QStringList &arguments, qsizetype &i, PairRequest &request)
-{
-    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return QStringLiteral("--pdf needs a file name");
-    if (!request.pdf.isEmpty())
-        return QStringLiteral("--pdf given twice");
-    if (holdsNul(arguments[i + 1]))
-        return nulInName();
-    request.pdf = arguments[++i];
-    if (QFileInfo(request.pdf).suffix().toLower() != QLatin1String("pdf"))
-        return QStringLiteral("the --pdf file must end in .pdf");
     return QString();
 }
 
@@ -112,13 +92,9 @@ QString writeSheets(const PairRequest &request, const QList<pairing::NamedVerdic
     for (const pairing::NamedVerdict &wine : ranked)
         entries.append({wines.value(wine.wineName), food, displayedName(wine.wineName), displayedName(request.foodCard),
                         wine.verdict});
-    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf(
-        entries, {QDate::currentDate(), decimalSeparator, request.showIdealWine});
-    if (!pdf)
-        return request.pdf + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.');
-    if (const Result<void> written = safefile::writeFile(request.pdf, *pdf); !written)
-        return request.pdf + QStringLiteral(": ") + messageForErrorBox(written.error().message);
-    return QString();
+    return writePdfFile(
+        request.pdf,
+        chartexport::pairingSheetsPdf(entries, {QDate::currentDate(), decimalSeparator, request.showIdealWine}));
 }
 
 } // namespace
@@ -131,7 +107,7 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
         if (arg == QLatin1String("--json"))
             request.json = true;
         else if (arg == QLatin1String("--pdf"))
-            return takePdfFile(arguments, i, request);
+            return takePdfFile(arguments, i, request.pdf);
         else if (arg == QLatin1String("--ideal"))
             request.showIdealWine = true;
         else if (arg == QLatin1String("--food"))
@@ -150,17 +126,6 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
     else
         parsed.usageError = checkPdfOptions(request);
     return parsed;
-}
-
-bool pairRunWritesSheets(const QStringList &arguments)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            return false;
-        if (arguments[i] == QLatin1String("--pdf"))
-            return true;
-    }
-    return false;
 }
 
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)

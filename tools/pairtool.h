@@ -34,11 +34,6 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments);
 QString pairUsageLine();
 QString pairHelpText();
 
-// Whether the command line asks for pairing sheets (--pdf among its
-// options), the only output that needs a QGuiApplication; decided before
-// any application is made, from the arguments as main() gets them.
-bool pairRunWritesSheets(const QStringList &arguments);
-
 // The whole command: reads the cards, ranks the wines against the dish and
 // prints their verdicts as text or JSON, or writes them as pairing sheets
 // into one PDF (which needs a QGuiApplication). Scores are read with the decimal

@@ -1,8 +1,11 @@
 #include "tools/toolmain.h"
 
+#include "model/errors.h"
 #include "model/localtext.h"
+#include "model/safefile.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -45,6 +48,45 @@ ToolResult usageFailure(const ToolTexts &tool, const QString &why)
     result.standardError = tool.program + QStringLiteral(": ") + why + QLatin1Char('\n') + tool.usageLine
         + QLatin1Char('\n');
     return result;
+}
+
+QString nulInName()
+{
+    return QStringLiteral("a file name holds a NUL byte");
+}
+
+QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf)
+{
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return QStringLiteral("--pdf needs a file name");
+    if (!pdf.isEmpty())
+        return QStringLiteral("--pdf given twice");
+    if (holdsNul(arguments[i + 1]))
+        return nulInName();
+    pdf = arguments[++i];
+    if (QFileInfo(pdf).suffix().toLower() != QLatin1String("pdf"))
+        return QStringLiteral("the --pdf file must end in .pdf");
+    return QString();
+}
+
+bool runWritesPdf(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (arguments[i] == QLatin1String("--pdf"))
+            return true;
+    }
+    return false;
+}
+
+QString writePdfFile(const QString &path, const Result<QByteArray> &pdf)
+{
+    if (!pdf)
+        return path + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.');
+    if (const Result<void> written = safefile::writeFile(path, *pdf); !written)
+        return path + QStringLiteral(": ") + messageForErrorBox(written.error().message);
+    return QString();
 }
 
 ToolResult runFailure(const QString &program, const QString &error)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/localtext.h"
+#include "model/result.h"
 #include "tools/cardreading.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +42,22 @@ using OptionTaker = std::function<std::optional<QString>(const QString &option, 
 // was read without help, version or usage error.
 bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
                        const std::function<QString(const QString &card)> &takeCard, const OptionTaker &takeOption);
+
+// "a file name holds a NUL byte"
+QString nulInName();
+
+// Takes the file that follows --pdf at `i` into `pdf`: the usage error when
+// it is missing, given twice or not named *.pdf, empty otherwise.
+QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
+
+// Whether the command line asks for a PDF (--pdf among its options), the
+// only output that needs a QGuiApplication; decided before any application
+// is made, from the arguments as main() gets them.
+bool runWritesPdf(const QStringList &arguments);
+
+// Writes the PDF into the file by the same rules as a card: the old file
+// whole or replaced whole. The error line, empty when it is written.
+QString writePdfFile(const QString &path, const Result<QByteArray> &pdf);
 
 // How a tool names itself and its usage in what it prints.
 struct ToolTexts {
@@ -82,6 +101,20 @@ int runToolMain(int &argc, char *argv[], const char *program,
     installToolMessages(program);
     Application application(argc, argv);
     return finishRun(QString::fromLatin1(program), run(argumentsFromLocalBytes(argc, argv)));
+}
+
+// The main() of a tool that writes PDF pages with --pdf: their text is laid
+// out with the system's fonts, which takes a QGuiApplication (on the
+// offscreen platform: it needs no screen). Its other outputs need only
+// QtCore and no platform plugin.
+template<typename GuiApplication>
+int runPdfToolMain(int &argc, char *argv[], const char *program,
+                   const std::function<ToolResult(const QStringList &arguments)> &run)
+{
+    if (!runWritesPdf(argumentsFromLocalBytes(argc, argv)))
+        return runToolMain<QCoreApplication>(argc, argv, program, run);
+    useOffscreenPlatform();
+    return runToolMain<GuiApplication>(argc, argv, program, run);
 }
 
 } // namespace nettarin::tools

@@ -7,6 +7,7 @@
 #include "chartexport/pairingsheet.h"
 #include "model/pairing.h"
 #include "tests/support/testfiles.h"
+#include "tests/tools/pdfpages.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
@@ -22,93 +23,16 @@ using namespace nettarin;
 using namespace nettarin::tools;
 using nettarin::testing::errorOf;
 using nettarin::testing::NoError;
+using namespace tooltest;
 
 namespace {
 
 const QChar Dot(u'.');
 
-// What a program printed on standard output; empty when it did not run.
-QByteArray outputOf(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return QByteArray();
-    return process.readAllStandardOutput();
-}
-
-// The text of one page (0: every page), whitespace runs made one space.
-QString pdfText(const QString &pdf, int page = 0)
-{
-    QStringList arguments;
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << pdf << QStringLiteral("-");
-    return QString::fromUtf8(outputOf(QStringLiteral("pdftotext"), arguments)).simplified();
-}
-
-// A line of pdfinfo's report ("Pages", "Page size"), its value.
-QString pdfInfo(const QString &pdf, const QString &key)
-{
-    const QString report = QString::fromUtf8(outputOf(QStringLiteral("pdfinfo"), {pdf}));
-    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral(":\\s*(.*)$"),
-                                  QRegularExpression::MultilineOption);
-    return line.match(report).captured(1).trimmed();
-}
-
-// The first page drawn at `dpi` by pdftoppm.
-QImage pageImage(const QString &pdf, const QString &folder, int dpi)
-{
-    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
-    outputOf(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
-              QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-              stem});
-    return QImage(stem + QStringLiteral(".png"));
-}
-
-// Pixels near the color (each channel within 48), inside and outside
-// the rectangle.
-struct ColorCount {
-    int inside = 0;
-    int outside = 0;
-};
-
-ColorCount countColor(const QImage &image, QRgb color, const QRect &area)
-{
-    ColorCount count;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(color)) <= 48 && qAbs(qGreen(p) - qGreen(color)) <= 48
-                && qAbs(qBlue(p) - qBlue(color)) <= 48)
-                ++(area.contains(x, y) ? count.inside : count.outside);
-        }
-    }
-    return count;
-}
-
 // Where the layout puts the chart, in the pixels of a page drawn at `dpi`.
 QRect chartAreaAt(int dpi)
 {
-    const QRectF chart = chartexport::sheetChartRect();
-    return QRect(QPointF(chart.topLeft() * dpi / 72).toPoint(), QPointF(chart.bottomRight() * dpi / 72).toPoint());
-}
-
-// The smallest rectangle holding every pixel of the area that is not near
-// white (each channel below 224): the ink drawn there.
-QRect inkBox(const QImage &image, const QRect &area)
-{
-    QRect box;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) < 224 || qGreen(p) < 224 || qBlue(p) < 224)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
+    return pagePixels(chartexport::sheetChartRect(), dpi);
 }
 
 using SheetFolder = tooltest::PairFolder;
@@ -293,13 +217,6 @@ TEST_F(SheetFolder, TheChartFillsItsPlace)
     EXPECT_NEAR(found.top(), expected.top(), 2);
     EXPECT_NEAR(found.width(), expected.width(), 2);
     EXPECT_NEAR(found.height(), expected.height(), 2);
-}
-
-// The lines of a poppler tool's report under its two header lines.
-QStringList reportRows(const QString &tool, const QStringList &arguments)
-{
-    QStringList rows = QString::fromUtf8(outputOf(tool, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return rows.mid(2);
 }
 
 TEST_F(SheetFolder, TextAndChartStayVectorWithTheFontsEmbedded)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/cardcolor.h"
+#include "model/classreport.h"
+#include "model/result.h"
+
+#include <QByteArray>
+#include <QDate>
+
+namespace nettarin::chartexport {
+
+// The class's handouts on the pairing sheet's A4 page: first the summary
+// ("Scheda della classe": the class's chart with its band, mean and
+// reference, the table by field and the table by student, which goes on
+// over further pages as long as the class needs), then one correction page
+// per student in the class's order ("Correzione della scheda": the
+// student's profile over the class, each field's value against the
+// yardstick with its gap and verdict, the mark).
+
+struct ClassSheetOptions {
+    QDate date;                            // printed as dd/MM/yyyy
+    CardColor classColor = CardColor::purple; // the band's and the mean's
+};
+
+// The bytes of the PDF, or the reason there are none.
+Result<QByteArray> classSheetsPdf(const classroom::NamedClass &named, const ClassSheetOptions &options);
+
+// The color a student's profile is drawn in over the class: red, or blue
+// over a red class.
+CardColor studentColorOver(CardColor classColor);
+
+} // namespace nettarin::chartexport

@@ -1,0 +1,373 @@
+// The class's pages: the summary and each student's correction, read back
+// from the PDF with poppler's tools, written by nettarin-class --pdf, and the
+// output file's safety.
+
+#include "chartexport/classsheet.h"
+#include "chartexport/pairingsheet.h"
+#include "model/classreport.h"
+#include "model/classsummary.h"
+#include "tests/support/testfiles.h"
+#include "tests/tools/pdfpages.h"
+#include "tests/tools/toolfolder.h"
+#include "tools/classtool.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace nettarin;
+using namespace nettarin::tools;
+using namespace tooltest;
+using nettarin::testing::errorOf;
+using nettarin::testing::NoError;
+
+namespace {
+
+const QChar Dot(u'.');
+constexpr QRgb Purple = qRgb(128, 0, 128);
+constexpr QRgb Red = qRgb(255, 0, 0);
+
+// The worked example: the teacher's reference and four students' cards of
+// one wine.
+const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
+const classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
+const classroom::Values Bruno{8, 9, 7, 5, 6, 9, 4, 8, 9};
+const classroom::Values Carla{5, 6, 5, 2, 4, 7, 2, 5, 7};
+const classroom::Values Dario{2, 7, 0, 3, 9, 4, 2, 6, 3};
+
+QStringList cardLines(const classroom::Values &values, const char *color)
+{
+    QStringList lines;
+    for (int value : values)
+        lines.append(QString::number(value));
+    lines.append(QString::fromLatin1(color));
+    return lines;
+}
+
+class ClassPages : public ToolFolder
+{
+protected:
+    ClassPages()
+        : ToolFolder(QStringLiteral("nettarin-class"))
+    {
+    }
+
+    void SetUp() override
+    {
+        ToolFolder::SetUp();
+        writeLines("docente.vvv", cardLines(Reference, "clBlack"));
+        writeLines("anna.vvv", cardLines(Anna, "clPurple"));
+        writeLines("bruno.vvv", cardLines(Bruno, "clGreen"));
+        writeLines("carla.vvv", cardLines(Carla, "clBlue"));
+        writeLines("dario.vvv", cardLines(Dario, "clPurple"));
+        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+        writeLines("tonno.aaa", {"5", "6", "2", "1", "5", "1", "0", "4", "8", "7", "2", "clTeal"});
+    }
+
+    ToolResult run(const QStringList &args) const { return runClassTool(arguments(args), Dot); }
+
+    // The worked example's pages, written into the folder's "classe.pdf".
+    QString workedExamplePdf(bool withReference) const
+    {
+        const Result<classroom::ClassSummary> summary = classroom::summarize(
+            ProfileKind::Wine, {Anna, Bruno, Carla, Dario},
+            withReference ? std::optional<classroom::Values>(Reference) : std::nullopt);
+        EXPECT_EQ(errorOf(summary), NoError);
+        const classroom::NamedClass named{*summary,
+                                          {path("anna.vvv"), path("bruno.vvv"), path("carla.vvv"), path("dario.vvv")},
+                                          withReference ? std::optional<QString>(path("docente.vvv")) : std::nullopt};
+        const Result<QByteArray> pdf = chartexport::classSheetsPdf(named, {QDate(2025, 2, 3), CardColor::purple});
+        EXPECT_EQ(errorOf(pdf), NoError);
+        EXPECT_EQ(nettarin::testing::writeFile(path("classe.pdf"), pdf ? *pdf : QByteArray()), true);
+        return path("classe.pdf");
+    }
+};
+
+// ---------------------------------------------------------------- what the pages say
+
+struct PageCase {
+    const char *name;
+    bool withReference;
+    int page;             // 1: the summary, then one page per student
+    QStringList shown;    // each once on the page
+    QStringList notShown; // none of these
+};
+
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PageTexts
+    : public ClassPages
+    , public ::testing::WithParamInterface<PageCase>
+{ };
+
+TEST_P(PageTexts, SayWhatTheSummarySays)
+{
+    const PageCase &c = GetParam();
+    const QString pdf = workedExamplePdf(c.withReference);
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "5");
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Page size")).toStdString(), "595 x 842 pts (A4)");
+    const QString text = pdfText(pdf, c.page, TextOrder::Layout);
+    const QStringList common{QStringLiteral("Data: 03/02/2025"), QStringLiteral("Classe: 4 schede di vino"),
+                             classroom::thresholdsNote()};
+    for (const QString &expected : common + c.shown)
+        EXPECT_EQ(text.count(expected), 1) << expected.toStdString() << "\nin: " << text.toStdString();
+    // The closing note names the verdicts: it is no row.
+    const QString rest = QString(text).remove(classroom::thresholdsNote());
+    for (const QString &absent : c.notShown)
+        EXPECT_EQ(rest.count(absent), 0) << absent.toStdString() << "\nin: " << text.toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, PageTexts,
+    ::testing::Values(
+        PageCase{"TheSummaryHasTheChartsNamesAndBothTables", true, 1,
+                 {"Scheda della classe", "Riferimento: docente.vvv", "Voto medio della classe", "7,5/10",
+                  "Classe (4 schede)", "Per caratteristica",
+                  "Caratteristica Media Dev. std. Mediana Min Max Rif. Corretti",
+                  "Intens. olfattiva 5,3 2,5 5,5 2 8 6 2/4 Disaccordo", "Dolcezza 2,5 1 2 2 4 2 3/4",
+                  "Per studente", "Scheda Voto Scarto medio Lontani Segnalazioni",
+                  "anna.vvv 10/10 -0,1 – –", "bruno.vvv 6/10 1,7 – Punteggi alti",
+                  "carla.vvv 9,5/10 -0,8 – –", "Fuori dal coro, Punteggi bassi"},
+                 {"Correzione", "Studente:"}},
+        PageCase{"ACorrectionHasTheStudentsRowsAndMark", true, 5,
+                 {"Correzione della scheda", "Studente: ____", "Scheda: dario.vvv", "4,5/10",
+                  "Scarto medio: -1,6", "Segnalazioni: Fuori dal coro,",
+                  "Caratteristica Scheda Rif. Media classe Scarto Esito",
+                  "Intens. olfattiva 2 6 5,3 -4 Lontano", "Acidità 7 7 7,3 0 Corretto",
+                  "Tannicità 9 4 6 5 Lontano", "Classe (4 schede)"},
+                 {"anna.vvv", "Per studente"}},
+        PageCase{"AFullMarkHasNoFarField", true, 2,
+                 {"Scheda: anna.vvv", "10/10", "Campi lontani: –", "Effervescenza 4 5 4 -1 Corretto",
+                  "Tannicità 5 4 6 1 Corretto"},
+                 {"Lontano", "Vicino"}},
+        PageCase{"WithoutReferenceTheMedianIsTheYardstickAndThereIsNoMark", false, 1,
+                 {"Riferimento: nessuno", "Caratteristica Media Dev. std. Mediana Min Max",
+                  "Scheda Scarto medio Lontani Segnalazioni"},
+                 {"Voto", "Rif.", "Corretti", "docente.vvv"}},
+        PageCase{"ACorrectionWithoutReferenceMeasuresFromTheMedian", false, 3,
+                 {"Scheda: bruno.vvv", "Senza riferimento non c'è voto.",
+                  "Caratteristica Scheda Mediana Media classe Scarto Esito",
+                  "Intens. olfattiva 8 5,5 5,3 2,5 Vicino", "Tannicità 6 5,5 6 0,5 Corretto"},
+                 {"/10", "Rif."}}),
+    [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// A class longer than a page: the table by student goes on over further
+// pages under its header, every student once, and the corrections follow in
+// the class's order.
+TEST_F(ClassPages, ALongClassGoesOnOverMorePages)
+{
+    constexpr int Students = 70;
+    QList<classroom::Values> values;
+    QStringList cards;
+    for (int s = 0; s < Students; ++s) {
+        values.append({s % 11, 7, 5, 3, 4, 8, 2, 6, 10 - s % 11});
+        cards.append(path(QStringLiteral("studente%1.vvv").arg(s, 2, 10, QLatin1Char('0'))));
+    }
+    const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, values, Reference);
+    ASSERT_EQ(errorOf(summary), NoError);
+    const Result<QByteArray> pdf = chartexport::classSheetsPdf({*summary, cards, path("docente.vvv")},
+                                                               {QDate(2025, 2, 3), CardColor::purple});
+    ASSERT_EQ(errorOf(pdf), NoError);
+    ASSERT_EQ(nettarin::testing::writeFile(path("classe.pdf"), *pdf), true);
+
+    const int pages = pdfInfo(path("classe.pdf"), QStringLiteral("Pages")).toInt();
+    const int summaryPages = pages - Students;
+    EXPECT_EQ(summaryPages, 3);
+    QString summaryText;
+    for (int page = 1; page <= summaryPages; ++page) {
+        const QString text = pdfText(path("classe.pdf"), page, TextOrder::Layout);
+        EXPECT_EQ(text.count(QStringLiteral("Scheda della classe")), 1) << page;
+        EXPECT_EQ(text.count(QStringLiteral("Scheda Voto Scarto medio Lontani Segnalazioni")), 1) << page;
+        EXPECT_EQ(text.count(QStringLiteral("Per studente (continua)")), page > 1 ? 1 : 0) << page;
+        EXPECT_EQ(text.count(classroom::thresholdsNote()), 1) << page;
+        summaryText += text;
+    }
+    for (int s = 0; s < Students; ++s) {
+        const QString card = QStringLiteral("studente%1.vvv").arg(s, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(summaryText.count(card + QLatin1Char(' ')), 1) << card.toStdString();
+        EXPECT_EQ(pdfText(path("classe.pdf"), summaryPages + 1 + s).count(QStringLiteral("Scheda: ") + card), 1)
+            << card.toStdString();
+    }
+}
+
+TEST(ClassPagesWithoutStudents, AreAnErrorWithoutBytes)
+{
+    const Result<QByteArray> pdf = chartexport::classSheetsPdf({}, {QDate(2025, 2, 3), CardColor::purple});
+    EXPECT_EQ(errorOf(pdf), QStringLiteral("no sheet to write"));
+}
+
+// ---------------------------------------------------------------- the charts
+
+// The summary's chart shows the class in its color, only in the chart's
+// place; a correction's chart draws the student's profile over it in red.
+TEST_F(ClassPages, TheChartsAreDrawnInTheirPlace)
+{
+    constexpr int Dpi = 144;
+    const QString pdf = workedExamplePdf(true);
+    const QRect area = pagePixels(chartexport::sheetChartRect(), Dpi);
+    // The legend strip is under the chart: the class's name is written
+    // there in its color.
+    const QRect withLegend = area.adjusted(0, 0, 0, 40 * Dpi / 72);
+    const QImage summary = pageImage(pdf, folder(), Dpi, 1);
+    ASSERT_EQ(summary.size(), QSize(595 * Dpi / 72, 842 * Dpi / 72));
+    const ColorCount classColor = countColor(summary, Purple, withLegend);
+    EXPECT_GE(classColor.inside, 100);
+    EXPECT_EQ(classColor.outside, 0);
+    EXPECT_EQ(countColor(summary, Red, area).inside, 0);
+
+    const QImage correction = pageImage(pdf, folder(), Dpi, 5);
+    EXPECT_GE(countColor(correction, Red, area).inside, 100);
+    EXPECT_GE(countColor(correction, Purple, area).inside, 100);
+    EXPECT_EQ(countColor(correction, Purple, withLegend).outside, 0);
+}
+
+TEST(StudentColor, StandsOutFromTheClass)
+{
+    EXPECT_EQ(chartexport::studentColorOver(CardColor::purple).value(), CardColor::red.value());
+    EXPECT_EQ(chartexport::studentColorOver(CardColor::red).value(), CardColor::blue.value());
+}
+
+// ---------------------------------------------------------------- nettarin-class --pdf
+
+TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
+{
+    const ToolResult result = run({"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv",
+                                   "@dario.vvv", "--pdf", "@classe.pdf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(wholeOutput(result).toStdString(), "");
+    const QString pdf = path("classe.pdf");
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "5");
+    const QString today = QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(pdfText(pdf, 1).count(today), 1);
+    EXPECT_EQ(pdfText(pdf, 1).count(QStringLiteral("7,5/10")), 1);
+    const QStringList students{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"};
+    for (int s = 0; s < students.size(); ++s)
+        EXPECT_EQ(pdfText(pdf, 2 + s).count(QStringLiteral("Scheda: ") + students[s]), 1) << s;
+    // The class takes its first card's color: purple.
+    constexpr int Dpi = 72;
+    EXPECT_GE(countColor(pageImage(pdf, folder(), Dpi, 1), Purple, pagePixels(chartexport::sheetChartRect(), Dpi))
+                  .inside,
+              50);
+}
+
+TEST_F(ClassPages, ADishClassHasItsOwnPages)
+{
+    const ToolResult result = run({"@brasato.aaa", "@tonno.aaa", "--pdf", "@piatti.pdf"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    EXPECT_EQ(pdfInfo(path("piatti.pdf"), QStringLiteral("Pages")).toStdString(), "3");
+    EXPECT_EQ(pdfText(path("piatti.pdf"), 1).count(QStringLiteral("Classe: 2 schede di cibo")), 1);
+    EXPECT_EQ(pdfText(path("piatti.pdf"), 3).count(QStringLiteral("Scheda: tonno.aaa")), 1);
+}
+
+struct PdfUsageCase {
+    const char *name;
+    QStringList args;
+    const char *why;
+};
+
+void PrintTo(const PdfUsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PdfUsageErrors
+    : public ClassPages
+    , public ::testing::WithParamInterface<PdfUsageCase>
+{ };
+
+TEST_P(PdfUsageErrors, ExitTwoAndWriteNothing)
+{
+    const PdfUsageCase &c = GetParam();
+    const QByteArray card = contentOf("anna.vvv");
+    const ToolResult result = run(c.args);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              QString("nettarin-class: " + QString(c.why).replace("@", folder() + "/")).toStdString());
+    EXPECT_EQ(contentOf("classe.pdf").toStdString(), "(missing)");
+    EXPECT_EQ(contentOf("anna.vvv").toStdString(), card.toStdString());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, PdfUsageErrors,
+    ::testing::Values(
+        PdfUsageCase{"PdfWithoutName", {"@anna.vvv", "@bruno.vvv", "--pdf"}, "--pdf needs a file name"},
+        PdfUsageCase{"PdfGivenTwice", {"@anna.vvv", "@bruno.vvv", "--pdf", "@classe.pdf", "--pdf", "@altra.pdf"},
+                     "--pdf given twice"},
+        PdfUsageCase{"PdfNotEndingInPdf", {"@anna.vvv", "@bruno.vvv", "--pdf", "@classe.txt"},
+                     "the --pdf file must end in .pdf"},
+        PdfUsageCase{"PdfWithJson", {"@anna.vvv", "@bruno.vvv", "--json", "--pdf", "@classe.pdf"},
+                     "--json and --pdf exclude each other"},
+        PdfUsageCase{"PdfWithCsv", {"@anna.vvv", "@bruno.vvv", "--pdf", "@classe.pdf", "--csv"},
+                     "--csv and --pdf exclude each other"}),
+    [](const ::testing::TestParamInfo<PdfUsageCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ClassPages, ACardThatIsTheOutputIsAUsageErrorAndKeptWhole)
+{
+    ASSERT_EQ(QFile::link(path("anna.vvv"), path("anna.pdf")), true);
+    const QByteArray card = contentOf("anna.vvv");
+    const ToolResult result = run({"@anna.vvv", "@bruno.vvv", "--pdf", "@anna.pdf"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.section(QLatin1Char('\n'), 0, 0).toStdString(),
+              QString("nettarin-class: '" + path("anna.vvv") + "' is both a card and the output").toStdString());
+    EXPECT_EQ(contentOf("anna.vvv").toStdString(), card.toStdString());
+}
+
+// A student's card that cannot be read is named and left out, as in the
+// text; the pages of the rest are written.
+TEST_F(ClassPages, AnUnreadableStudentIsLeftOut)
+{
+    const ToolResult result
+        = run({"--reference", "@docente.vvv", "@anna.vvv", "@nessuno.vvv", "@bruno.vvv", "--pdf", "@classe.pdf"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\n").toStdString());
+    EXPECT_EQ(pdfInfo(path("classe.pdf"), QStringLiteral("Pages")).toStdString(), "3");
+    EXPECT_EQ(pdfText(path("classe.pdf"), 1).count(QStringLiteral("Classe: 2 schede di vino")), 1);
+}
+
+TEST_F(ClassPages, AnUnreadableReferenceKeepsAnOldFileWhole)
+{
+    writeLines("classe.pdf", {"old"});
+    const ToolResult result = run({"--reference", "@nessuno.vvv", "@anna.vvv", "@bruno.vvv", "--pdf", "@classe.pdf"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\n").toStdString());
+    EXPECT_EQ(contentOf("classe.pdf").toStdString(), "old\r\n");
+}
+
+TEST_F(ClassPages, AnOutputThatCannotBeWrittenIsNamed)
+{
+    const ToolResult result = run({"@anna.vvv", "@bruno.vvv", "--pdf", "@nessuna/classe.pdf"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.left(result.standardError.indexOf(QStringLiteral(".pdf: ")) + 6).toStdString(),
+              QString("nettarin-class: " + path("nessuna/classe.pdf") + ": ").toStdString());
+    EXPECT_EQ(QFileInfo::exists(path("nessuna")), false);
+}
+
+TEST_F(ClassPages, TheProgramWritesThePagesWithoutADisplay)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NETTARIN_CLASS_PROGRAM),
+                  arguments({"@anna.vvv", "@bruno.vvv", "--pdf", "@classe.pdf"}).mid(1));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(pdfInfo(path("classe.pdf"), QStringLiteral("Pages")).toStdString(), "3");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "tests/tools/pdfpages.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace tooltest {
+
+QByteArray outputOf(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return QByteArray();
+    return process.readAllStandardOutput();
+}
+
+QString pdfText(const QString &pdf, int page, TextOrder order)
+{
+    QStringList arguments;
+    if (order == TextOrder::Layout)
+        arguments << QStringLiteral("-layout");
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << pdf << QStringLiteral("-");
+    return QString::fromUtf8(outputOf(QStringLiteral("pdftotext"), arguments)).simplified();
+}
+
+QString pdfInfo(const QString &pdf, const QString &key)
+{
+    const QString report = QString::fromUtf8(outputOf(QStringLiteral("pdfinfo"), {pdf}));
+    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(report).captured(1).trimmed();
+}
+
+QStringList reportRows(const QString &tool, const QStringList &arguments)
+{
+    QStringList rows = QString::fromUtf8(outputOf(tool, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return rows.mid(2);
+}
+
+QImage pageImage(const QString &pdf, const QString &folder, int dpi, int page)
+{
+    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
+    outputOf(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+              QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+              stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+ColorCount countColor(const QImage &image, QRgb color, const QRect &area)
+{
+    ColorCount count;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(color)) <= 48 && qAbs(qGreen(p) - qGreen(color)) <= 48
+                && qAbs(qBlue(p) - qBlue(color)) <= 48)
+                ++(area.contains(x, y) ? count.inside : count.outside);
+        }
+    }
+    return count;
+}
+
+QRect inkBox(const QImage &image, const QRect &area)
+{
+    QRect box;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 224 || qGreen(p) < 224 || qBlue(p) < 224)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QRect pagePixels(const QRectF &points, int dpi)
+{
+    return QRect(QPointF(points.topLeft() * dpi / 72).toPoint(), QPointF(points.bottomRight() * dpi / 72).toPoint());
+}
+
+} // namespace tooltest
