@@ -1,7 +1,8 @@
 #!/bin/sh
 # Wall time and peak memory of nettarin-class on 1,000 and 10,000 wine cards,
 # as text and as JSON, beside cat reading the same files into /dev/null (the
-# floor: opening and reading each card), and the memory each card adds.
+# floor: opening and reading each card), the memory each card adds, and the
+# time and size of a class of 30 cards written as pages with --pdf.
 # usage: bench/tools/measure_class.sh [path/to/nettarin-class] [runs]
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -46,3 +47,13 @@ for count in 1000 10000; do
                jsonrss / 1024, (jsonrss - base) * 1024 / n
     }'
 done
+
+# The handouts of a class of 30 (a summary page and 30 correction pages):
+# the PDF's size and the wall time of one run, start-up included.
+mkdir "$work/pages"
+write_wine_cards "$work/pages" 30
+# shellcheck disable=SC2086 # the glob is meant to expand
+set -- $(measure "$binary" --reference "$here/docs/examples/docente.vvv" $(printf '%s/pages/vino-*.vvv' "$work") \
+    --pdf "$work/pages.pdf")
+printf '30 cards --pdf: wall %.3f s, peak RSS %.1f MiB, %d bytes for %d pages\n' "$1" "$(echo "$2" | awk '{ print $1 / 1024 }')" \
+    "$(wc -c < "$work/pages.pdf")" "$(pdfinfo "$work/pages.pdf" | awk '/^Pages:/ { print $2 }')"
