@@ -42,8 +42,9 @@ QString classLine(const classroom::NamedClass &named)
 
 QString referenceLine(const classroom::NamedClass &named)
 {
-    return named.reference ? QStringLiteral("Riferimento: ") + classroom::cardName(*named.reference)
-                           : QStringLiteral("Riferimento: nessuno (gli scarti sono misurati dalla mediana della classe)");
+    return named.reference
+        ? QStringLiteral("Riferimento: ") + classroom::cardName(*named.reference)
+        : QStringLiteral("Riferimento: nessuno (gli scarti sono misurati dalla mediana della classe)");
 }
 
 // A table across the page: its columns as wide as their widest cell at the
@@ -191,8 +192,8 @@ qreal drawClassChart(QPainter &painter, const classroom::NamedClass &named, cons
     }
     content.legend.append({chart::classLegendName(summary.cardCount()), options.classColor});
     if (named.reference)
-        content.legend.append({classroom::cardName(*named.reference), chart::ClassReferenceColor,
-                               chart::LegendSample::Dotted});
+        content.legend.append(
+            {classroom::cardName(*named.reference), chart::ClassReferenceColor, chart::LegendSample::Dotted});
     return drawChartAt(painter, QPointF(Margin, ChartTop), ChartSide, content, true);
 }
 
@@ -220,13 +221,13 @@ void drawSummary(QPainter &painter, const classroom::NamedClass &named, const Cl
         y = drawColumnText(painter, y, QStringLiteral("Voto medio della classe"), 10, true);
         y = drawColumnText(painter, y + 2, classroom::markText(summary.meanMark), 20, true) + 10;
     }
-    drawColumnText(painter, y,
-                   QStringLiteral("La fascia colorata va dalla media meno la deviazione standard alla media più la "
-                                  "deviazione standard: lì sta la maggior parte della classe. La linea piena è la "
-                                  "media della classe")
-                       + (named.reference ? QStringLiteral(", la linea punteggiata il riferimento.")
-                                          : QStringLiteral(".")),
-                   9);
+    drawColumnText(
+        painter, y,
+        QStringLiteral("La fascia colorata va dalla media meno la deviazione standard alla media più la "
+                       "deviazione standard: lì sta la maggior parte della classe. La linea piena è la "
+                       "media della classe")
+            + (named.reference ? QStringLiteral(", la linea punteggiata il riferimento.") : QStringLiteral(".")),
+        9);
 
     y = underChart + SectionGap;
     drawCaption(painter, y, QStringLiteral("Per caratteristica"));
@@ -301,8 +302,7 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
     y = drawColumnText(painter, y + 2, classroom::markText(student.mark), 24, true);
     if (!student.mark)
         y = drawColumnText(painter, y + 2, QStringLiteral("Senza riferimento non c'è voto."), 9);
-    y = drawColumnText(painter, y + 12,
-                       QStringLiteral("Scarto medio: ") + classroom::numberText(student.bias), 9);
+    y = drawColumnText(painter, y + 12, QStringLiteral("Scarto medio: ") + classroom::numberText(student.bias), 9);
     y = drawColumnText(painter, y + 4,
                        QStringLiteral("Campi lontani: ") + classroom::farFieldsText(summary.kind, student), 9);
     drawColumnText(painter, y + 4, QStringLiteral("Segnalazioni: ") + classroom::flagsText(student), 9);
@@ -310,24 +310,23 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
     y = underChart + SectionGap;
     drawCaption(painter, y, QStringLiteral("Campo per campo"));
     y += CaptionHeight;
-    const classroom::TableColumns columns{
-        {QStringLiteral("Caratteristica"), QStringLiteral("Scheda"),
-         summary.hasReference() ? QStringLiteral("Rif.") : QStringLiteral("Mediana"), QStringLiteral("Media classe"),
-         QStringLiteral("Scarto"), QStringLiteral("Esito")},
-        {false, true, true, true, true, false}};
+    const classroom::TableColumns columns{{QStringLiteral("Caratteristica"), QStringLiteral("Scheda"),
+                                           summary.hasReference() ? QStringLiteral("Rif.") : QStringLiteral("Mediana"),
+                                           QStringLiteral("Media classe"), QStringLiteral("Scarto"),
+                                           QStringLiteral("Esito")},
+                                          {false, true, true, true, true, false}};
     QList<QStringList> rows;
     for (int i = 0; i < summary.fields.size(); ++i) {
         const classroom::FieldSummary &field = summary.fields[i];
-        const double yardstick = field.reference ? double(*field.reference) : field.median;
         rows.append({classroom::characteristicCaption(summary.kind, i), QString::number(student.values[i]),
-                     classroom::numberText(yardstick), classroom::numberText(field.mean),
-                     classroom::numberText(student.gaps[i]), classroom::textOf(student.verdicts[i])});
+                     classroom::numberText(field.yardstick()), classroom::numberText(field.mean),
+                     classroom::numberText(summary.gap(s, i)), classroom::textOf(summary.verdict(s, i))});
     }
     const SheetTable table(painter, columns, rows);
     table.drawHeader(painter, y, columns.headers);
     y += RowHeight;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const bool far = student.verdicts[i] == classroom::FieldVerdict::Far;
+        const bool far = summary.verdict(s, int(i)) == classroom::FieldVerdict::Far;
         table.drawRow(painter, y, rows[i], far ? QList<qsizetype>{columns.headers.size() - 1} : QList<qsizetype>{});
         y += RowHeight;
     }

@@ -18,7 +18,7 @@ namespace nettarin::chartexport {
 // yardstick with its gap and verdict, the mark).
 
 struct ClassSheetOptions {
-    QDate date;                            // printed as dd/MM/yyyy
+    QDate date;                               // printed as dd/MM/yyyy
     CardColor classColor = CardColor::purple; // the band's and the mean's
 };
 

@@ -43,8 +43,8 @@ void setFont(QPainter &painter, qreal points, bool bold, bool italic)
 
 void drawLine(QPainter &painter, const QRectF &box, const QString &text, Qt::Alignment align)
 {
-    const QString shown
-        = QFontMetricsF(painter.font(), painter.device()).elidedText(text, Qt::ElideMiddle, box.width());
+    const QString shown =
+        QFontMetricsF(painter.font(), painter.device()).elidedText(text, Qt::ElideMiddle, box.width());
     painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 

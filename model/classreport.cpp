@@ -127,8 +127,9 @@ QString jsonField(const ClassSummary &summary, int i)
              field.disagreement ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-QString jsonStudent(const ClassSummary &summary, const StudentSummary &student, const QString &card)
+QString jsonStudent(const ClassSummary &summary, qsizetype s, const QString &card)
 {
+    const StudentSummary &student = summary.students[s];
     QStringList values;
     QStringList rows;
     QStringList far;
@@ -137,7 +138,7 @@ QString jsonStudent(const ClassSummary &summary, const StudentSummary &student, 
         values.append(QString::number(student.values[i]));
         rows.append(QStringLiteral("        {\"key\": %1, \"value\": %2, \"gap\": %3, \"verdict\": %4}")
                         .arg(jsonString(keyOf(summary.kind, i)), QString::number(student.values[i]),
-                             jsonNumber(student.gaps[i]), jsonString(keyOf(student.verdicts[i]))));
+                             jsonNumber(summary.gap(s, i)), jsonString(keyOf(summary.verdict(s, i)))));
     }
     for (int field : student.farFields)
         far.append(jsonString(keyOf(summary.kind, field)));
@@ -345,7 +346,7 @@ void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable,
     list(summary.fields.size(), [&summary](qsizetype i) { return jsonField(summary, int(i)); });
     sink(QStringLiteral(",\n  \"students\": "));
     list(summary.students.size(),
-         [&summary, &named](qsizetype s) { return jsonStudent(summary, summary.students[s], named.cards.value(s)); });
+         [&summary, &named](qsizetype s) { return jsonStudent(summary, s, named.cards.value(s)); });
     sink(QStringLiteral(",\n  \"mean_mark\": ") + optionalNumber(summary.meanMark)
          + QStringLiteral(",\n  \"unreadable\": "));
     list(unreadable.size(), [&unreadable](qsizetype i) {

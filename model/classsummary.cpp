@@ -76,31 +76,17 @@ bool validValues(const Values &values, int fields)
            });
 }
 
-FieldVerdict verdictOf(double gap)
-{
-    const double distance = std::abs(gap);
-    if (distance <= 1)
-        return FieldVerdict::Correct;
-    if (distance < 3)
-        return FieldVerdict::Near;
-    return FieldVerdict::Far;
-}
-
 StudentSummary studentOf(const Values &values, const QList<double> &yardstick, bool marked)
 {
     StudentSummary student;
     student.values = values;
     const int fields = int(values.size());
-    student.gaps.reserve(fields);
-    student.verdicts.reserve(fields);
     double gapSum = 0;
     int correct = 0;
     int near = 0;
     for (int i = 0; i < fields; ++i) {
         const double gap = values[i] - yardstick[i];
         const FieldVerdict verdict = verdictOf(gap);
-        student.gaps.append(gap);
-        student.verdicts.append(verdict);
         gapSum += gap;
         if (verdict == FieldVerdict::Correct)
             ++correct;
@@ -122,6 +108,21 @@ StudentSummary studentOf(const Values &values, const QList<double> &yardstick, b
 }
 
 } // namespace
+
+FieldVerdict verdictOf(double gap)
+{
+    const double distance = std::abs(gap);
+    if (distance <= 1)
+        return FieldVerdict::Correct;
+    if (distance < 3)
+        return FieldVerdict::Near;
+    return FieldVerdict::Far;
+}
+
+FieldVerdict ClassSummary::verdict(qsizetype student, int field) const
+{
+    return verdictOf(gap(student, field));
+}
 
 Values plottedValues(const Profile &profile, QChar decimalSeparator)
 {
@@ -167,7 +168,7 @@ Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, 
             field.withinOne = int(std::count_if(students.begin(), students.end(),
                                                 [i, ref](const Values &v) { return std::abs(v[i] - ref) <= 1; }));
         }
-        yardstick.append(reference ? double((*reference)[i]) : field.median);
+        yardstick.append(field.yardstick());
         summary.fields.append(field);
     }
 

@@ -41,13 +41,17 @@ struct FieldSummary {
     std::optional<int> reference;
     std::optional<int> withinOne; // students within one point of the reference
     bool disagreement = false;    // sd of 2 or more
+
+    // What each student's value of the field is measured against: the
+    // reference's value, or the class's median when there is none.
+    double yardstick() const { return reference ? double(*reference) : median; }
 };
 
-// One student's card against the yardstick.
+// One student's card against the yardstick. The gap and verdict of each
+// field are the class's to give (ClassSummary::gap, ::verdict): a large
+// class keeps only the values.
 struct StudentSummary {
     Values values;
-    QList<double> gaps; // value minus yardstick, by field
-    QList<FieldVerdict> verdicts;
     double bias = 0; // the mean gap: positive when the student scores high
     QList<int> farFields;
     QList<Flag> flags;
@@ -61,6 +65,13 @@ struct ClassSummary {
     std::optional<double> meanMark;
 
     int cardCount() const { return int(students.size()); }
+    // A student's value of a field less the field's yardstick, and how far
+    // that is.
+    double gap(qsizetype student, int field) const
+    {
+        return students[student].values[field] - fields[field].yardstick();
+    }
+    FieldVerdict verdict(qsizetype student, int field) const;
     bool hasReference() const { return !fields.isEmpty() && fields.front().reference.has_value(); }
 };
 
@@ -83,6 +94,9 @@ struct ClassOutlines {
 };
 ClassOutlines outlinesOf(const ClassSummary &summary);
 
+// How far a gap is: correct within one point, near under three, far from
+// three on.
+FieldVerdict verdictOf(double gap);
 // A number rounded to a whole one, halves away from zero.
 int roundedHalfAway(double value);
 // A mark rounded to the nearest half point, halves of a half away from zero.

@@ -40,12 +40,20 @@ QList<double> rounded(const QList<double> &values, double step)
     return out;
 }
 
-QStringList verdictKeys(const StudentSummary &student)
+QStringList verdictKeys(const ClassSummary &summary, qsizetype student)
 {
     QStringList keys;
-    for (FieldVerdict verdict : student.verdicts)
-        keys.append(keyOf(verdict));
+    for (int field = 0; field < summary.fields.size(); ++field)
+        keys.append(keyOf(summary.verdict(student, field)));
     return keys;
+}
+
+QList<double> gapsOf(const ClassSummary &summary, qsizetype student)
+{
+    QList<double> gaps;
+    for (int field = 0; field < summary.fields.size(); ++field)
+        gaps.append(summary.gap(student, field));
+    return gaps;
 }
 
 QStringList flagKeys(const StudentSummary &student)
@@ -115,7 +123,7 @@ TEST(ClassSummary, WorkedExampleByStudentAgainstTheReference)
         SCOPED_TRACE(s);
         const StudentSummary &student = summary.students[s];
         EXPECT_EQ(student.values, FourStudents[s]);
-        EXPECT_EQ(student.gaps, gaps[s]);
+        EXPECT_EQ(gapsOf(summary, s), gaps[s]);
         EXPECT_EQ(student.mark, marks[s]);
         EXPECT_EQ(std::round(student.bias * 100) / 100, biases[s]);
         EXPECT_EQ(student.farFields, far[s]);
@@ -141,8 +149,8 @@ TEST(ClassSummary, WorkedExampleAgainstTheMedianWithoutReference)
     EXPECT_EQ(flagKeys(dario), QStringList{"outlier"});
     // Against a median of 5.5, a 2 is 3.5 off; a median of 4.5 makes a 7 2.5
     // off, which is near.
-    EXPECT_EQ(dario.gaps[0], -3.5);
-    EXPECT_EQ(verdictKeys(bruno)[2], "near");
+    EXPECT_EQ(summary.gap(3, 0), -3.5);
+    EXPECT_EQ(verdictKeys(summary, 1)[2], "near");
 }
 
 TEST(ClassSummary, WorkedExampleOutlinesForTheChart)
@@ -200,7 +208,7 @@ TEST_P(ReferenceGapVerdict, ByDistanceFromTheReference)
 {
     const GapCase &c = GetParam();
     const ClassSummary summary = summaryOf(classWithFirstFieldGaps(5, {c.gap}), Values(9, 5));
-    EXPECT_EQ(keyOf(summary.students[0].verdicts[0]), QString::fromLatin1(c.verdict));
+    EXPECT_EQ(keyOf(summary.verdict(0, 0)), QString::fromLatin1(c.verdict));
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ReferenceGapVerdict,
@@ -215,12 +223,12 @@ TEST(ClassSummary, MedianYardstickVerdictsByHalfPoints)
     // Two students: the median of 4 and 7 is 5.5, so both are 1.5 off (near);
     // of 4 and 5 it is 4.5 (both correct); of 2 and 8 it is 5, both 3 off.
     const ClassSummary near = summaryOf(classWithFirstFieldGaps(4, {0, 3}));
-    EXPECT_EQ(verdictKeys(near.students[0])[0], "near");
+    EXPECT_EQ(verdictKeys(near, 0)[0], "near");
     const ClassSummary correct = summaryOf(classWithFirstFieldGaps(4, {0, 1}));
-    EXPECT_EQ(verdictKeys(correct.students[1])[0], "correct");
+    EXPECT_EQ(verdictKeys(correct, 1)[0], "correct");
     const ClassSummary far = summaryOf(classWithFirstFieldGaps(2, {0, 6}));
-    EXPECT_EQ(verdictKeys(far.students[0])[0], "far");
-    EXPECT_EQ(far.students[0].gaps[0], -3);
+    EXPECT_EQ(verdictKeys(far, 0)[0], "far");
+    EXPECT_EQ(far.gap(0, 0), -3);
 }
 
 struct FlagCase {

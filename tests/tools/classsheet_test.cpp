@@ -238,8 +238,8 @@ TEST(StudentColor, StandsOutFromTheClass)
 
 TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
 {
-    const ToolResult result = run({"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv",
-                                   "@dario.vvv", "--pdf", "@classe.pdf"});
+    const ToolResult result = run(
+        {"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv", "--pdf", "@classe.pdf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(wholeOutput(result).toStdString(), "");
@@ -253,9 +253,9 @@ TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
         EXPECT_EQ(pdfText(pdf, 2 + s).count(QStringLiteral("Scheda: ") + students[s]), 1) << s;
     // The class takes its first card's color: purple.
     constexpr int Dpi = 72;
-    EXPECT_GE(countColor(pageImage(pdf, folder(), Dpi, 1), Purple, pagePixels(chartexport::sheetChartRect(), Dpi))
-                  .inside,
-              50);
+    EXPECT_GE(
+        countColor(pageImage(pdf, folder(), Dpi, 1), Purple, pagePixels(chartexport::sheetChartRect(), Dpi)).inside,
+        50);
 }
 
 TEST_F(ClassPages, ADishClassHasItsOwnPages)
@@ -326,8 +326,8 @@ TEST_F(ClassPages, ACardThatIsTheOutputIsAUsageErrorAndKeptWhole)
 // text; the pages of the rest are written.
 TEST_F(ClassPages, AnUnreadableStudentIsLeftOut)
 {
-    const ToolResult result
-        = run({"--reference", "@docente.vvv", "@anna.vvv", "@nessuno.vvv", "@bruno.vvv", "--pdf", "@classe.pdf"});
+    const ToolResult result = run(
+        {"--reference", "@docente.vvv", "@anna.vvv", "@nessuno.vvv", "@bruno.vvv", "--pdf", "@classe.pdf"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardError.toStdString(),
               QString("nettarin-class: " + path("nessuno.vvv") + ": File not found.\n").toStdString());
