@@ -1,6 +1,5 @@
 #include "app/windows/classwindow.h"
 
-#include "app/dialogs/screenplacement.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "model/card.h"
@@ -16,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,8 +23,6 @@ namespace nettarin::app {
 namespace {
 
 constexpr auto Title = "Classe";
-// Space between the main window and this one on the first opening.
-constexpr int WindowGap = 8;
 // Above and below a table row's text.
 constexpr int RowPadding = 6;
 // "Disaccordo" and the students' flags, in the red the evaluation window
@@ -93,7 +89,7 @@ QString characteristicCaption(ProfileKind kind, int field)
 } // namespace
 
 ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : ToolWindow(parent, Qt::Tool)
     , m_dialogs(dialogs)
     , m_decimalSeparator(decimalSeparator)
     , m_heading(new QLabel(this))
@@ -421,45 +417,9 @@ void ClassWindow::saveCsv()
     }
 }
 
-void ClassWindow::open(const QWidget *mainWindow, const QWidget *chart)
-{
-    if (!m_placed && mainWindow) {
-        m_placed = true;
-        ensurePolished();
-        adjustSize();
-        const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
-        if (screen.isValid()) {
-            // Never larger than the screen: the tables scroll.
-            resize(size().boundedTo(screen.size() - QSize(2 * WindowGap, 2 * WindowGap)));
-            const QSize outer = frameGeometry().size().expandedTo(size());
-            const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
-                                          : mainWindow->frameGeometry();
-            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
-        }
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
 bool ClassWindow::drawsClassOnChart() const
 {
     return m_class.has_value() && isVisible() && m_chartBox->isChecked();
-}
-
-void ClassWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        copyToClipboard();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ClassWindow::showEvent(QShowEvent *event)
