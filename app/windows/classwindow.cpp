@@ -1,5 +1,6 @@
 #include "app/windows/classwindow.h"
 
+#include "app/dialogs/cardfiles.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "model/card.h"
@@ -378,10 +379,7 @@ void ClassWindow::chooseReference()
     FileDialogSettings settings;
     settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
                                                                           : m_lastFolder;
-    const bool wine = m_kind == ProfileKind::Wine;
-    settings.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
-    settings.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
-    settings.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    settings.setFilter(cardFilter(m_kind));
     if (!m_dialogs.executeOpen(this, settings))
         return;
     m_lastFolder = QFileInfo(settings.fileName).absolutePath();
