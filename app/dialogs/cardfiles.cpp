@@ -9,6 +9,13 @@
 
 namespace nettarin::app {
 
+FileFilter cardFilter(ProfileKind kind)
+{
+    if (kind == ProfileKind::Wine)
+        return {QStringLiteral("Scheda VINO"), QStringLiteral("*.vvv"), QStringLiteral("vvv")};
+    return {QStringLiteral("Scheda ALIMENTI"), QStringLiteral("*.aaa"), QStringLiteral("aaa")};
+}
+
 QString notACardMessage(const QString &path)
 {
     return QStringLiteral("Il file \"%1\" non è una scheda: si aprono solo le schede vino (.vvv) e le "

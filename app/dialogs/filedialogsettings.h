@@ -22,6 +22,14 @@ struct FileDialogSettings {
     QString defaultSuffix; // "vvv"
     // Filters offered after the one above, which is the one first chosen.
     QList<FileFilter> otherFilters;
+
+    // Makes `filter` the one first chosen.
+    void setFilter(const FileFilter &filter)
+    {
+        filterName = filter.name;
+        filterPattern = filter.pattern;
+        defaultSuffix = filter.suffix;
+    }
 };
 
 } // namespace nettarin::app

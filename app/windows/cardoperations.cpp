@@ -1,5 +1,6 @@
 #include "app/windows/cardoperations.h"
 
+#include "app/dialogs/cardfiles.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/windows/profilepanel.h"
 #include "model/card.h"
@@ -18,10 +19,7 @@ void CardOperations::prepare(FileDialogSettings &dialog, ProfileKind kind) const
     if (dialog.initialFolder.isEmpty())
         dialog.initialFolder = m_startFolder;
     dialog.fileName.clear();
-    const bool wine = kind == ProfileKind::Wine;
-    dialog.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
-    dialog.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
-    dialog.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    dialog.setFilter(cardFilter(kind));
     dialog.otherFilters.clear();
 }
 
@@ -37,8 +35,9 @@ QString CardOperations::askCardToOpen()
 {
     prepare(m_openSettings, ProfileKind::Wine);
     // Both kinds at first; one kind alone on request.
+    const FileFilter food = cardFilter(ProfileKind::Food);
     m_openSettings.otherFilters = {{m_openSettings.filterName, m_openSettings.filterPattern, QString()},
-                                   {QStringLiteral("Scheda ALIMENTI"), QStringLiteral("*.aaa"), QString()}};
+                                   {food.name, food.pattern, QString()}};
     m_openSettings.filterName = QStringLiteral("Schede VINO e ALIMENTI");
     m_openSettings.filterPattern = QStringLiteral("*.vvv *.aaa");
     m_openSettings.defaultSuffix.clear();

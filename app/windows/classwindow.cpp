@@ -1,6 +1,6 @@
 #include "app/windows/classwindow.h"
 
-#include "app/dialogs/screenplacement.h"
+#include "app/dialogs/cardfiles.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "model/card.h"
@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,8 +24,6 @@ namespace nettarin::app {
 namespace {
 
 constexpr auto Title = "Classe";
-// Space between the main window and this one on the first opening.
-constexpr int WindowGap = 8;
 // Above and below a table row's text.
 constexpr int RowPadding = 6;
 // "Disaccordo" and the students' flags, in the red the evaluation window
@@ -83,7 +80,7 @@ void setRow(QTableWidget *table, int row, const classroom::TableColumns &columns
 } // namespace
 
 ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : ToolWindow(parent, Qt::Tool)
     , m_dialogs(dialogs)
     , m_decimalSeparator(decimalSeparator)
     , m_heading(new QLabel(this))
@@ -348,10 +345,7 @@ void ClassWindow::chooseReference()
     FileDialogSettings settings;
     settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
                                                                           : m_lastFolder;
-    const bool wine = m_kind == ProfileKind::Wine;
-    settings.filterName = wine ? QStringLiteral("Scheda VINO") : QStringLiteral("Scheda ALIMENTI");
-    settings.filterPattern = wine ? QStringLiteral("*.vvv") : QStringLiteral("*.aaa");
-    settings.defaultSuffix = wine ? QStringLiteral("vvv") : QStringLiteral("aaa");
+    settings.setFilter(cardFilter(m_kind));
     if (!m_dialogs.executeOpen(this, settings))
         return;
     m_lastFolder = QFileInfo(settings.fileName).absolutePath();
@@ -387,45 +381,9 @@ void ClassWindow::saveCsv()
     }
 }
 
-void ClassWindow::open(const QWidget *mainWindow, const QWidget *chart)
-{
-    if (!m_placed && mainWindow) {
-        m_placed = true;
-        ensurePolished();
-        adjustSize();
-        const QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
-        if (screen.isValid()) {
-            // Never larger than the screen: the tables scroll.
-            resize(size().boundedTo(screen.size() - QSize(2 * WindowGap, 2 * WindowGap)));
-            const QSize outer = frameGeometry().size().expandedTo(size());
-            const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
-                                          : mainWindow->frameGeometry();
-            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
-        }
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
 bool ClassWindow::drawsClassOnChart() const
 {
     return m_class.has_value() && isVisible() && m_chartBox->isChecked();
-}
-
-void ClassWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        copyToClipboard();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ClassWindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/windows/toolwindow.h"
 #include "model/cardcolor.h"
 #include "model/classreport.h"
 
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <optional>
 
@@ -30,7 +30,7 @@ class UserDialogs;
 // copy the text nettarin-class prints; "Salva CSV…" writes its CSV. Not
 // modal and one instance, a tool window of the main window; it closes with
 // its title bar, Escape or "Chiudi", and closing only hides it.
-class ClassWindow final : public QWidget
+class ClassWindow final : public ToolWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClassWindow)
@@ -62,15 +62,10 @@ public:
     // What nettarin-class prints for the same cards, as text and as CSV.
     QString reportText() const;
     QString reportCsv() const;
-    void copyToClipboard();
+    void copyToClipboard() override;
     void chooseReference();
     void dropReference();
     void saveCsv();
-
-    // Opens the window and brings it to the front: the first time beside
-    // `mainWindow` (or over the chart's empty corner), after that where the
-    // user left it.
-    void open(const QWidget *mainWindow, const QWidget *chart);
 
     // Whether the chart should draw the class: a class is shown, the box is
     // ticked and the window is open.
@@ -88,7 +83,6 @@ signals:
     void chartClassChanged();
 
 private:
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -126,7 +120,6 @@ private:
     std::optional<classroom::NamedClass> m_class;
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;
-    bool m_placed = false;
 };
 
 } // namespace nettarin::app

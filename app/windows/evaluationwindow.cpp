@@ -1,6 +1,5 @@
 #include "app/windows/evaluationwindow.h"
 
-#include "app/dialogs/screenplacement.h"
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
 #include "app/widgets/accessiblewidgets.h"
@@ -13,11 +12,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <array>
@@ -31,8 +28,6 @@ constexpr auto Title = "Valutazione dell'abbinamento";
 constexpr auto Caveat = "Le soglie sono la lettura del metodo fatta dal programma: l'ultima parola spetta "
                         "alla degustazione.";
 constexpr int MarkSize = 10;
-// Space between the main window and this one on the first opening.
-constexpr int WindowGap = 8;
 
 struct Rgb {
     int red;
@@ -131,9 +126,9 @@ QString warningsText(const QList<pairing::Warning> &warnings)
 } // namespace
 
 EvaluationWindow::EvaluationWindow(QWidget *parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowCloseButtonHint)
+    : ToolWindow(parent,
+                 Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                     | Qt::WindowCloseButtonHint)
 {
     installAccessibleWidgets();
     setObjectName(QStringLiteral("frmValutazione"));
@@ -296,42 +291,9 @@ void EvaluationWindow::copyToClipboard()
     clipboard->setMimeData(data);
 }
 
-void EvaluationWindow::open(const QWidget *mainWindow, const QWidget *chart)
-{
-    if (!m_placed && mainWindow) {
-        m_placed = true;
-        ensurePolished();
-        adjustSize();
-        QRect screen = mainWindow->screen() ? mainWindow->screen()->availableGeometry() : QRect();
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        const QRect chartArea = chart ? QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())
-                                      : mainWindow->frameGeometry();
-        if (screen.isValid())
-            move(besideWindowPosition(mainWindow->frameGeometry(), chartArea, outer, screen, WindowGap));
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
 bool EvaluationWindow::showsIdealWine() const
 {
     return isVisible() && m_idealWineBox->isChecked();
-}
-
-void EvaluationWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        copyToClipboard();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void EvaluationWindow::showEvent(QShowEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/windows/toolwindow.h"
 #include "model/pairing.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <array>
 
@@ -30,7 +30,7 @@ namespace nettarin::app {
 // with the rows in a table. It closes with
 // its title bar, Escape or "Chiudi"; closing only hides it. It is a tool
 // window of the main window (its parent), so it stays above it.
-class EvaluationWindow final : public QWidget
+class EvaluationWindow final : public ToolWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EvaluationWindow)
@@ -41,13 +41,7 @@ public:
     void showVerdict(const pairing::Verdict &verdict, const QString &wineName, const QString &foodName);
     // The verdict shown now as plain text, as nettarin-pair prints it.
     QString reportText() const;
-    void copyToClipboard();
-
-    // Opens the window and brings it to the front: the first time beside
-    // `mainWindow` or, where the screen has no room for it there, over the
-    // top-left corner of `chart`, whose side the polygons cover least; after
-    // that where the user left it.
-    void open(const QWidget *mainWindow, const QWidget *chart);
+    void copyToClipboard() override;
 
     // Whether the chart should show the ideal wine: the box is ticked and
     // the window is open.
@@ -59,7 +53,6 @@ signals:
     void idealWineChanged();
 
 private:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -83,7 +76,6 @@ private:
     pairing::Verdict m_verdict;
     QString m_wineName;
     QString m_foodName;
-    bool m_placed = false;
 };
 
 } // namespace nettarin::app

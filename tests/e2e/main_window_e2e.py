@@ -117,6 +117,41 @@ def stop(*processes):
             process.wait()
 
 
+def find_window(env, title, app=None):
+    """The first visible window named `title` (the whole name, dots taken
+    literally), or None. With `app`, fails when the program has exited."""
+    if app is not None and app.poll() is not None:
+        raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title.replace(".", r"\.") + "$"],
+                           env=env, capture_output=True, text=True, timeout=30).stdout.split()
+    return found[0] if found else None
+
+
+def clipboard(env, target=None):
+    """What the clipboard holds, as bytes: as `target` (such as image/png)
+    when given; empty when it holds nothing."""
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"] + (["-t", target] if target else []), env=env,
+                            capture_output=True, timeout=30)
+    return result.stdout if result.returncode == 0 else b""
+
+
+def clipboard_text(env):
+    return clipboard(env).decode("utf-8", "replace")
+
+
+def wait_for_clipboard_text(env, what, accept):
+    """Waits until accept() takes the clipboard's text and returns that text;
+    a failure says what the clipboard holds."""
+    def accepted():
+        text = clipboard_text(env)
+        return text if accept(text) else None
+
+    try:
+        return wait_for(what, accepted)
+    except Failure as failure:
+        raise Failure(f"{failure}; the clipboard holds {clipboard_text(env)!r}")
+
+
 def close_and_expect_exit(display, window, app, when):
     """Closing the main window asks nothing and ends the program with exit
     code 0."""
@@ -229,14 +264,7 @@ def run_test(program, env, display, workdir, screenshot_path):
 
 
 def drive(app, env, display, workdir, screenshot_path):
-    def find_window():
-        if app.poll() is not None:
-            raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + TITLE.replace(".", r"\.") + "$"],
-                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
-        return found[0] if found else None
-
-    window = wait_for("the main window", find_window)
+    window = wait_for("the main window", lambda: find_window(env, TITLE, app))
     geometry = dict(line.split("=", 1) for line in
                     run(["xdotool", "getwindowgeometry", "--shell", window], env).stdout.split())
     origin = (int(geometry["X"]), int(geometry["Y"]))
@@ -355,9 +383,7 @@ def check_information_dialog(env, display, window, origin, screen):
         print("ok: the main window has the focus back")
 
     def find_dialog():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Informazioni$"],
-                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
-        return found[0] if found else None
+        return find_window(env, "Informazioni")
 
     dialog = open_dialog()
     at, size = dialog_position(dialog)
@@ -465,24 +491,16 @@ def check_frame_centring(program):
                                                            capture_output=True, text=True).stdout)
             app = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    text=True)
-
-            def find(title):
-                if app.poll() is not None:
-                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
-                                       capture_output=True, text=True, timeout=30).stdout.split()
-                return found[0] if found else None
-
-            window = wait_for("the main window under openbox", lambda: find("^" + TITLE.replace(".", r"\.") + "$"))
+            window = wait_for("the main window under openbox", lambda: find_window(env, TITLE, app))
             check_centred_by_frame(env, window, "main window")
 
             # The "informazioni" link at 588, 0 (71 x 16).
             x, y, _, _ = client_area(env, window)
             run(["xdotool", "mousemove", str(x + 600), str(y + 8), "click", "1"], env)
-            dialog = wait_for("the information dialog under openbox", lambda: find("^Informazioni$"))
+            dialog = wait_for("the information dialog under openbox", lambda: find_window(env, "Informazioni", app))
             check_centred_by_frame(env, dialog, "information dialog")
             send_close_request(display, int(dialog))
-            wait_for("the information dialog to close", lambda: find("^Informazioni$") is None)
+            wait_for("the information dialog to close", lambda: find_window(env, "Informazioni", app) is None)
 
             close_and_expect_exit(display, window, app, "under openbox")
             return 0
@@ -528,30 +546,16 @@ def check_evaluation_window(env, window, origin, screen):
     keys.pop()
     run(["xdotool", "key", "--delay", "40"] + keys, env)
 
-    def find_window():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + EVALUATION_TITLE + "$"],
-                               env=env, capture_output=True, text=True, timeout=30).stdout.split()
-        return found[0] if found else None
-
     run(["xdotool", "mousemove", str(origin[0] + 20), str(origin[1] + 7), "click", "1"], env)
-    evaluation = wait_for("the evaluation window", find_window)
+    evaluation = wait_for("the evaluation window", lambda: find_window(env, EVALUATION_TITLE))
     print("ok: the valutazione link opens the evaluation window")
     run(["xdotool", "windowfocus", "--sync", evaluation], env)
     run(["xdotool", "key", "ctrl+c"], env)
-
-    def clipboard():
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
-                                timeout=30)
-        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
-
-    try:
-        wait_for("the verdict on the clipboard", lambda: clipboard() == EXAMPLE_VERDICT)
-    except Failure as failure:
-        raise Failure(f"{failure}; the clipboard holds {clipboard()!r}")
+    wait_for_clipboard_text(env, "the verdict on the clipboard", lambda text: text == EXAMPLE_VERDICT)
     print("ok: Ctrl+C puts the worked example's verdict on the clipboard as nettarin-pair prints it")
 
     run(["xdotool", "key", "Escape"], env)
-    wait_for("Escape to close the evaluation window", lambda: find_window() is None)
+    wait_for("Escape to close the evaluation window", lambda: find_window(env, EVALUATION_TITLE) is None)
     screen.grab()
     check(all(near(screen.at(origin[0] + x, origin[1] + y), PURPLE) for x, y in WINE_VERTICES),
           "Escape in the evaluation window closes it and leaves the wine on the chart")
@@ -576,16 +580,7 @@ def check_cards_from_command_line(program):
                     f.write(data)
             app = subprocess.Popen([program, "rosso.vvv", "arrosto.aaa"], env=env, cwd=workdir, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True)
-
-            def find_window():
-                if app.poll() is not None:
-                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                        "^" + TITLE.replace(".", r"\.") + "$"],
-                                       env=env, capture_output=True, text=True, timeout=30).stdout.split()
-                return found[0] if found else None
-
-            window = wait_for("the main window with two cards", find_window)
+            window = wait_for("the main window with two cards", lambda: find_window(env, TITLE, app))
             x, y, _, _ = client_area(env, window)
             screen = Screen(env)
 
@@ -600,14 +595,11 @@ def check_cards_from_command_line(program):
             run(["xdotool", "windowfocus", "--sync", window], env)
             run(["xdotool", "key", "ctrl+shift+c"], env)
 
-            def clipboard_image():
-                result = subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=env,
-                                        capture_output=True, timeout=30)
-                if result.returncode != 0 or not result.stdout.startswith(b"\x89PNG"):
-                    return None
-                return result.stdout
+            def clipboard_png():
+                data = clipboard(env, "image/png")
+                return data if data.startswith(b"\x89PNG") else None
 
-            png = wait_for("the chart on the clipboard as image/png", clipboard_image)
+            png = wait_for("the chart on the clipboard as image/png", clipboard_png)
             ppm = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png, env=env, check=True,
                                  capture_output=True, timeout=30).stdout
             width, height, pixels = parse_ppm(ppm)
@@ -620,8 +612,7 @@ def check_cards_from_command_line(program):
             check(all(near(copied(2 * vx + 1, 2 * vy + 1), PURPLE) for vx, vy in WINE_VERTICES)
                   and all(near(copied(2 * vx + 1, 2 * vy + 1), OLIVE) for vx, vy in FOOD_VERTICES),
                   "the copied chart has the vertices, doubled, in purple and olive")
-            targets = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=env,
-                                     capture_output=True, text=True, timeout=30).stdout.split()
+            targets = clipboard(env, "TARGETS").decode().split()
             check("image/svg+xml" in targets, f"the clipboard offers the SVG too ({' '.join(targets)})")
 
             close_and_expect_exit(display, window, app, "after the copy")
@@ -657,34 +648,17 @@ def check_class_from_command_line(program):
             students = [name for name, _ in CLASS_CARDS[1:]]
             app = subprocess.Popen([program, "--reference", "docente.vvv"] + students, env=env, cwd=workdir,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-
-            def find_class_window():
-                if app.poll() is not None:
-                    raise Failure(f"the program exited early with code {app.returncode}:\n{app.stdout.read()}")
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + CLASS_TITLE + "$"],
-                                       env=env, capture_output=True, text=True, timeout=30).stdout.split()
-                return found[0] if found else None
-
-            class_window = wait_for("the class window", find_class_window)
+            class_window = wait_for("the class window", lambda: find_window(env, CLASS_TITLE, app))
             print("ok: --reference with four cards opens the class window")
             run(["xdotool", "windowfocus", "--sync", class_window], env)
             run(["xdotool", "key", "ctrl+c"], env)
-
-            def clipboard():
-                result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
-                                        timeout=30)
-                return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
-
-            try:
-                wait_for("the class on the clipboard", lambda: clipboard().startswith(CLASS_TEXT_START))
-            except Failure as failure:
-                raise Failure(f"{failure}; the clipboard holds {clipboard()!r}")
-            text = clipboard()
+            text = wait_for_clipboard_text(env, "the class on the clipboard",
+                                           lambda text: text.startswith(CLASS_TEXT_START))
             check(CLASS_MEAN_MARK in text and "dario.vvv  4,5/10" in text,
                   f"the copied class has the marks against the reference: {text!r}")
             print("ok: Ctrl+C in the class window copies the class as text")
             run(["xdotool", "key", "Escape"], env)
-            wait_for("Escape to close the class window", lambda: find_class_window() is None)
+            wait_for("Escape to close the class window", lambda: find_window(env, CLASS_TITLE, app) is None)
             return 0
         finally:
             stop(app)

@@ -234,31 +234,13 @@ TEST_F(ClassFolder, OneCardWithAReferenceIsAClass)
 
 // ---------------------------------------------------------------- usage
 
-struct UsageCase {
-    const char *name;
-    QStringList arguments;
-    QString why;
-};
-
-void PrintTo(const UsageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class UsageErrors
-    : public ClassFolder
-    , public ::testing::WithParamInterface<UsageCase>
-{ };
+using tooltest::UsageCase;
+using UsageErrors = tooltest::UsageErrorsIn<ClassFolder>;
 
 TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
 {
     const UsageCase &c = GetParam();
-    const ToolResult result = run(c.arguments);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.standardError.toStdString(),
-              QString("nettarin-class: " + QString(c.why).replace("@", folder() + "/") + "\n" + classUsageLine() + "\n")
-                  .toStdString());
-    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    expectUsageError(run(c.arguments), QString(c.why).replace("@", folder() + "/"), classUsageLine());
 }
 
 // In `why`, "@" stands for the test's folder.
@@ -296,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "the reference '@brasato.aaa' is one of the food cards (.aaa), the class's are wine cards (.vvv)"},
         // A bad card after a usage error is never read.
         UsageCase{"UsageBeforeCards", {"@nessuno.vvv", "@viola.vvv", "--bad"}, "unknown argument '--bad'"}),
-    [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+    tooltest::usageCaseName);
 // clang-format on
 
 TEST_F(ClassFolder, VersionPrintsTheProgramsNameAndVersion)

@@ -26,33 +26,14 @@ using tooltest::PairFolder;
 
 // ---------------------------------------------------------------- usage
 
-struct UsageCase {
-    const char *name;
-    QStringList arguments;
-    QString why;
-};
-
-void PrintTo(const UsageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class UsageErrors
-    : public PairFolder
-    , public ::testing::WithParamInterface<UsageCase>
-{ };
+using tooltest::UsageCase;
+using UsageErrors = tooltest::UsageErrorsIn<PairFolder>;
 
 TEST_P(UsageErrors, ExitTwoWithTheUsageLine)
 {
     const UsageCase &c = GetParam();
-    const ToolResult result = run(c.arguments);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(
-        result.standardError.toStdString(),
-        QString("nettarin-pair: " + c.why
-                + "\nusage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json | --pdf F.pdf [--ideal]]\n")
-            .toStdString());
-    EXPECT_EQ(result.standardOutput.toStdString(), "");
+    expectUsageError(run(c.arguments), c.why,
+                     "usage: nettarin-pair --food DISH.aaa WINE.vvv [WINE.vvv ...] [--json | --pdf F.pdf [--ideal]]");
 }
 
 // clang-format off
@@ -93,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "--ideal applies to --pdf only"},
                       UsageCase{"JsonAndPdf", {"--food", "@brasato.aaa", "@rosso.vvv", "--json", "--pdf", "@s.pdf"},
                                 "--json and --pdf exclude each other"}),
-    [](const ::testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+    tooltest::usageCaseName);
 // clang-format on
 
 TEST_F(PairFolder, VersionPrintsTheProgramsNameAndVersion)

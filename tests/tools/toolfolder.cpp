@@ -52,6 +52,25 @@ QByteArray ToolFolder::contentOf(const QString &name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+void ToolFolder::expectUsageError(const nettarin::tools::ToolResult &result, const QString &why,
+                                  const QString &usageLine) const
+{
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString(m_program + ": " + why + "\n" + usageLine + "\n").toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
+}
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string usageCaseName(const ::testing::TestParamInfo<UsageCase> &info)
+{
+    return info.param.name;
+}
+
 PairFolder::PairFolder()
     : ToolFolder(QStringLiteral("nettarin-pair"))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/cardreading.h"
 #include "tools/pairtool.h"
 
 #include <QByteArray>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace tooltest {
 
@@ -31,11 +35,35 @@ protected:
     QString folder() const { return m_dir.path(); }
     // Writes a file (a card) in the folder, its lines ended in CR LF.
     void writeLines(const QString &name, const QStringList &lines) const;
+    // Checks a command line the program refuses: exit status 2, nothing on
+    // standard output, and on standard error the program's name and `why`,
+    // then `usageLine`.
+    void expectUsageError(const nettarin::tools::ToolResult &result, const QString &why,
+                          const QString &usageLine) const;
 
 private:
     QString m_program;
     QTemporaryDir m_dir;
     QString m_startFolder;
+};
+
+// A command line a tool refuses, and the reason it gives; `name` names the
+// test.
+struct UsageCase {
+    const char *name;
+    QStringList arguments;
+    QString why;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os);
+std::string usageCaseName(const ::testing::TestParamInfo<UsageCase> &info);
+
+// The usage errors' tests, each in a tool's own folder.
+template<typename Folder>
+class UsageErrorsIn
+    : public Folder
+    , public ::testing::WithParamInterface<UsageCase>
+{
 };
 
 // nettarin-pair's folder with the cards its tests read: wines, dishes and
