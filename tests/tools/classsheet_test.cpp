@@ -25,59 +25,20 @@ using nettarin::testing::NoError;
 
 namespace {
 
-const QChar Dot(u'.');
 constexpr QRgb Purple = qRgb(128, 0, 128);
 constexpr QRgb Red = qRgb(255, 0, 0);
 
-// The worked example: the teacher's reference and four students' cards of
-// one wine.
-const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
-const classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
-const classroom::Values Bruno{8, 9, 7, 5, 6, 9, 4, 8, 9};
-const classroom::Values Carla{5, 6, 5, 2, 4, 7, 2, 5, 7};
-const classroom::Values Dario{2, 7, 0, 3, 9, 4, 2, 6, 3};
+using namespace tooltest::workedclass;
 
-QStringList cardLines(const classroom::Values &values, const char *color)
-{
-    QStringList lines;
-    for (int value : values)
-        lines.append(QString::number(value));
-    lines.append(QString::fromLatin1(color));
-    return lines;
-}
-
-class ClassPages : public ToolFolder
+class ClassPages : public ClassFolder
 {
 protected:
-    ClassPages()
-        : ToolFolder(QStringLiteral("nettarin-class"))
-    {
-    }
-
-    void SetUp() override
-    {
-        ToolFolder::SetUp();
-        writeLines("docente.vvv", cardLines(Reference, "clBlack"));
-        writeLines("anna.vvv", cardLines(Anna, "clPurple"));
-        writeLines("bruno.vvv", cardLines(Bruno, "clGreen"));
-        writeLines("carla.vvv", cardLines(Carla, "clBlue"));
-        writeLines("dario.vvv", cardLines(Dario, "clPurple"));
-        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeLines("tonno.aaa", {"5", "6", "2", "1", "5", "1", "0", "4", "8", "7", "2", "clTeal"});
-    }
-
-    ToolResult run(const QStringList &args) const { return runClassTool(arguments(args), Dot); }
-
     // The worked example's pages, written into the folder's "classe.pdf".
     QString workedExamplePdf(bool withReference) const
     {
-        const Result<classroom::ClassSummary> summary = classroom::summarize(
-            ProfileKind::Wine, {Anna, Bruno, Carla, Dario},
+        const classroom::NamedClass named = namedClass(
+            {Anna, Bruno, Carla, Dario}, {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"},
             withReference ? std::optional<classroom::Values>(Reference) : std::nullopt);
-        EXPECT_EQ(errorOf(summary), NoError);
-        const classroom::NamedClass named{*summary,
-                                          {path("anna.vvv"), path("bruno.vvv"), path("carla.vvv"), path("dario.vvv")},
-                                          withReference ? std::optional<QString>(path("docente.vvv")) : std::nullopt};
         const Result<QByteArray> pdf = chartexport::classSheetsPdf(named, {QDate(2025, 2, 3), CardColor::purple});
         EXPECT_EQ(errorOf(pdf), NoError);
         EXPECT_EQ(nettarin::testing::writeFile(path("classe.pdf"), pdf ? *pdf : QByteArray()), true);
@@ -242,7 +203,7 @@ TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
         {"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv", "--pdf", "@classe.pdf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(wholeOutput(result).toStdString(), "");
+    EXPECT_EQ(result.standardOutput.toStdString(), "");
     const QString pdf = path("classe.pdf");
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "5");
     const QString today = QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));

@@ -22,78 +22,8 @@ namespace {
 const QChar Dot(u'.');
 const QString Nul(QChar(0));
 
-// The worked example: the teacher's reference and four students' cards of
-// one wine.
-const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
-const classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
-const classroom::Values Bruno{8, 9, 7, 5, 6, 9, 4, 8, 9};
-const classroom::Values Carla{5, 6, 5, 2, 4, 7, 2, 5, 7};
-const classroom::Values Dario{2, 7, 0, 3, 9, 4, 2, 6, 3};
-
-QStringList cardLines(const classroom::Values &values, const char *color)
-{
-    QStringList lines;
-    for (int value : values)
-        lines.append(QString::number(value));
-    lines.append(QString::fromLatin1(color));
-    return lines;
-}
-
-class ClassFolder : public tooltest::ToolFolder
-{
-protected:
-    ClassFolder()
-        : ToolFolder(QStringLiteral("nettarin-class"))
-    {
-    }
-
-    void SetUp() override
-    {
-        ToolFolder::SetUp();
-        writeLines("docente.vvv", cardLines(Reference, "clBlack"));
-        writeLines("anna.vvv", cardLines(Anna, "clRed"));
-        writeLines("bruno.vvv", cardLines(Bruno, "clGreen"));
-        writeLines("carla.vvv", cardLines(Carla, "clBlue"));
-        writeLines("dario.vvv", cardLines(Dario, "clPurple"));
-        writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
-        writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
-        writeLines("tonno.aaa", {"5", "6", "2", "1", "5", "1", "0", "4", "8", "7", "2", "clTeal"});
-        writeLines("corto.vvv", {"6", "7"});
-        writeLines("ZUPPA.AAA", {"4", "6", "3", "0", "5", "2", "0", "4", "9", "7", "1", "clGreen"});
-        QDir().mkpath(path("cartella.vvv"));
-    }
-
-    // The tool's result, its streamed output put together as standardOutput.
-    ToolResult run(const QStringList &args, QChar separator = Dot) const
-    {
-        ToolResult result = runClassTool(arguments(args), separator);
-        result.standardOutput = wholeOutput(result);
-        return result;
-    }
-
-    // The worked example as nettarin-class is given it, after `first`.
-    QStringList workedExample(const QStringList &first = {}) const
-    {
-        return first
-            + QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"};
-    }
-
-    // The report the model writes for these students under these names.
-    classroom::NamedClass namedClass(const QList<classroom::Values> &students, const QStringList &cards,
-                                     const std::optional<classroom::Values> &reference,
-                                     ProfileKind kind = ProfileKind::Wine) const
-    {
-        const Result<classroom::ClassSummary> summary = classroom::summarize(kind, students, reference);
-        if (!summary) {
-            ADD_FAILURE() << summary.error().message.toStdString();
-            return {};
-        }
-        QStringList paths;
-        for (const QString &card : cards)
-            paths.append(path(card));
-        return {*summary, paths, reference ? std::optional<QString>(path("docente.vvv")) : std::nullopt};
-    }
-};
+using tooltest::ClassFolder;
+using namespace tooltest::workedclass;
 
 QJsonObject parsedJson(const QString &text)
 {

@@ -100,6 +100,62 @@ void PairFolder::SetUp()
     QDir().mkpath(path("cartella.vvv"));
 }
 
+namespace {
+
+QStringList cardLines(const nettarin::classroom::Values &values, const char *color)
+{
+    QStringList lines;
+    for (int value : values)
+        lines.append(QString::number(value));
+    lines.append(QString::fromLatin1(color));
+    return lines;
+}
+
+} // namespace
+
+ClassFolder::ClassFolder()
+    : ToolFolder(QStringLiteral("nettarin-class"))
+{
+}
+
+void ClassFolder::SetUp()
+{
+    ToolFolder::SetUp();
+    writeLines("docente.vvv", cardLines(workedclass::Reference, "clBlack"));
+    writeLines("anna.vvv", cardLines(workedclass::Anna, "clPurple"));
+    writeLines("bruno.vvv", cardLines(workedclass::Bruno, "clGreen"));
+    writeLines("carla.vvv", cardLines(workedclass::Carla, "clBlue"));
+    writeLines("dario.vvv", cardLines(workedclass::Dario, "clRed"));
+    writeLines("viola.vvv", {"6", "7", "5", "3", "4", "8", "2", "6", "9", "viola"});
+    writeLines("brasato.aaa", {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0", "clNavy"});
+    writeLines("tonno.aaa", {"5", "6", "2", "1", "5", "1", "0", "4", "8", "7", "2", "clTeal"});
+    writeLines("corto.vvv", {"6", "7"});
+    writeLines("ZUPPA.AAA", {"4", "6", "3", "0", "5", "2", "0", "4", "9", "7", "1", "clGreen"});
+    QDir().mkpath(path("cartella.vvv"));
+}
+
+QStringList ClassFolder::workedExample(const QStringList &first)
+{
+    return first + QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv"};
+}
+
+nettarin::classroom::NamedClass ClassFolder::namedClass(const QList<nettarin::classroom::Values> &students,
+                                                        const QStringList &cards,
+                                                        const std::optional<nettarin::classroom::Values> &reference,
+                                                        nettarin::ProfileKind kind) const
+{
+    const nettarin::Result<nettarin::classroom::ClassSummary> summary = nettarin::classroom::summarize(kind, students,
+                                                                                                       reference);
+    if (!summary) {
+        ADD_FAILURE() << summary.error().message.toStdString();
+        return {};
+    }
+    QStringList paths;
+    for (const QString &card : cards)
+        paths.append(path(card));
+    return {*summary, paths, reference ? std::optional<QString>(path("docente.vvv")) : std::nullopt};
+}
+
 QByteArray bytesOf(const QString &path)
 {
     std::FILE *file = std::fopen(nettarin::localBytes(path).constData(), "rb");

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/classreport.h"
+#include "model/classsummary.h"
 #include "tools/cardreading.h"
+#include "tools/classtool.h"
 #include "tools/pairtool.h"
 
 #include <QByteArray>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -80,6 +84,46 @@ protected:
     {
         return nettarin::tools::runPairTool(arguments(args), separator);
     }
+};
+
+// The worked example of a class: the teacher's reference and four
+// students' cards of one wine.
+namespace workedclass {
+inline const nettarin::classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
+inline const nettarin::classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
+inline const nettarin::classroom::Values Bruno{8, 9, 7, 5, 6, 9, 4, 8, 9};
+inline const nettarin::classroom::Values Carla{5, 6, 5, 2, 4, 7, 2, 5, 7};
+inline const nettarin::classroom::Values Dario{2, 7, 0, 3, 9, 4, 2, 6, 3};
+} // namespace workedclass
+
+// nettarin-class's folder: the worked example's cards (docente.vvv, then
+// anna, bruno, carla and dario, the first in purple), two dishes and cards
+// that are wrong in one way each.
+class ClassFolder : public ToolFolder
+{
+protected:
+    ClassFolder();
+
+    void SetUp() override;
+
+    // nettarin-class run in the tests' own process, with "@name" resolved,
+    // its streamed output put together as standardOutput.
+    nettarin::tools::ToolResult run(const QStringList &args, QChar separator = u'.') const
+    {
+        nettarin::tools::ToolResult result = nettarin::tools::runClassTool(arguments(args), separator);
+        result.standardOutput = nettarin::tools::wholeOutput(result);
+        return result;
+    }
+
+    // The worked example as nettarin-class is given it, after `first`.
+    static QStringList workedExample(const QStringList &first = {});
+
+    // The class the model makes of these students under these names, the
+    // reference named docente.vvv.
+    nettarin::classroom::NamedClass namedClass(const QList<nettarin::classroom::Values> &students,
+                                               const QStringList &cards,
+                                               const std::optional<nettarin::classroom::Values> &reference,
+                                               nettarin::ProfileKind kind = nettarin::ProfileKind::Wine) const;
 };
 
 // A file named by its bytes (see localtext.h), which QFile cannot name when
