@@ -48,8 +48,8 @@ QString referenceLine(const classroom::NamedClass &named)
 }
 
 // A table across the page: its columns as wide as their widest cell at the
-// table's font, the first column taking what is left or giving up what is
-// missing; a row a line, numbers to the right, cells in red where asked.
+// table's font, fitted to the page's width (see fitWidths); a row a line,
+// numbers to the right, cells in red where asked.
 class SheetTable
 {
 public:
@@ -197,7 +197,7 @@ qreal drawClassChart(QPainter &painter, const classroom::NamedClass &named, cons
     return drawChartAt(painter, QPointF(Margin, ChartTop), ChartSide, content, true);
 }
 
-// The heading lines every page of the class starts with, under the title.
+// The class's and the reference's lines under the summary's title.
 void drawClassLines(QPainter &painter, const classroom::NamedClass &named, qreal top)
 {
     setFont(painter, 10);
