@@ -193,11 +193,7 @@ QString completeRequest(ChartRequest &request, bool scaleGiven)
         cards.append(request.foodCard);
     if (!request.referenceCard.isEmpty())
         cards.append(request.referenceCard);
-    for (const QString &card : std::as_const(cards)) {
-        if (safefile::isSameFile(card, request.output))
-            return QStringLiteral("'%1' is both a card and the output").arg(card);
-    }
-    return QString();
+    return outputIsACard(request.output, cards);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "model/card.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
-#include "model/safefile.h"
 
 #include <QDate>
 
@@ -118,13 +117,7 @@ QString checkRequest(ClassRequest &request)
         return wrong;
     if (request.cards.size() < 2 && !request.reference)
         return QStringLiteral("one card makes no class: give another or a --reference");
-    if (!request.pdf.isEmpty()) {
-        for (const QString &card : everyCard(request)) {
-            if (safefile::isSameFile(card, request.pdf))
-                return QStringLiteral("'%1' is both a card and the output").arg(card);
-        }
-    }
-    return QString();
+    return request.pdf.isEmpty() ? QString() : outputIsACard(request.pdf, everyCard(request));
 }
 
 // A card's values as the chart plots them, and its color; nothing else of

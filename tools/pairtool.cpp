@@ -1,14 +1,11 @@
 #include "tools/pairtool.h"
 
 #include "chartexport/pairingsheet.h"
-#include "model/errors.h"
 #include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/pairingreport.h"
-#include "model/safefile.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QHash>
 
 namespace nettarin::tools {
@@ -76,11 +73,10 @@ QString checkPdfOptions(const PairRequest &request)
         return QString();
     if (request.json)
         return QStringLiteral("--json and --pdf exclude each other");
-    for (const PairRequest::Card &card : request.cardsInOrder) {
-        if (safefile::isSameFile(card.path, request.pdf))
-            return QStringLiteral("'%1' is both a card and the output").arg(card.path);
-    }
-    return QString();
+    QStringList cards;
+    for (const PairRequest::Card &card : request.cardsInOrder)
+        cards.append(card.path);
+    return outputIsACard(request.pdf, cards);
 }
 
 // One sheet per wine, in rank order, written into the PDF file by the same

@@ -80,6 +80,15 @@ bool runWritesPdf(const QStringList &arguments)
     return false;
 }
 
+QString outputIsACard(const QString &output, const QStringList &cards)
+{
+    for (const QString &card : cards) {
+        if (safefile::isSameFile(card, output))
+            return QStringLiteral("'%1' is both a card and the output").arg(card);
+    }
+    return QString();
+}
+
 QString writePdfFile(const QString &path, const Result<QByteArray> &pdf)
 {
     if (!pdf)

@@ -55,6 +55,10 @@ QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
 // is made, from the arguments as main() gets them.
 bool runWritesPdf(const QStringList &arguments);
 
+// The usage error "'CARD' is both a card and the output" for the first card
+// that is the output file itself (by another name too); empty when none is.
+QString outputIsACard(const QString &output, const QStringList &cards);
+
 // Writes the PDF into the file by the same rules as a card: the old file
 // whole or replaced whole. The error line, empty when it is written.
 QString writePdfFile(const QString &path, const Result<QByteArray> &pdf);
