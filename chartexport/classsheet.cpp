@@ -27,17 +27,9 @@ constexpr qreal ContinuationTop = 82;
 // window shows them.
 constexpr QRgb AlertColor = qRgb(210, 0, 0);
 
-QString kindWord(ProfileKind kind)
-{
-    return kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo");
-}
-
 QString classLine(const classroom::NamedClass &named)
 {
-    const int count = named.summary.cardCount();
-    return QStringLiteral("Classe: %1 %2 di %3")
-        .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
-             kindWord(named.summary.kind));
+    return QStringLiteral("Classe: ") + classroom::cardCountText(named.summary.cardCount(), named.summary.kind);
 }
 
 QString referenceLine(const classroom::NamedClass &named)

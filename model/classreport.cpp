@@ -255,6 +255,13 @@ QList<qsizetype> studentAlertColumns(const ClassSummary &summary, qsizetype s)
     return alerts;
 }
 
+QString cardCountText(int count, ProfileKind kind)
+{
+    return QStringLiteral("%1 %2 di %3")
+        .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
+             kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo"));
+}
+
 QString numberText(double value)
 {
     const double tenths = std::round(value * 10 + std::copysign(RoundingNudge, value));
@@ -303,10 +310,7 @@ QString thresholdsNote()
 void writeText(const NamedClass &named, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
-    const int count = summary.cardCount();
-    sink(QStringLiteral("Classe: %1 %2 di %3\n")
-             .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
-                  summary.kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo")));
+    sink(QStringLiteral("Classe: ") + cardCountText(summary.cardCount(), summary.kind) + QLatin1Char('\n'));
     sink(QStringLiteral("Riferimento: ") + (named.reference ? cardName(*named.reference) : QStringLiteral("nessuno"))
          + QLatin1Char('\n'));
     sink(QLatin1Char('\n') + fieldsTable(summary) + QLatin1Char('\n'));

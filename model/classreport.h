@@ -47,6 +47,10 @@ QStringList studentRow(const NamedClass &named, qsizetype student);
 // flags, each when there are any.
 QList<qsizetype> studentAlertColumns(const ClassSummary &summary, qsizetype student);
 
+// How many cards of which kind the class has: "4 schede di vino", "1 scheda
+// di cibo".
+QString cardCountText(int count, ProfileKind kind);
+
 // A number as the class's texts write it: one decimal with a decimal comma,
 // halves away from zero ("5,3"), a whole number without one ("7").
 QString numberText(double value);

@@ -30,11 +30,6 @@ constexpr int RowPadding = 6;
 // marks a row far from balance with.
 constexpr QRgb AlertColor = qRgb(210, 0, 0);
 
-QString kindName(ProfileKind kind)
-{
-    return kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo");
-}
-
 QString extensionText(ProfileKind kind)
 {
     return kind == ProfileKind::Wine ? QStringLiteral("una scheda vino (.vvv)")
@@ -261,10 +256,7 @@ void ClassWindow::summarize()
 
 void ClassWindow::fillHeading()
 {
-    const int count = int(m_cards.size());
-    QString heading = QStringLiteral("%1 %2 di %3")
-                          .arg(QString::number(count), count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"),
-                               kindName(m_kind));
+    QString heading = classroom::cardCountText(int(m_cards.size()), m_kind);
     if (!m_refusal.isEmpty())
         heading += QStringLiteral(" — ") + m_refusal;
     m_heading->setText(heading);
@@ -340,11 +332,15 @@ void ClassWindow::copyToClipboard()
         QGuiApplication::clipboard()->setText(reportText());
 }
 
+QString ClassWindow::dialogFolder() const
+{
+    return m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+}
+
 void ClassWindow::chooseReference()
 {
     FileDialogSettings settings;
-    settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
-                                                                          : m_lastFolder;
+    settings.initialFolder = dialogFolder();
     settings.setFilter(cardFilter(m_kind));
     if (!m_dialogs.executeOpen(this, settings))
         return;
@@ -362,8 +358,7 @@ void ClassWindow::saveCsv()
     if (!m_class)
         return;
     FileDialogSettings settings;
-    settings.initialFolder = m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath()
-                                                                          : m_lastFolder;
+    settings.initialFolder = dialogFolder();
     settings.filterName = QStringLiteral("Tabella CSV");
     settings.filterPattern = QStringLiteral("*.csv");
     settings.defaultSuffix = QStringLiteral("csv");

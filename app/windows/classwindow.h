@@ -88,6 +88,8 @@ private:
     void hideEvent(QHideEvent *event) override;
 
     QPushButton *addButton(const QString &text, const QString &name);
+    // Where the file dialogs open: the folder last used, or the first card's.
+    QString dialogFolder() const;
     void summarize();
     void fillHeading();
     void fillFieldsTable();
