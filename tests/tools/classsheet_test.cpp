@@ -75,12 +75,9 @@ TEST_P(PageTexts, SayWhatTheSummarySays)
     const QString text = pdfText(pdf, c.page, TextOrder::Layout);
     const QStringList common{QStringLiteral("Data: 03/02/2025"), QStringLiteral("Classe: 4 schede di vino"),
                              classroom::thresholdsNote()};
-    for (const QString &expected : common + c.shown)
-        EXPECT_EQ(text.count(expected), 1) << expected.toStdString() << "\nin: " << text.toStdString();
+    expectEachTimes(text, common + c.shown, 1);
     // The closing note names the verdicts: it is no row.
-    const QString rest = QString(text).remove(classroom::thresholdsNote());
-    for (const QString &absent : c.notShown)
-        EXPECT_EQ(rest.count(absent), 0) << absent.toStdString() << "\nin: " << text.toStdString();
+    expectEachTimes(QString(text).remove(classroom::thresholdsNote()), c.notShown, 0);
 }
 
 // clang-format off

@@ -12,7 +12,7 @@
 #include "tools/pairtool.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -81,19 +81,14 @@ TEST_P(SheetTexts, ThePageSaysWhatTheVerdictSays)
     const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({sheetEntry(c.wine, c.food)},
                                                                  {QDate(2025, 2, 3), Dot, c.ideal});
     ASSERT_EQ(errorOf(pdf), NoError);
-    QFile file(path("scheda.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(*pdf);
-    file.close();
+    ASSERT_EQ(nettarin::testing::writeFile(path("scheda.pdf"), *pdf), true);
 
     const QString text = pdfText(path("scheda.pdf"));
     const QStringList common{QStringLiteral("Scheda di abbinamento"), QStringLiteral("Data: 03/02/2025"),
                              QStringLiteral("Studente: ____"),        QStringLiteral("Vino: Rosso di prova"),
                              QStringLiteral("Cibo: Brasato al vino"), chartexport::sheetTastingNote()};
-    for (const QString &expected : common + c.shown)
-        EXPECT_EQ(text.count(expected), 1) << expected.toStdString() << "\nin: " << text.toStdString();
-    for (const QString &absent : c.notShown)
-        EXPECT_EQ(text.count(absent), 0) << absent.toStdString();
+    expectEachTimes(text, common + c.shown, 1);
+    expectEachTimes(text, c.notShown, 0);
 }
 
 // clang-format off
@@ -191,10 +186,7 @@ TEST_F(SheetFolder, TheChartFillsItsPlace)
     const chartexport::SheetEntry entry = sheetEntry(RedWine, Braise);
     const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({entry}, {QDate(2025, 2, 3), Dot, false});
     ASSERT_EQ(errorOf(pdf), NoError);
-    QFile file(path("scheda.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(*pdf);
-    file.close();
+    ASSERT_EQ(nettarin::testing::writeFile(path("scheda.pdf"), *pdf), true);
 
     chart::ChartCanvas canvas;
     chartexport::ChartContent content;

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 namespace tooltest {
 
 QByteArray outputOf(const QString &program, const QStringList &arguments)
@@ -24,6 +26,12 @@ QString pdfText(const QString &pdf, int page, TextOrder order)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << pdf << QStringLiteral("-");
     return QString::fromUtf8(outputOf(QStringLiteral("pdftotext"), arguments)).simplified();
+}
+
+void expectEachTimes(const QString &text, const QStringList &strings, qsizetype times)
+{
+    for (const QString &string : strings)
+        EXPECT_EQ(text.count(string), times) << string.toStdString() << "\nin: " << text.toStdString();
 }
 
 QString pdfInfo(const QString &pdf, const QString &key)

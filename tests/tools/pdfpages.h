@@ -20,6 +20,10 @@ QByteArray outputOf(const QString &program, const QStringList &arguments);
 enum class TextOrder { Reading, Layout };
 QString pdfText(const QString &pdf, int page = 0, TextOrder order = TextOrder::Reading);
 
+// Expects each string `times` times in a page's text, which a failure
+// shows.
+void expectEachTimes(const QString &text, const QStringList &strings, qsizetype times);
+
 // A line of pdfinfo's report ("Pages", "Page size"), its value.
 QString pdfInfo(const QString &pdf, const QString &key);
 
