@@ -33,6 +33,7 @@
 using nettarin::app::ClassWindow;
 using nettarin::app::MainWindow;
 using nettarin::testing::cardLines;
+using nettarin::testing::firstScores;
 
 namespace {
 
@@ -46,11 +47,6 @@ const QList<std::pair<QString, QStringList>> ClassCards{
     {"dario.vvv", {"2", "7", "0", "3", "9", "4", "2", "6", "3"}},
 };
 const QStringList Students{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"};
-
-QString firstScores(const nettarin::Profile &profile)
-{
-    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
-}
 
 QStringList column(const QTableWidget *table, int column)
 {

@@ -22,17 +22,9 @@ using nettarin::ProfileKind;
 using nettarin::app::CommandLine;
 using nettarin::app::MainWindow;
 using nettarin::testing::Dish;
+using nettarin::testing::firstScores;
 using nettarin::testing::WineA;
 using nettarin::testing::WineB;
-
-namespace {
-
-QString firstScores(const nettarin::Profile &profile)
-{
-    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
-}
-
-} // namespace
 
 class TestOpenCards : public QObject
 {

@@ -33,15 +33,7 @@ using nettarin::ProfileKind;
 using nettarin::app::MainWindow;
 using nettarin::app::WindowAction;
 using nettarin::app::WindowKey;
-
-namespace {
-
-QString firstScores(const nettarin::Profile &profile)
-{
-    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
-}
-
-} // namespace
+using nettarin::testing::firstScores;
 
 class TestWindowKeys : public QObject
 {

@@ -16,6 +16,11 @@ QByteArray cardLines(const QStringList &texts)
     return bytes;
 }
 
+QString firstScores(const Profile &profile)
+{
+    return profile.texts.mid(0, 3).join(QLatin1Char(' '));
+}
+
 bool writeFiles(const QString &folder, const QList<std::pair<QString, QByteArray>> &files)
 {
     const QDir dir(folder);

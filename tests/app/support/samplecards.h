@@ -2,6 +2,8 @@
 
 // Cards for the window tests to open, and the files they are written to.
 
+#include "model/profile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,6 +20,10 @@ inline constexpr char Dish[] = "6\r\n7\r\n5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n1\r\n2\r
 
 // Texts in Latin-1 as the lines of a card, each ended by CR LF.
 QByteArray cardLines(const QStringList &texts);
+
+// A profile's first three scores, "7 8 2": enough to tell the sample cards
+// apart.
+QString firstScores(const Profile &profile);
 
 // Writes each file, by its name, into the folder; false when one cannot be
 // written.
