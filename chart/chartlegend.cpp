@@ -4,6 +4,7 @@
 #include "chart/classdrawing.h"
 #include "chart/idealwine.h"
 #include "chart/pairingchart.h"
+#include "model/classreport.h"
 
 #include <QFontMetrics>
 
@@ -32,6 +33,14 @@ QFont legendFont()
 QString classLegendName(int cardCount)
 {
     return QStringLiteral("Classe (%1 schede)").arg(cardCount);
+}
+
+QList<LegendEntry> classLegendEntries(int cardCount, CardColor color, const std::optional<QString> &referencePath)
+{
+    QList<LegendEntry> entries{{classLegendName(cardCount), color}};
+    if (referencePath)
+        entries.append({classroom::cardName(*referencePath), ClassReferenceColor, LegendSample::Dotted});
+    return entries;
 }
 
 LegendLayout layoutLegend(const QList<LegendEntry> &entries, IdealWineOutline idealWine)

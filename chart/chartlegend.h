@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 namespace nettarin::chart {
 
 class ChartCanvas;
@@ -24,6 +26,11 @@ struct LegendEntry {
 
 // The names of a class's entries: "Classe (N schede)".
 QString classLegendName(int cardCount);
+
+// A class's entries, before the cards': "Classe (N schede)" in the class
+// color, then the reference card's file name with a dotted sample when
+// there is one.
+QList<LegendEntry> classLegendEntries(int cardCount, CardColor color, const std::optional<QString> &referencePath);
 
 // Where the strip's entries go: a sample of the polygon's line (with its
 // vertex ring) followed by the name, laid out left to right and wrapped onto

@@ -182,10 +182,7 @@ qreal drawClassChart(QPainter &painter, const classroom::NamedClass &named, cons
             content.food = profile;
         content.legend.append({classroom::cardName(named.cards.value(*student)), color});
     }
-    content.legend.append({chart::classLegendName(summary.cardCount()), options.classColor});
-    if (named.reference)
-        content.legend.append(
-            {classroom::cardName(*named.reference), chart::ClassReferenceColor, chart::LegendSample::Dotted});
+    content.legend.append(chart::classLegendEntries(summary.cardCount(), options.classColor, named.reference));
     return drawChartAt(painter, QPointF(Margin, ChartTop), ChartSide, content, true);
 }
 

@@ -265,10 +265,8 @@ Result<void> loadClass(const ChartRequest &request, ChartContent &content)
     if (!summary)
         return summary.error();
     content.classDrawing = chart::classDrawingOf(*summary, color);
-    content.legend.append({chart::classLegendName(summary->cardCount()), color});
-    if (reference)
-        content.legend.append({displayedName(QFileInfo(request.referenceCard).fileName()), chart::ClassReferenceColor,
-                               chart::LegendSample::Dotted});
+    content.legend.append(chart::classLegendEntries(
+        summary->cardCount(), color, reference ? std::optional<QString>(request.referenceCard) : std::nullopt));
     return {};
 }
 

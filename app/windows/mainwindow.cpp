@@ -512,11 +512,8 @@ chartexport::ChartContent MainWindow::chartContent() const
     content.classDrawing = classDrawing();
     if (content.classDrawing) {
         const classroom::NamedClass &shown = *m_classWindow->shownClass();
-        content.legend.append({chart::classLegendName(shown.summary.cardCount()), content.classDrawing->color});
-        if (shown.reference) {
-            content.legend.append(
-                {classroom::cardName(*shown.reference), chart::ClassReferenceColor, chart::LegendSample::Dotted});
-        }
+        content.legend.append(
+            chart::classLegendEntries(shown.summary.cardCount(), content.classDrawing->color, shown.reference));
     }
     content.legend.append({sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color});
     content.legend.append({sideNameOf(m_foodPanel, *m_cards), content.food.color});
