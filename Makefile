@@ -5,7 +5,8 @@
 # `make sanitize` runs the tests built with ASan/UBSan, `make fuzz` runs each
 # fuzz target for FUZZ_SECONDS; each has a build folder of its own.
 # `make tidy` runs clang-tidy over the sources with the compile commands of
-# BUILD_DIR, `make format` formats every tracked C++ file with clang-format.
+# BUILD_DIR, `make format` formats every tracked C++ file with clang-format,
+# `make layers` checks every include against the layers of CONTRIBUTING.md.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,7 +20,7 @@ DESTDIR ?=
 
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DNETTARIN_WERROR=$(WERROR)
 
-.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz tidy format clean
+.PHONY: all deps configure build build-installed run test install package bench demo sanitize fuzz tidy format layers clean
 
 all: build
 
@@ -71,6 +72,9 @@ tidy: configure
 
 format:
 	bash scripts/format.sh
+
+layers: deps
+	/usr/bin/python3 scripts/check-layers.py
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz
