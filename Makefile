@@ -11,8 +11,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
-# Warnings are errors in CI.
-WERROR ?= $(if $(CI),ON,OFF)
+# Warnings are errors in CI and in Debug builds (BUILD_TYPE=Debug).
+WERROR ?= $(if $(CI),ON,$(if $(filter Debug,$(BUILD_TYPE)),ON,OFF))
 FUZZ_SECONDS ?= 60
 # `make install` puts the program under PREFIX, inside DESTDIR when given.
 PREFIX ?= /usr/local

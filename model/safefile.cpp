@@ -390,7 +390,8 @@ Result<void> rewriteInPlace(Target &target, const QByteArray &bytes, const QStri
 
     const auto restore = [&](int err) {
         writeAllAt(file.get(), old);
-        ::ftruncate(file.get(), off_t(old.size()));
+        // As far as it goes: the error reported is the first one.
+        [[maybe_unused]] const int truncated = ::ftruncate(file.get(), off_t(old.size()));
         ::fsync(file.get());
         return Error::fromErrno(err, path);
     };
