@@ -27,11 +27,15 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
-
-configure: deps $(BUILD_DIR)/CMakeCache.txt
-	cmake $(CMAKE_FLAGS) $(BUILD_DIR) >/dev/null
+# One configure run, and none when BUILD_DIR already has these settings (the
+# build itself reruns CMake when a CMakeLists.txt changes).
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/CTestTestfile.cmake ] || \
+	    ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD_DIR)/CMakeCache.txt || \
+	    ! grep -qx 'NETTARIN_WERROR:BOOL=$(WERROR)' $(BUILD_DIR)/CMakeCache.txt; then \
+		echo cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS); \
+		cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null; \
+	fi
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
