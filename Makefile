@@ -47,7 +47,13 @@ build-installed: configure
 run: build
 	@bash scripts/run.sh $(BUILD_DIR)
 
+# Every test has a label (tests/CMakeLists.txt), so that `ctest -L` finds it.
 test: build
+	@unlabelled=$$(ctest --test-dir $(BUILD_DIR) -N -LE . | grep -E '^ *Test +#' || true); \
+	if [ -n "$$unlabelled" ]; then \
+		echo "Tests without a label (tests/CMakeLists.txt tells which labels there are):"; \
+		echo "$$unlabelled"; exit 1; \
+	fi
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 install: build-installed
