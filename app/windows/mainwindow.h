@@ -1,8 +1,5 @@
 #pragma once
 
-#include "chart/chartcanvas.h"
-#include "chart/classdrawing.h"
-#include "chartexport/chartencoding.h"
 #include "model/characteristics.h"
 #include "model/result.h"
 
@@ -17,6 +14,16 @@
 class QAction;
 class QLabel;
 class QScrollBar;
+
+// Named here only by reference or as a return type: the window's source and
+// the callers of chartContent() and classDrawing() include their headers.
+namespace nettarin::chart {
+class ChartCanvas;
+struct ClassDrawing;
+} // namespace nettarin::chart
+namespace nettarin::chartexport {
+struct ChartContent;
+} // namespace nettarin::chartexport
 
 namespace nettarin::app {
 

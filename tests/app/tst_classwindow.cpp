@@ -8,6 +8,7 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/presentationwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chartexport/chartencoding.h"
 #include "model/classreport.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"

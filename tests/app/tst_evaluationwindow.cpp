@@ -10,6 +10,7 @@
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chartexport/chartencoding.h"
 #include "model/card.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"

@@ -5,6 +5,7 @@
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chartexport/chartencoding.h"
 #include "model/colornames.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
