@@ -119,7 +119,7 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"layers: {len(problems)} include(s) against the layers of CONTRIBUTING.md", file=sys.stderr)
+        print(f"layers: {len(problems)} place(s) against the layers of CONTRIBUTING.md", file=sys.stderr)
         return 1
     print(f"layers: the includes of {len(files)} files keep to their layers")
     return 0
