@@ -4,6 +4,8 @@
 #include "model/characteristics.h"
 #include "model/classsummary.h"
 
+#include <QRgb>
+
 #include <optional>
 
 namespace nettarin::chart {
@@ -27,6 +29,11 @@ inline constexpr int ClassBandAlpha = 64;
 // The reference's dotted outline.
 inline constexpr CardColor ClassReferenceColor = CardColor::black;
 inline constexpr int ClassReferencePenWidth = 2;
+
+// What stands out in a class's tables, on the window and on the printed
+// pages (a field where the class disagrees, a student's far fields and
+// flags): the red the evaluation window marks a row far from balance with.
+inline constexpr QRgb AlertColor = qRgb(210, 0, 0);
 
 // What the chart draws for a summarised class, in the class color.
 ClassDrawing classDrawingOf(const classroom::ClassSummary &summary, CardColor color);

@@ -18,15 +18,22 @@ void freeBuffer(void *buffer)
     std::free(buffer);
 }
 
+// The bytes of one line of an image of the width and format, padded to
+// 32 bits as QImage pads them.
+qsizetype imageBytesPerLine(int width, QImage::Format format)
+{
+    const QImage probe(1, 1, format);
+    return (qsizetype(width) * probe.depth() + 31) / 32 * 4;
+}
+
 } // namespace
 
 QImage hugePageImage(QSize size, QImage::Format format)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const QImage probe(1, 1, format);
-    const qsizetype bytesPerLine = (qsizetype(size.width()) * probe.depth() + 31) / 32 * 4;
+    const qsizetype bytesPerLine = imageBytesPerLine(size.width(), format);
     const qsizetype bytes = bytesPerLine * size.height();
-    if (size.width() > 0 && size.height() > 0 && bytesPerLine <= INT_MAX) {
+    if (size.width() > 0 && size.height() > 0 && bytesPerLine <= INT_MAX && bytes >= HugePagesPayFrom) {
         const std::size_t rounded = (std::size_t(bytes) + HugePage - 1) / HugePage * HugePage;
         if (void *buffer = std::aligned_alloc(HugePage, rounded)) {
             // Only advice: without huge pages the memory is still good.

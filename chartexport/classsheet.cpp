@@ -23,9 +23,6 @@ constexpr qreal CaptionHeight = 16;
 constexpr qreal SectionGap = 10;
 // Where the first line of a continuation page's table goes.
 constexpr qreal ContinuationTop = 82;
-// What a far field and a student's flags are printed in, as the class
-// window shows them.
-constexpr QRgb AlertColor = qRgb(210, 0, 0);
 
 QString classLine(const classroom::NamedClass &named)
 {
@@ -123,7 +120,7 @@ private:
         qreal left = Margin;
         for (qsizetype c = 0; c < cells.size() && c < m_widths.size(); ++c) {
             const qreal width = std::min(m_widths[c], PageWidth - Margin - left);
-            painter.setPen(alerts.contains(c) ? QColor(AlertColor) : QColor(Qt::black));
+            painter.setPen(alerts.contains(c) ? QColor(chart::AlertColor) : QColor(Qt::black));
             const QRectF box(left, top, width - CellPadding, RowHeight);
             drawLine(painter, box, cells[c], m_numbers.value(c) ? Qt::AlignRight : Qt::AlignLeft);
             left += width;

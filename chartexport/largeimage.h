@@ -5,10 +5,10 @@
 
 namespace nettarin::chartexport {
 
-// An image of the size and format, uninitialised. A large one (a chart at a
-// high scale, over 100 MB at 8) lies in memory the kernel may back with huge
-// pages, where it allows them: touching fresh memory a small page at a time
-// costs more than drawing the chart. A null image if there is no memory.
+// An image of the size and format, uninitialised, for a chart written as a
+// picture (over 100 MB at scale 8): from chart::HugePagesPayFrom bytes on,
+// in memory the kernel may back with huge pages, as the window's surface.
+// A null image if there is no memory.
 QImage largeImage(QSize size, QImage::Format format);
 
 } // namespace nettarin::chartexport

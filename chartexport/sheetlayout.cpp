@@ -72,18 +72,24 @@ int footerLines(QPainter &painter, const QString &note)
     return QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(note) <= ContentWidth ? 1 : 2;
 }
 
+// The top of the note at the foot of the page, on so many lines.
+qreal footerTopFor(int lines)
+{
+    return FooterTop - (lines - 1) * FooterLine;
+}
+
 } // namespace
 
 qreal footerTop(QPainter &painter, const QString &note)
 {
-    return FooterTop - (footerLines(painter, note) - 1) * FooterLine;
+    return footerTopFor(footerLines(painter, note));
 }
 
 void drawFooter(QPainter &painter, const QString &note)
 {
     painter.setPen(Qt::black);
     const int lines = footerLines(painter, note);
-    const qreal top = FooterTop - (lines - 1) * FooterLine;
+    const qreal top = footerTopFor(lines);
     painter.drawLine(QPointF(Margin, top - 4), QPointF(PageWidth - Margin, top - 4));
     if (lines == 1)
         drawLine(painter, QRectF(Margin, top, ContentWidth, 14), note);

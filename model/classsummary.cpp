@@ -1,5 +1,6 @@
 #include "model/classsummary.h"
 
+#include "model/classformation.h"
 #include "model/pairing.h"
 #include "model/scorerules.h"
 
@@ -136,10 +137,8 @@ Values plottedValues(const Profile &profile, QChar decimalSeparator)
 
 Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, const std::optional<Values> &reference)
 {
-    if (students.isEmpty())
-        return Error(QStringLiteral("Nessuna scheda nella classe"));
-    if (students.size() < 2 && !reference)
-        return Error(QStringLiteral("Una classe di una sola scheda ha bisogno di un riferimento"));
+    if (const std::optional<TooFew> tooFew = tooFewCards(students.size(), reference.has_value()))
+        return Error(tooFewText(*tooFew));
     const int fields = fieldCount(kind);
     if (reference && !validValues(*reference, fields))
         return Error(QStringLiteral("Il riferimento non è una scheda del tipo della classe"));

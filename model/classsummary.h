@@ -76,8 +76,8 @@ struct ClassSummary {
 };
 
 // The summary of the students' values, with the reference's when there is
-// one. Refused: no card, one card without a reference, or values that are
-// not one per field of the kind, each 0..10.
+// one. Refused: too few cards (tooFewCards() in classformation.h, in its
+// words), or values that are not one per field of the kind, each 0..10.
 Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students,
                                const std::optional<Values> &reference = std::nullopt);
 

@@ -2,8 +2,7 @@
 
 #include "chart/chartlegend.h"
 #include "chart/classdrawing.h"
-#include "model/card.h"
-#include "model/classsummary.h"
+#include "model/classformation.h"
 #include "model/errors.h"
 #include "model/localtext.h"
 #include "model/pairing.h"
@@ -135,34 +134,27 @@ QString takeFileName(const QString &arg, const QString &value, ChartRequest &req
     return QString();
 }
 
-// Whether the file name ends in the other kind's extension.
-bool namesOtherKind(const QString &path, ProfileKind kind)
-{
-    return path.endsWith(kind == ProfileKind::Wine ? QLatin1String(".aaa") : QLatin1String(".vvv"),
-                         Qt::CaseInsensitive);
-}
-
-// Picks the class's side and cards: the side given more than once, or the
-// side of the reference when each side is given at most once. The dishes
-// are all in classCards when this is called.
+// Picks the class's side and cards as classroom::classSide() does: the
+// side given more than once, or the reference's side when each side is
+// given at most once. The dishes are all in classCards when this is called.
 QString completeClass(ChartRequest &request)
 {
     const QStringList dishes = request.classCards;
-    const QStringList wines = request.wineCards;
-    if (wines.size() > 1 && dishes.size() > 1)
+    const classroom::ClassSide side = classroom::classSide(
+        request.wineCards, dishes,
+        request.referenceCard.isEmpty() ? std::nullopt : std::optional<QString>(request.referenceCard));
+    if (side.bothRepeated)
         return QStringLiteral("--class draws the cards of one side: --wine or --food given more than once, not both");
-    const bool referenceIsDish = request.referenceCard.endsWith(QLatin1String(".aaa"), Qt::CaseInsensitive);
-    const bool dishClass = dishes.size() > 1 || (wines.size() <= 1 && dishes.size() == 1 && referenceIsDish);
-    const bool wineClass = !dishClass && (wines.size() > 1 || (wines.size() == 1 && !request.referenceCard.isEmpty()));
-    if (!dishClass && !wineClass)
+    if (!side.kind || classroom::tooFewCards(side.cards.size(), !request.referenceCard.isEmpty()))
         return QStringLiteral("--class needs the class's cards: --wine or --food given more than once "
                               "(one card needs --reference)");
-    request.classKind = dishClass ? ProfileKind::Food : ProfileKind::Wine;
-    request.classCards = dishClass ? dishes : wines;
+    const bool dishClass = *side.kind == ProfileKind::Food;
+    request.classKind = *side.kind;
+    request.classCards = side.cards;
     request.foodCard = dishClass ? QString() : dishes.value(0);
-    if (wineClass)
+    if (!dishClass)
         request.wineCards.clear();
-    if (namesOtherKind(request.referenceCard, request.classKind))
+    if (side.referenceOfOtherKind)
         return QStringLiteral("--reference must be a %1 card, as the class's are")
             .arg(dishClass ? QStringLiteral("dish (.aaa)") : QStringLiteral("wine (.vvv)"));
     return QString();
@@ -244,29 +236,25 @@ namespace {
 // that failed otherwise.
 Result<void> loadClass(const ChartRequest &request, ChartContent &content)
 {
-    QList<classroom::Values> students;
-    CardColor color = CardColor::purple;
-    for (const QString &path : request.classCards) {
-        const Result<Profile> card = readCard(path, request.classKind);
-        if (!card)
-            return card.error();
-        if (students.isEmpty())
-            color = card->color;
-        students.append(classroom::plottedValues(*card, content.decimalSeparator));
-    }
+    const classroom::CardReader read = [kind = request.classKind](const QString &path) { return readCard(path, kind); };
+    const classroom::StudentCards students = classroom::readStudentCards(request.classCards, content.decimalSeparator,
+                                                                         read);
+    if (!students.unreadable.isEmpty())
+        return Error{students.unreadable.front().message};
     std::optional<classroom::Values> reference;
     if (!request.referenceCard.isEmpty()) {
-        const Result<Profile> card = readCard(request.referenceCard, request.classKind);
+        Result<classroom::CardValues> card = classroom::readValues(request.referenceCard, content.decimalSeparator,
+                                                                   read);
         if (!card)
             return card.error();
-        reference = classroom::plottedValues(*card, content.decimalSeparator);
+        reference = std::move(card->values);
     }
-    const Result<classroom::ClassSummary> summary = classroom::summarize(request.classKind, students, reference);
-    if (!summary)
-        return summary.error();
-    content.classDrawing = chart::classDrawingOf(*summary, color);
-    content.legend.append(chart::classLegendEntries(
-        summary->cardCount(), color, reference ? std::optional<QString>(request.referenceCard) : std::nullopt));
+    const Result<classroom::NamedClass> named = classroom::namedClass(request.classKind, students,
+                                                                      request.referenceCard, reference);
+    if (!named)
+        return named.error();
+    content.classDrawing = chart::classDrawingOf(named->summary, students.color);
+    content.legend.append(chart::classLegendEntries(named->summary.cardCount(), students.color, named->reference));
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "tools/classtool.h"
 
 #include "chartexport/classsheet.h"
-#include "model/card.h"
+#include "model/classformation.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
 
@@ -85,21 +85,22 @@ QStringList everyCard(const ClassRequest &request)
 // the reference's too, is of that kind; the usage error otherwise.
 QString checkKinds(ClassRequest &request)
 {
-    for (const QString &card : everyCard(request)) {
-        if (!card::kindForFileName(card))
-            return QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(card);
-    }
-    request.kind = *card::kindForFileName(request.cards.front());
+    const classroom::OneKindClass formed = classroom::oneKindClass(request.cards, request.reference);
+    request.kind = formed.kind;
+    if (!formed.problem)
+        return QString();
+    const QString &card = formed.problem->card;
     const ProfileKind other = request.kind == ProfileKind::Wine ? ProfileKind::Food : ProfileKind::Wine;
-    for (const QString &card : request.cards) {
-        if (card::kindForFileName(card) != request.kind)
-            return QStringLiteral("'%1' is one of the %2 among %3")
-                .arg(card, kindWords(other), kindWords(request.kind));
+    switch (formed.problem->fault) {
+    case classroom::KindFault::NotACard:
+        return QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(card);
+    case classroom::KindFault::CardOfOtherKind:
+        return QStringLiteral("'%1' is one of the %2 among %3").arg(card, kindWords(other), kindWords(request.kind));
+    case classroom::KindFault::ReferenceOfOtherKind:
+        break;
     }
-    if (request.reference && card::kindForFileName(*request.reference) != request.kind)
-        return QStringLiteral("the reference '%1' is one of the %2, the class's are %3")
-            .arg(*request.reference, kindWords(other), kindWords(request.kind));
-    return QString();
+    return QStringLiteral("the reference '%1' is one of the %2, the class's are %3")
+        .arg(card, kindWords(other), kindWords(request.kind));
 }
 
 // Checks the options and the cards together once every argument is read;
@@ -111,28 +112,21 @@ QString checkRequest(ClassRequest &request)
     if (!request.pdf.isEmpty() && (request.json || request.csv))
         return QStringLiteral("%1 and --pdf exclude each other")
             .arg(request.json ? QStringLiteral("--json") : QStringLiteral("--csv"));
-    if (request.cards.isEmpty())
+    const std::optional<classroom::TooFew> tooFew = classroom::tooFewCards(request.cards.size(),
+                                                                           request.reference.has_value());
+    if (tooFew == classroom::TooFew::NoCard)
         return QStringLiteral("no card");
     if (QString wrong = checkKinds(request); !wrong.isEmpty())
         return wrong;
-    if (request.cards.size() < 2 && !request.reference)
+    if (tooFew == classroom::TooFew::OneCardWithoutReference)
         return QStringLiteral("one card makes no class: give another or a --reference");
     return request.pdf.isEmpty() ? QString() : outputIsACard(request.pdf, everyCard(request));
 }
 
-// A card's values as the chart plots them, and its color; nothing else of
-// it is kept.
-struct CardValues {
-    classroom::Values values;
-    CardColor color;
-};
-
-Result<CardValues> readValues(const QString &path, ProfileKind kind, QChar decimalSeparator)
+// Reads the request's cards, of the class's kind, for the tool.
+classroom::CardReader cardReader(const ClassRequest &request)
 {
-    const Result<Profile> profile = readCard(path, kind);
-    if (!profile)
-        return profile.error();
-    return CardValues{classroom::plottedValues(*profile, decimalSeparator), profile->color};
+    return [kind = request.kind](const QString &path) { return readCard(path, kind); };
 }
 
 // The message of a card's error without the card's name in front, as the
@@ -143,34 +137,21 @@ QString messageAlone(const QString &path, const QString &message)
     return message.startsWith(prefix) ? message.sliced(prefix.size()) : message;
 }
 
-// The students' cards that could be read, their values, and what was said of
-// the others.
-struct ReadClass {
-    QStringList cards;
-    QList<classroom::Values> values;
-    QList<classroom::UnreadableCard> unreadable;
-    QString messages;                    // one line on standard error per card left out
-    CardColor color = CardColor::purple; // the first card's, which the class is drawn in
-};
-
-ReadClass readStudents(const ClassRequest &request, const QString &program, QChar decimalSeparator)
+// What standard error says of the students' cards left out, one line each.
+QString unreadableLines(const QString &program, const QList<classroom::UnreadableCard> &unreadable)
 {
-    ReadClass read;
-    read.cards.reserve(request.cards.size());
-    read.values.reserve(request.cards.size());
-    for (const QString &path : request.cards) {
-        Result<CardValues> card = readValues(path, request.kind, decimalSeparator);
-        if (!card) {
-            read.messages += program + QStringLiteral(": ") + card.error().message + QLatin1Char('\n');
-            read.unreadable.append({path, messageAlone(path, card.error().message)});
-            continue;
-        }
-        if (read.cards.isEmpty())
-            read.color = card->color;
-        read.cards.append(path);
-        read.values.append(std::move(card->values));
-    }
-    return read;
+    QString lines;
+    for (const classroom::UnreadableCard &card : unreadable)
+        lines += program + QStringLiteral(": ") + card.message + QLatin1Char('\n');
+    return lines;
+}
+
+// The students' cards left out as the JSON lists them, beside their names.
+QList<classroom::UnreadableCard> listedUnreadable(QList<classroom::UnreadableCard> unreadable)
+{
+    for (classroom::UnreadableCard &card : unreadable)
+        card.message = messageAlone(card.card, card.message);
+    return unreadable;
 }
 
 // The report the request asks for, written a student at a time when the
@@ -226,39 +207,38 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
     // The reference first: without it there is nothing to mark against.
     std::optional<classroom::Values> reference;
     if (request.reference) {
-        Result<CardValues> card = readValues(*request.reference, request.kind, decimalSeparator);
+        Result<classroom::CardValues> card = classroom::readValues(*request.reference, decimalSeparator,
+                                                                   cardReader(request));
         if (!card)
             return runFailure(tool.program, card.error().message);
         reference = std::move(card->values);
     }
 
-    ReadClass read = readStudents(request, tool.program, decimalSeparator);
+    classroom::StudentCards read = classroom::readStudentCards(request.cards, decimalSeparator, cardReader(request));
     ToolResult result;
     result.exitStatus = read.unreadable.isEmpty() ? 0 : 1;
-    result.standardError = read.messages;
-    Result<classroom::ClassSummary> summary = classroom::summarize(request.kind, read.values, reference);
-    if (!summary) {
+    result.standardError = unreadableLines(tool.program, read.unreadable);
+    Result<classroom::NamedClass> named = classroom::namedClass(request.kind, read, request.reference, reference);
+    if (!named) {
         // Every card is of the class's kind and every value within 0..10:
         // only too few cards are left.
         result.standardError += tool.program
-            + (read.cards.isEmpty() ? QStringLiteral(": no card could be read.\n")
-                                    : QStringLiteral(": one card is left and there is no reference.\n"));
+            + (classroom::tooFewCards(read.cards.size(), reference.has_value()) == classroom::TooFew::NoCard
+                   ? QStringLiteral(": no card could be read.\n")
+                   : QStringLiteral(": one card is left and there is no reference.\n"));
         return result;
     }
     read.values = {};
     if (!request.pdf.isEmpty()) {
-        const classroom::NamedClass named{*std::move(summary), std::move(read.cards), request.reference};
         const QString error = writePdfFile(request.pdf,
-                                           chartexport::classSheetsPdf(named, {QDate::currentDate(), read.color}));
+                                           chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
         if (!error.isEmpty()) {
             result.exitStatus = 1;
             result.standardError += tool.program + QStringLiteral(": ") + error + QLatin1Char('\n');
         }
         return result;
     }
-    result.streamedOutput = report(request,
-                                   classroom::NamedClass{*std::move(summary), std::move(read.cards), request.reference},
-                                   std::move(read.unreadable));
+    result.streamedOutput = report(request, *std::move(named), listedUnreadable(std::move(read.unreadable)));
     result.standardOutputName = QStringLiteral("summary");
     return result;
 }

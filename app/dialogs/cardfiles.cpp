@@ -16,11 +16,23 @@ FileFilter cardFilter(ProfileKind kind)
     return {QStringLiteral("Scheda ALIMENTI"), QStringLiteral("*.aaa"), QStringLiteral("aaa")};
 }
 
+FileFilter cardFilter(BothKinds asked)
+{
+    return {asked == BothKinds::EitherCard ? QStringLiteral("Schede VINO e ALIMENTI")
+                                           : QStringLiteral("Schede VINO o ALIMENTI"),
+            QStringLiteral("*.vvv *.aaa"), QString()};
+}
+
 QString notACardMessage(const QString &path)
 {
     return QStringLiteral("Il file \"%1\" non è una scheda: si aprono solo le schede vino (.vvv) e le "
                           "schede alimenti (.aaa)")
         .arg(displayedName(path));
+}
+
+QString notACardReason()
+{
+    return QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).");
 }
 
 namespace {

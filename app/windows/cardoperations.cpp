@@ -38,9 +38,7 @@ QString CardOperations::askCardToOpen()
     const FileFilter food = cardFilter(ProfileKind::Food);
     m_openSettings.otherFilters = {{m_openSettings.filterName, m_openSettings.filterPattern, QString()},
                                    {food.name, food.pattern, QString()}};
-    m_openSettings.filterName = QStringLiteral("Schede VINO e ALIMENTI");
-    m_openSettings.filterPattern = QStringLiteral("*.vvv *.aaa");
-    m_openSettings.defaultSuffix.clear();
+    m_openSettings.setFilter(cardFilter(BothKinds::EitherCard));
     if (!m_dialogs.executeOpen(m_owner, m_openSettings))
         return {};
     return m_openSettings.fileName;

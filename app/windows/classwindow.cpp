@@ -3,6 +3,7 @@
 #include "app/dialogs/cardfiles.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
+#include "chart/classdrawing.h"
 #include "model/card.h"
 #include "model/pairing.h"
 #include "model/safefile.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr auto Title = "Classe";
 // Above and below a table row's text.
 constexpr int RowPadding = 6;
-// "Disaccordo" and the students' flags, in the red the evaluation window
-// marks a row far from balance with.
-constexpr QRgb AlertColor = qRgb(210, 0, 0);
 
 QString extensionText(ProfileKind kind)
 {
@@ -67,7 +65,7 @@ void setRow(QTableWidget *table, int row, const classroom::TableColumns &columns
         auto *item = new QTableWidgetItem(cells[column]);
         item->setTextAlignment((columns.numbers.value(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (alerts.contains(column))
-            item->setForeground(QColor(AlertColor));
+            item->setForeground(QColor(chart::AlertColor));
         table->setItem(row, column, item);
     }
 }
@@ -134,8 +132,8 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
     const auto chooseStudent = [this](int row) {
-        if (row >= 0 && row < m_cards.size())
-            emit studentChosen(m_cards[row]);
+        if (row >= 0 && row < m_students.cards.size())
+            emit studentChosen(m_students.cards[row]);
     };
     connect(m_studentsTable, &QTableWidget::cellClicked, this, [chooseStudent](int row, int) { chooseStudent(row); });
     connect(m_studentsTable, &QTableWidget::itemActivated, this,
@@ -163,30 +161,19 @@ QPushButton *ClassWindow::addButton(const QString &text, const QString &name)
     return button;
 }
 
-void ClassWindow::showClass(const QStringList &cards, const QString &reference)
+classroom::CardReader ClassWindow::cardReader() const
 {
-    m_cards.clear();
-    m_values.clear();
-    m_unreadable.clear();
-    m_kind = cards.isEmpty() ? ProfileKind::Wine : card::kindForFileName(cards.front()).value_or(ProfileKind::Wine);
-    bool colorTaken = false;
-    for (const QString &path : cards) {
-        if (card::kindForFileName(path) != m_kind) {
-            m_unreadable.append({path, QStringLiteral("non è ") + extensionText(m_kind)});
-            continue;
-        }
-        const Result<Profile> read = card::load(path, m_kind);
-        if (!read) {
-            m_unreadable.append({path, read.error().shownMessage()});
-            continue;
-        }
-        if (!colorTaken) {
-            m_classColor = read->color;
-            colorTaken = true;
-        }
-        m_cards.append(path);
-        m_values.append(classroom::plottedValues(*read, m_decimalSeparator));
-    }
+    return [kind = m_kind](const QString &path) -> Result<Profile> {
+        if (card::kindForFileName(path) != kind)
+            return Error(QStringLiteral("non è ") + extensionText(kind));
+        return card::load(path, kind);
+    };
+}
+
+void ClassWindow::showClass(ProfileKind kind, const QStringList &cards, const QString &reference)
+{
+    m_kind = kind;
+    m_students = classroom::readStudentCards(cards, m_decimalSeparator, cardReader());
     m_referencePath.clear();
     m_referenceValues.reset();
     if (!reference.isEmpty()) {
@@ -210,7 +197,7 @@ void ClassWindow::setReference(const QString &reference)
             messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non è %2").arg(reference, extensionText(m_kind))));
         return;
     }
-    const Result<Profile> read = card::load(reference, m_kind);
+    const Result<classroom::CardValues> read = classroom::readValues(reference, m_decimalSeparator, cardReader());
     if (!read) {
         m_dialogs.showError(this,
                             messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non si può leggere: %2")
@@ -218,7 +205,7 @@ void ClassWindow::setReference(const QString &reference)
         return;
     }
     m_referencePath = reference;
-    m_referenceValues = classroom::plottedValues(*read, m_decimalSeparator);
+    m_referenceValues = read->values;
     summarize();
 }
 
@@ -231,19 +218,12 @@ void ClassWindow::summarize()
 {
     m_class.reset();
     m_refusal.clear();
-    if (m_cards.isEmpty()) {
-        m_refusal = QStringLiteral("Nessuna scheda leggibile nella classe.");
-    } else if (m_cards.size() < 2 && !m_referenceValues) {
-        m_refusal = QStringLiteral("Una sola scheda: serve un riferimento per correggerla.");
-    } else {
-        const Result<classroom::ClassSummary> summary = classroom::summarize(m_kind, m_values, m_referenceValues);
-        if (summary) {
-            m_class = classroom::NamedClass{*summary, m_cards,
-                                            m_referenceValues ? std::optional<QString>(m_referencePath) : std::nullopt};
-        } else {
-            m_refusal = messageForErrorBox(summary.error().message);
-        }
-    }
+    Result<classroom::NamedClass> formed = classroom::namedClass(m_kind, m_students, m_referencePath,
+                                                                 m_referenceValues);
+    if (formed)
+        m_class = *std::move(formed);
+    else
+        m_refusal = messageForErrorBox(formed.error().message);
     fillHeading();
     fillFieldsTable();
     fillStudentsTable();
@@ -256,7 +236,7 @@ void ClassWindow::summarize()
 
 void ClassWindow::fillHeading()
 {
-    QString heading = classroom::cardCountText(int(m_cards.size()), m_kind);
+    QString heading = classroom::cardCountText(int(m_students.cards.size()), m_kind);
     if (!m_refusal.isEmpty())
         heading += QStringLiteral(" — ") + m_refusal;
     m_heading->setText(heading);
@@ -309,7 +289,7 @@ void ClassWindow::fillStudentsTable()
 void ClassWindow::fillUnreadable()
 {
     QStringList lines;
-    for (const classroom::UnreadableCard &card : m_unreadable)
+    for (const classroom::UnreadableCard &card : m_students.unreadable)
         lines.append(classroom::cardName(card.card) + QStringLiteral(": ") + messageForErrorBox(card.message));
     m_unreadableList->setText(lines.isEmpty() ? QString()
                                               : QStringLiteral("Schede non lette:\n") + lines.join(QLatin1Char('\n')));
@@ -334,7 +314,8 @@ void ClassWindow::copyToClipboard()
 
 QString ClassWindow::dialogFolder() const
 {
-    return m_lastFolder.isEmpty() && !m_cards.isEmpty() ? QFileInfo(m_cards.front()).absolutePath() : m_lastFolder;
+    return m_lastFolder.isEmpty() && !m_students.cards.isEmpty() ? QFileInfo(m_students.cards.front()).absolutePath()
+                                                                 : m_lastFolder;
 }
 
 void ClassWindow::chooseReference()

@@ -2,6 +2,7 @@
 
 #include "app/windows/toolwindow.h"
 #include "model/cardcolor.h"
+#include "model/classformation.h"
 #include "model/classreport.h"
 
 #include <QChar>
@@ -39,10 +40,10 @@ public:
     // outlive the window; scores are read with `decimalSeparator`.
     ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *parent = nullptr);
 
-    // Reads the cards, all of one kind, and the reference (empty: none), and
-    // shows the class. A card that cannot be read is listed with its message
-    // and left out; the rest is shown.
-    void showClass(const QStringList &cards, const QString &reference);
+    // Reads the cards of the kind given and the reference (empty: none),
+    // and shows the class. A card that cannot be read, or of the other kind,
+    // is listed with its message and left out; the rest is shown.
+    void showClass(ProfileKind kind, const QStringList &cards, const QString &reference);
     // Marks the class against another reference (empty: none). A reference
     // that cannot be read, or of the other kind, is reported in the error
     // box and the class stays as it was.
@@ -54,10 +55,10 @@ public:
     // The kind of the cards shown.
     ProfileKind kind() const { return m_kind; }
     // The class's color on the chart: the first card's.
-    CardColor classColor() const { return m_classColor; }
+    CardColor classColor() const { return m_students.color; }
     // The reference's values, when there is one.
     const std::optional<classroom::Values> &referenceValues() const { return m_referenceValues; }
-    const QList<classroom::UnreadableCard> &unreadableCards() const { return m_unreadable; }
+    const QList<classroom::UnreadableCard> &unreadableCards() const { return m_students.unreadable; }
 
     // What nettarin-class prints for the same cards, as text and as CSV.
     QString reportText() const;
@@ -90,6 +91,8 @@ private:
     QPushButton *addButton(const QString &text, const QString &name);
     // Where the file dialogs open: the folder last used, or the first card's.
     QString dialogFolder() const;
+    // Reads a card of the class's kind, in the window's words.
+    classroom::CardReader cardReader() const;
     void summarize();
     void fillHeading();
     void fillFieldsTable();
@@ -113,12 +116,9 @@ private:
     QPushButton *m_closeButton;
 
     ProfileKind m_kind = ProfileKind::Wine;
-    QStringList m_cards; // the readable cards, in the order given
-    QList<classroom::Values> m_values;
-    QList<classroom::UnreadableCard> m_unreadable;
+    classroom::StudentCards m_students;
     QString m_referencePath;
     std::optional<classroom::Values> m_referenceValues;
-    CardColor m_classColor = CardColor::purple;
     std::optional<classroom::NamedClass> m_class;
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;

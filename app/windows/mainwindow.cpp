@@ -15,6 +15,7 @@
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
 #include "app/windows/cardoperations.h"
+#include "app/windows/cardrouting.h"
 #include "app/windows/chartactions.h"
 #include "app/windows/classwindow.h"
 #include "app/windows/evaluationwindow.h"
@@ -562,49 +563,20 @@ QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
 
 void MainWindow::openCards(const QStringList &paths, const QString &reference)
 {
-    QList<CardFailure> failures;
-    QStringList wines;
-    QStringList foods;
-    for (const QString &path : paths) {
-        const std::optional<ProfileKind> kind = card::kindForFileName(path);
-        if (!kind) {
-            failures.append(
-                {path, notACardMessage(path), QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
-            continue;
-        }
-        (*kind == ProfileKind::Wine ? wines : foods).append(path);
+    const CardRouting routing = routeCards(paths, reference);
+    QList<CardFailure> failures = routing.failures;
+    for (const auto &[kind, path] : routing.loads) {
+        if (const QString error = loadCardFile(kind, path); !error.isEmpty())
+            failures.append({path, error, error});
     }
-    std::optional<ProfileKind> classKind;
-    if (!reference.isEmpty()) {
-        classKind = card::kindForFileName(reference);
-        if (!classKind) {
-            failures.append({reference, notACardMessage(reference),
-                             QStringLiteral("non è una scheda vino (.vvv) né alimenti (.aaa).")});
-        }
-    } else if (wines.size() >= 2) {
-        classKind = ProfileKind::Wine;
-    } else if (foods.size() >= 2) {
-        classKind = ProfileKind::Food;
-    }
-    for (ProfileKind kind : {ProfileKind::Wine, ProfileKind::Food}) {
-        const QStringList &cards = kind == ProfileKind::Wine ? wines : foods;
-        if (cards.isEmpty() || classKind == kind)
-            continue;
-        // The last card of a kind is the one that stands.
-        if (const QString error = loadCardFile(kind, cards.back()); !error.isEmpty())
-            failures.append({cards.back(), error, error});
-    }
-    if (classKind)
-        openClass(*classKind == ProfileKind::Wine ? wines : foods, reference);
-    // Listed in the order the cards were named.
-    std::stable_sort(failures.begin(), failures.end(), [&paths](const CardFailure &a, const CardFailure &b) {
-        return paths.indexOf(a.path) < paths.indexOf(b.path);
-    });
+    if (routing.classKind)
+        openClass(*routing.classKind, routing.classCards, reference);
+    sortFailures(failures, paths);
     if (!failures.isEmpty())
         m_dialogs.showError(this, failedCardsMessage(failures));
 }
 
-void MainWindow::openClass(const QStringList &cards, const QString &reference)
+void MainWindow::openClass(ProfileKind kind, const QStringList &cards, const QString &reference)
 {
     if (!m_classWindow) {
         m_classWindow = new ClassWindow(m_dialogs, m_decimalSeparator, this);
@@ -618,7 +590,7 @@ void MainWindow::openClass(const QStringList &cards, const QString &reference)
         connect(m_classWindow, &ClassWindow::chartClassChanged, this, &MainWindow::redraw);
     }
     m_classWindow->setDecimalSeparator(m_decimalSeparator);
-    m_classWindow->showClass(cards, reference);
+    m_classWindow->showClass(kind, cards, reference);
     m_classWindow->open(this, m_chartView);
 }
 
@@ -626,22 +598,16 @@ void MainWindow::chooseClass()
 {
     FileDialogSettings settings;
     settings.initialFolder = m_startFolder;
-    settings.filterName = QStringLiteral("Schede VINO o ALIMENTI");
-    settings.filterPattern = QStringLiteral("*.vvv *.aaa");
+    settings.setFilter(cardFilter(BothKinds::ClassOfOneKind));
     QStringList cards;
     if (!m_dialogs.executeOpenSeveral(this, settings, cards) || cards.isEmpty())
         return;
-    const std::optional<ProfileKind> kind = card::kindForFileName(cards.front());
-    const bool oneKind = kind && std::all_of(cards.begin(), cards.end(), [kind](const QString &path) {
-                             return card::kindForFileName(path) == kind;
-                         });
-    if (!oneKind) {
-        m_dialogs.showError(this,
-                            QStringLiteral("Una classe è fatta di schede di un solo tipo: tutte schede vino "
-                                           "(.vvv) o tutte schede alimenti (.aaa)."));
+    const Result<ProfileKind> kind = chosenClassKind(cards);
+    if (!kind) {
+        m_dialogs.showError(this, kind.error().message);
         return;
     }
-    openClass(cards);
+    openClass(*kind, cards);
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)

@@ -93,16 +93,14 @@ public:
     void setDecimalSeparator(QChar separator);
 
     // Opens cards named on the command line, dropped on the window or sent
-    // by a second start. Two or more cards of one kind, or any with a
-    // `reference` of their kind, open the class window with those cards;
-    // a kind with a single card loads it into its side as the card buttons
-    // do (with several dishes and several wines, the wines make the class
-    // and the last dish loads). Any other name fails; the failures are
-    // reported together in one error box, after the rest is opened.
+    // by a second start, as routeCards() (cardrouting.h) sends them: the
+    // class window for the class, a side's card into its side as the card
+    // buttons load it. Any other name fails; the failures are reported
+    // together in one error box, after the rest is opened.
     void openCards(const QStringList &paths, const QString &reference = QString());
-    // Opens the class window with these cards, all of one kind, marked
-    // against `reference` (empty: none).
-    void openClass(const QStringList &cards, const QString &reference = QString());
+    // Opens the class window with these cards, all of the kind given,
+    // marked against `reference` (empty: none).
+    void openClass(ProfileKind kind, const QStringList &cards, const QString &reference = QString());
     // Asks for several cards of one kind and opens them as a class.
     void chooseClass();
     // The class window, made at its first opening; null before.

@@ -1,0 +1,58 @@
+#include "app/windows/cardrouting.h"
+
+#include "app/dialogs/cardfiles.h"
+#include "model/classformation.h"
+
+#include <algorithm>
+
+namespace nettarin::app {
+
+namespace {
+
+CardFailure notACard(const QString &path)
+{
+    return {path, notACardMessage(path), notACardReason()};
+}
+
+} // namespace
+
+CardRouting routeCards(const QStringList &paths, const QString &reference)
+{
+    CardRouting routing;
+    const classroom::CardsByKind sorted = classroom::sortByKind(paths);
+    for (const QString &path : sorted.notCards)
+        routing.failures.append(notACard(path));
+    const classroom::ClassSide side = classroom::classSide(
+        sorted.wines, sorted.dishes, reference.isEmpty() ? std::nullopt : std::optional<QString>(reference));
+    if (side.referenceNotACard) {
+        routing.failures.append(notACard(reference));
+    } else {
+        routing.classKind = side.kind;
+        routing.classCards = side.cards;
+    }
+    for (ProfileKind kind : {ProfileKind::Wine, ProfileKind::Food}) {
+        const QStringList &cards = kind == ProfileKind::Wine ? sorted.wines : sorted.dishes;
+        // The last card of a kind is the one that stands.
+        if (!cards.isEmpty() && routing.classKind != kind)
+            routing.loads.append({kind, cards.back()});
+    }
+    return routing;
+}
+
+Result<ProfileKind> chosenClassKind(const QStringList &cards)
+{
+    const classroom::OneKindClass formed = classroom::oneKindClass(cards);
+    if (formed.problem)
+        return Error(QStringLiteral("Una classe è fatta di schede di un solo tipo: tutte schede vino "
+                                    "(.vvv) o tutte schede alimenti (.aaa)."));
+    return formed.kind;
+}
+
+void sortFailures(QList<CardFailure> &failures, const QStringList &paths)
+{
+    std::stable_sort(failures.begin(), failures.end(), [&paths](const CardFailure &a, const CardFailure &b) {
+        return paths.indexOf(a.path) < paths.indexOf(b.path);
+    });
+}
+
+} // namespace nettarin::app
