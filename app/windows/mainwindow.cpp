@@ -553,7 +553,10 @@ QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
 {
     QString error;
     m_history->record(kind, [this, kind, &path, &error] {
-        error = handlerError([this, kind, &path] { return m_cards->loadFile(*panelOf(kind), path); });
+        if (const Result<void> loaded = runHandlerQuietly(
+                [this, kind, &path] { return m_cards->loadFile(*panelOf(kind), path); });
+            !loaded)
+            error = loaded.error().message;
     });
     return error;
 }
