@@ -42,7 +42,7 @@ constexpr std::array<WindowKey, 14> WindowKeys{{
     {WindowAction::OpenClass, "ApriClasse", "apre le schede di una classe", OpenClassKeys},
     {WindowAction::Present, "Presentazione", "mostra il grafico a tutto schermo", PresentKeys},
     {WindowAction::Undo, "Annulla", "annulla l'ultima modifica", UndoKeys},
-    {WindowAction::Redo, "Ripristina", "ripristina la modifica annullata", RedoKeys},
+    {WindowAction::Redo, "Ripristina", "ripete la modifica annullata", RedoKeys},
 }};
 // clang-format on
 
@@ -81,15 +81,15 @@ QString withKey(const QString &tip, WindowAction action)
     return QStringLiteral("%1 (%2)").arg(tip, keyTextOf(action));
 }
 
-QString keyListText()
+QString keyListText(const QMap<WindowAction, QString> &doingNow)
 {
     QStringList lines;
     for (const WindowKey &key : WindowKeys) {
         QStringList names;
         for (const QKeySequence &sequence : keysOf(key.action))
             names.append(sequence.toString(QKeySequence::NativeText));
-        lines.append(
-            QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.description)));
+        lines.append(QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")),
+                                                  doingNow.value(key.action, QString::fromUtf8(key.description))));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -256,7 +256,7 @@ void TestWindowKeys::noTwoActionsShareAKey()
 
 void TestWindowKeys::informationDialogListsEveryKey()
 {
-    const auto *list = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("Tasti"));
+    const auto *list = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("keyList"));
     QVERIFY(list);
     QCOMPARE(list->text().split(u'\n'),
              (QStringList{
@@ -273,8 +273,9 @@ void TestWindowKeys::informationDialogListsEveryKey()
                  "Ctrl+Shift+P: stampa la scheda di abbinamento",
                  "Ctrl+Shift+O: apre le schede di una classe",
                  "F11: mostra il grafico a tutto schermo",
-                 "Ctrl+Z: annulla l'ultima modifica",
-                 "Ctrl+Shift+Z, Ctrl+Y: ripristina la modifica annullata",
+                 // Nothing is done yet: there is nothing to undo or redo.
+                 "Ctrl+Z: annulla l'ultima modifica (ora non disponibile)",
+                 "Ctrl+Shift+Z, Ctrl+Y: ripete la modifica annullata (ora non disponibile)",
              }));
     // The whole list is shown.
     QCOMPARE(list->height(), list->heightForWidth(list->width()));
