@@ -216,7 +216,7 @@ void MainWindow::buildWindow()
 
     // Styled as "informazioni", at the chart's other top corner.
     m_evaluationLink = new LinkLabel(QStringLiteral("valutazione"), LinkLabel::JumpMode::Custom, this);
-    m_evaluationLink->setObjectName(QStringLiteral("LinkValutazione"));
+    m_evaluationLink->setObjectName(QStringLiteral("evaluationLink"));
     m_evaluationLink->setFont(arialFont(11, true));
     m_evaluationLink->move(0, 0);
     m_evaluationLink->adjustSize();
@@ -227,7 +227,7 @@ void MainWindow::buildWindow()
     m_foodPanel->move(PanelLeft, m_winePanel->geometry().bottom() + 1 + PanelGap);
 
     m_panelScroll = new QScrollBar(Qt::Vertical, this);
-    m_panelScroll->setObjectName(QStringLiteral("ScorriPannelli"));
+    m_panelScroll->setObjectName(QStringLiteral("panelScroll"));
     m_panelScroll->setFocusPolicy(Qt::NoFocus);
     m_panelScroll->hide();
     connect(m_panelScroll, &QScrollBar::valueChanged, this, &MainWindow::placeControls);
