@@ -10,7 +10,9 @@
 // The one way fallible work at the program's edges (card files, charts
 // written or encoded, the tools' cards and outputs) reports how it went: a
 // Result holds either the work's value or the Error that stopped it. Callers
-// look at it before they use it: `if (!result) return result.error();`.
+// look at it before they use it: `if (!result) return result.error();`. Its
+// methods are named as std::expected's: has_value(), value(), value_or(),
+// error().
 namespace nettarin {
 
 namespace detail {
@@ -42,8 +44,11 @@ public:
     {
     }
 
-    bool ok() const noexcept { return m_state.index() == 0; }
-    explicit operator bool() const noexcept { return ok(); }
+    bool has_value() const noexcept { return m_state.index() == 0; }
+    explicit operator bool() const noexcept { return has_value(); }
+    // The old name of has_value(), kept until every caller uses the new one:
+    // new code calls has_value().
+    bool ok() const noexcept { return has_value(); }
 
     const T &value() const &
     {
@@ -65,6 +70,22 @@ public:
     T &&operator*() && { return std::move(*this).value(); }
     const T *operator->() const { return &value(); }
     T *operator->() { return &value(); }
+
+    // The value, or `fallback` when the work failed.
+    template<typename U>
+    T value_or(U &&fallback) const &
+    {
+        if (const T *value = std::get_if<0>(&m_state))
+            return *value;
+        return static_cast<T>(std::forward<U>(fallback));
+    }
+    template<typename U>
+    T value_or(U &&fallback) &&
+    {
+        if (T *value = std::get_if<0>(&m_state))
+            return std::move(*value);
+        return static_cast<T>(std::forward<U>(fallback));
+    }
 
     const Error &error() const
     {
@@ -95,8 +116,11 @@ public:
     {
     }
 
-    bool ok() const noexcept { return !m_error.has_value(); }
-    explicit operator bool() const noexcept { return ok(); }
+    bool has_value() const noexcept { return !m_error.has_value(); }
+    explicit operator bool() const noexcept { return has_value(); }
+    // The old name of has_value(), kept until every caller uses the new one:
+    // new code calls has_value().
+    bool ok() const noexcept { return has_value(); }
 
     const Error &error() const
     {

@@ -100,8 +100,8 @@ Result<void> runLine(const QStringList &words, const QString &batchName, std::op
             return Error{word + QStringLiteral(" cannot be used inside a batch file")};
     }
     const ParsedArguments parsed = parseArguments(QStringList{QStringLiteral("nettarin-chart")} + words);
-    if (!parsed.usageError.isEmpty())
-        return Error{parsed.usageError};
+    if (!parsed.usage)
+        return parsed.usage.error();
     if (batchFile && identityOf(parsed.request.output) == batchFile)
         return Error{QLatin1Char('\'') + batchName + QStringLiteral("' is both a card and the output")};
     return renderChart(parsed.request);
@@ -216,10 +216,10 @@ private:
         const QStringView trimmed = QStringView(line).trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             return true;
-        const BatchLine split = splitBatchLine(line);
-        if (!split.error.isEmpty())
-            report(lineNumber, split.error);
-        else if (const Result<void> done = runLine(split.words, m_name, m_batchFile); !done)
+        const Result<QStringList> words = splitBatchLine(line);
+        if (!words)
+            report(lineNumber, words.error().message);
+        else if (const Result<void> done = runLine(*words, m_name, m_batchFile); !done)
             report(lineNumber, done.error().message);
         return true;
     }
@@ -233,9 +233,9 @@ private:
 
 } // namespace
 
-BatchLine splitBatchLine(QStringView line)
+Result<QStringList> splitBatchLine(QStringView line)
 {
-    BatchLine result;
+    QStringList words;
     QString word;
     bool inWord = false;
     bool quoted = false;
@@ -245,7 +245,7 @@ BatchLine splitBatchLine(QStringView line)
             inWord = true;
         } else if (!quoted && isBlank(c)) {
             if (inWord)
-                result.words.append(word);
+                words.append(word);
             word.clear();
             inWord = false;
         } else {
@@ -253,14 +253,11 @@ BatchLine splitBatchLine(QStringView line)
             inWord = true;
         }
     }
-    if (quoted) {
-        result.words.clear();
-        result.error = QStringLiteral("a double quote is not closed");
-        return result;
-    }
+    if (quoted)
+        return Error{QStringLiteral("a double quote is not closed")};
     if (inWord)
-        result.words.append(word);
-    return result;
+        words.append(word);
+    return words;
 }
 
 bool isBatchCommand(const QStringList &arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/result.h"
 #include "tools/chartrender.h"
 
 #include <QString>
@@ -14,11 +15,7 @@ namespace nettarin::tools {
 // blanks (spaces and tabs) separate words, and a stretch in double quotes
 // keeps its blanks ("" is an empty word). There is no escape; a quote left
 // open is an error.
-struct BatchLine {
-    QStringList words;
-    QString error; // empty when the line is good
-};
-BatchLine splitBatchLine(QStringView line);
+Result<QStringList> splitBatchLine(QStringView line);
 
 // Whether the command line asks for a batch (it names --batch).
 bool isBatchCommand(const QStringList &arguments);

@@ -4,21 +4,19 @@
 #include "model/errors.h"
 #include "model/localtext.h"
 
-#include <utility>
-
 namespace nettarin::tools {
 
 namespace {
 
-// The error for a card named with the other kind's extension, or nothing.
-QString wrongKind(const QString &path, ProfileKind kind)
+// The error for a card named with the other kind's extension.
+Result<void> checkKindOfName(const QString &path, ProfileKind kind)
 {
     const std::optional<ProfileKind> named = card::kindForFileName(path);
     if (!named || *named == kind)
-        return QString();
-    return path
-        + (kind == ProfileKind::Wine ? QStringLiteral(": not a wine card (.vvv).")
-                                     : QStringLiteral(": not a food card (.aaa)."));
+        return {};
+    return Error{path
+                 + (kind == ProfileKind::Wine ? QStringLiteral(": not a wine card (.vvv).")
+                                              : QStringLiteral(": not a food card (.aaa)."))};
 }
 
 } // namespace
@@ -27,8 +25,8 @@ Result<Profile> readCard(const QString &path, ProfileKind kind)
 {
     if (holdsNul(path))
         return Error{QStringLiteral("a file name holds a NUL byte.")};
-    if (QString wrong = wrongKind(path, kind); !wrong.isEmpty())
-        return Error{std::move(wrong)};
+    if (const Result<void> named = checkKindOfName(path, kind); !named)
+        return named.error();
     Result<Profile> loaded = card::load(path, kind);
     if (!loaded)
         return Error{path + QStringLiteral(": ") + messageForErrorBox(loaded.error().shownMessage())};

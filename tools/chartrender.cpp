@@ -89,49 +89,49 @@ bool asksForClass(const QStringList &arguments)
 }
 
 // Reads --scale's value into the request; the usage error otherwise.
-QString takeScale(const QString &value, ChartRequest &request)
+Result<void> takeScale(const QString &value, ChartRequest &request)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,2}$"));
     const int scale = digits.match(value).hasMatch() ? value.toInt() : 0;
     if (scale < MinScale || scale > MaxScale)
-        return QStringLiteral("--scale must be a whole number from %1 to %2, not '%3'")
-            .arg(MinScale)
-            .arg(MaxScale)
-            .arg(value);
+        return Error{QStringLiteral("--scale must be a whole number from %1 to %2, not '%3'")
+                         .arg(MinScale)
+                         .arg(MaxScale)
+                         .arg(value)};
     request.scale = scale;
-    return QString();
+    return {};
 }
 
 // Takes the value of an option that names a file into the request; the
 // usage error otherwise.
-QString takeFileName(const QString &arg, const QString &value, ChartRequest &request)
+Result<void> takeFileName(const QString &arg, const QString &value, ChartRequest &request)
 {
     if (holdsNul(value))
-        return QStringLiteral("a file name holds a NUL byte");
+        return Error{QStringLiteral("a file name holds a NUL byte")};
     if (arg == QLatin1String("--wine")) {
         // A class's legend names the class, not each card.
         if (!request.drawsClass && request.wineCards.size() >= MaxWines)
-            return QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines);
+            return Error{QStringLiteral("at most %1 wines (--wine) in one chart").arg(MaxWines)};
         request.wineCards.append(value);
-        return QString();
+        return {};
     }
     if (arg == QLatin1String("--reference")) {
         if (!request.referenceCard.isEmpty())
-            return QStringLiteral("--reference given twice");
+            return Error{QStringLiteral("--reference given twice")};
         request.referenceCard = value;
-        return QString();
+        return {};
     }
     const bool food = arg == QLatin1String("--food");
     if (food && request.drawsClass) {
         // Every dish is kept until the class's side is known.
         request.classCards.append(value);
-        return QString();
+        return {};
     }
     QString &target = food ? request.foodCard : request.output;
     if (!target.isEmpty())
-        return QStringLiteral("%1 given twice").arg(food ? arg : QStringLiteral("-o"));
+        return Error{QStringLiteral("%1 given twice").arg(food ? arg : QStringLiteral("-o"))};
     target = value;
-    return QString();
+    return {};
 }
 
 // Picks the class's side and cards as classroom::classSide() does: the
@@ -162,30 +162,30 @@ QString completeClass(ChartRequest &request)
 
 // Checks the request as a whole once every argument is read, and sets the
 // output format; the usage error otherwise.
-QString completeRequest(ChartRequest &request, bool scaleGiven)
+Result<void> completeRequest(ChartRequest &request, bool scaleGiven)
 {
     if (request.drawsClass) {
         if (QString wrong = completeClass(request); !wrong.isEmpty())
-            return wrong;
+            return Error{wrong};
     } else if (!request.referenceCard.isEmpty()) {
-        return QStringLiteral("--reference needs --class");
+        return Error{QStringLiteral("--reference needs --class")};
     }
     if (request.showIdealWine && request.foodCard.isEmpty())
-        return QStringLiteral("--ideal needs a dish (--food CARD.aaa)");
+        return Error{QStringLiteral("--ideal needs a dish (--food CARD.aaa)")};
     if (request.output.isEmpty())
-        return QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)");
+        return Error{QStringLiteral("no output file (-o OUT.png, OUT.svg or OUT.pdf)")};
     const std::optional<OutputFormat> format = formatForFile(request.output);
     if (!format)
-        return QStringLiteral("the output file must end in .png, .svg or .pdf");
+        return Error{QStringLiteral("the output file must end in .png, .svg or .pdf")};
     request.format = *format;
     if (scaleGiven && request.format != OutputFormat::Png)
-        return QStringLiteral("--scale applies to PNG output only");
+        return Error{QStringLiteral("--scale applies to PNG output only")};
     QStringList cards = request.wineCards + request.classCards;
     if (!request.foodCard.isEmpty())
         cards.append(request.foodCard);
     if (!request.referenceCard.isEmpty())
         cards.append(request.referenceCard);
-    return outputIsACard(request.output, cards);
+    return checkOutputIsNoCard(request.output, cards);
 }
 
 } // namespace
@@ -196,7 +196,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
     ChartRequest &request = parsed.request;
     request.drawsClass = asksForClass(arguments);
     bool scaleGiven = false;
-    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
+    for (qsizetype i = 1; i < arguments.size() && parsed.usage.has_value(); ++i) {
         const QString &arg = arguments[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
@@ -213,19 +213,20 @@ ParsedArguments parseArguments(const QStringList &arguments)
         } else if (arg == QLatin1String("--class")) {
             // Read before the loop.
         } else if (!takesValue(arg)) {
-            parsed.usageError = QStringLiteral("unknown argument '%1'").arg(arg);
+            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(arg)};
         } else if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-            parsed.usageError = arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
-                                                                : QStringLiteral("%1 needs a file name").arg(arg);
+            parsed.usage = Error{arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
+                                                                 : QStringLiteral("%1 needs a file name").arg(arg)};
         } else if (arg == QLatin1String("--scale")) {
-            parsed.usageError = scaleGiven ? QStringLiteral("--scale given twice") : takeScale(arguments[++i], request);
+            parsed.usage = scaleGiven ? Error{QStringLiteral("--scale given twice")}
+                                      : takeScale(arguments[++i], request);
             scaleGiven = true;
         } else {
-            parsed.usageError = takeFileName(arg, arguments[++i], request);
+            parsed.usage = takeFileName(arg, arguments[++i], request);
         }
     }
-    if (parsed.usageError.isEmpty())
-        parsed.usageError = completeRequest(request, scaleGiven);
+    if (parsed.usage)
+        parsed.usage = completeRequest(request, scaleGiven);
     return parsed;
 }
 

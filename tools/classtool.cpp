@@ -48,28 +48,28 @@ QString kindWords(ProfileKind kind)
 
 // Takes a student's card named on the command line; the usage error
 // otherwise.
-QString takeCard(const QString &arg, ClassRequest &request)
+Result<void> takeCard(const QString &arg, ClassRequest &request)
 {
     if (arg.isEmpty())
-        return QStringLiteral("an empty card name");
+        return Error{QStringLiteral("an empty card name")};
     if (holdsNul(arg))
-        return nulInName();
+        return Error{nulInName()};
     request.cards.append(arg);
-    return QString();
+    return {};
 }
 
 // Takes the reference card that follows --reference at `i`; the usage
 // error otherwise.
-QString takeReference(const QStringList &arguments, qsizetype &i, ClassRequest &request)
+Result<void> takeReference(const QStringList &arguments, qsizetype &i, ClassRequest &request)
 {
     if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return QStringLiteral("--reference needs a file name");
+        return Error{QStringLiteral("--reference needs a file name")};
     if (request.reference)
-        return QStringLiteral("--reference given twice");
+        return Error{QStringLiteral("--reference given twice")};
     if (holdsNul(arguments[i + 1]))
-        return nulInName();
+        return Error{nulInName()};
     request.reference = arguments[++i];
-    return QString();
+    return {};
 }
 
 // The students' cards and the reference.
@@ -105,22 +105,22 @@ QString checkKinds(ClassRequest &request)
 
 // Checks the options and the cards together once every argument is read;
 // the usage error otherwise.
-QString checkRequest(ClassRequest &request)
+Result<void> checkRequest(ClassRequest &request)
 {
     if (request.json && request.csv)
-        return QStringLiteral("--json and --csv exclude each other");
+        return Error{QStringLiteral("--json and --csv exclude each other")};
     if (!request.pdf.isEmpty() && (request.json || request.csv))
-        return QStringLiteral("%1 and --pdf exclude each other")
-            .arg(request.json ? QStringLiteral("--json") : QStringLiteral("--csv"));
+        return Error{QStringLiteral("%1 and --pdf exclude each other")
+                         .arg(request.json ? QStringLiteral("--json") : QStringLiteral("--csv"))};
     const std::optional<classroom::TooFew> tooFew = classroom::tooFewCards(request.cards.size(),
                                                                            request.reference.has_value());
     if (tooFew == classroom::TooFew::NoCard)
-        return QStringLiteral("no card");
+        return Error{QStringLiteral("no card")};
     if (QString wrong = checkKinds(request); !wrong.isEmpty())
-        return wrong;
+        return Error{wrong};
     if (tooFew == classroom::TooFew::OneCardWithoutReference)
-        return QStringLiteral("one card makes no class: give another or a --reference");
-    return request.pdf.isEmpty() ? QString() : outputIsACard(request.pdf, everyCard(request));
+        return Error{QStringLiteral("one card makes no class: give another or a --reference")};
+    return request.pdf.isEmpty() ? Result<void>() : checkOutputIsNoCard(request.pdf, everyCard(request));
 }
 
 // Reads the request's cards, of the class's kind, for the tool.
@@ -177,22 +177,22 @@ ParsedClassArguments parseClassArguments(const QStringList &arguments)
 {
     ParsedClassArguments parsed;
     ClassRequest &request = parsed.request;
-    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> std::optional<QString> {
+    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> Result<OptionStatus> {
         if (arg == QLatin1String("--json"))
             request.json = true;
         else if (arg == QLatin1String("--csv"))
             request.csv = true;
         else if (arg == QLatin1String("--pdf"))
-            return takePdfFile(arguments, i, request.pdf);
+            return optionTaken(takePdfFile(arguments, i, request.pdf));
         else if (arg == QLatin1String("--reference"))
-            return takeReference(arguments, i, request);
+            return optionTaken(takeReference(arguments, i, request));
         else
-            return std::nullopt;
-        return QString();
+            return OptionStatus::Unknown;
+        return OptionStatus::Taken;
     };
     if (readCardArguments(
             arguments, parsed, [&request](const QString &arg) { return takeCard(arg, request); }, takeOption))
-        parsed.usageError = checkRequest(request);
+        parsed.usage = checkRequest(request);
     return parsed;
 }
 
@@ -230,11 +230,11 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
     }
     read.values = {};
     if (!request.pdf.isEmpty()) {
-        const QString error = writePdfFile(request.pdf,
-                                           chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
-        if (!error.isEmpty()) {
+        const Result<void> written = writePdfFile(
+            request.pdf, chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
+        if (!written) {
             result.exitStatus = 1;
-            result.standardError += tool.program + QStringLiteral(": ") + error + QLatin1Char('\n');
+            result.standardError += tool.program + QStringLiteral(": ") + written.error().message + QLatin1Char('\n');
         }
         return result;
     }

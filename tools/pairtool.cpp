@@ -37,52 +37,52 @@ QString pairHelpText()
 namespace {
 
 // Takes a wine card named on the command line; the usage error otherwise.
-QString takeWineCard(const QString &arg, PairRequest &request)
+Result<void> takeWineCard(const QString &arg, PairRequest &request)
 {
     if (arg.isEmpty())
-        return QStringLiteral("an empty wine card name");
+        return Error{QStringLiteral("an empty wine card name")};
     if (holdsNul(arg))
-        return nulInName();
+        return Error{nulInName()};
     request.wineCards.append(arg);
     request.cardsInOrder.append({arg, ProfileKind::Wine});
-    return QString();
+    return {};
 }
 
 // Takes the dish's card that follows --food at `i`; the usage error
 // otherwise.
-QString takeFoodCard(const QStringList &arguments, qsizetype &i, PairRequest &request)
+Result<void> takeFoodCard(const QStringList &arguments, qsizetype &i, PairRequest &request)
 {
     if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return QStringLiteral("--food needs a file name");
+        return Error{QStringLiteral("--food needs a file name")};
     if (!request.foodCard.isEmpty())
-        return QStringLiteral("--food given twice");
+        return Error{QStringLiteral("--food given twice")};
     if (holdsNul(arguments[i + 1]))
-        return nulInName();
+        return Error{nulInName()};
     request.foodCard = arguments[++i];
     request.cardsInOrder.append({request.foodCard, ProfileKind::Food});
-    return QString();
+    return {};
 }
 
 // Checks the options together once every argument is read; the usage error
 // otherwise.
-QString checkPdfOptions(const PairRequest &request)
+Result<void> checkPdfOptions(const PairRequest &request)
 {
     if (request.showIdealWine && request.pdf.isEmpty())
-        return QStringLiteral("--ideal applies to --pdf only");
+        return Error{QStringLiteral("--ideal applies to --pdf only")};
     if (request.pdf.isEmpty())
-        return QString();
+        return {};
     if (request.json)
-        return QStringLiteral("--json and --pdf exclude each other");
+        return Error{QStringLiteral("--json and --pdf exclude each other")};
     QStringList cards;
     for (const PairRequest::Card &card : request.cardsInOrder)
         cards.append(card.path);
-    return outputIsACard(request.pdf, cards);
+    return checkOutputIsNoCard(request.pdf, cards);
 }
 
 // One sheet per wine, in rank order, written into the PDF file by the same
 // rules as a card: the old file whole or replaced whole.
-QString writeSheets(const PairRequest &request, const QList<pairing::NamedVerdict> &ranked,
-                    const QHash<QString, Profile> &wines, const Profile &food, QChar decimalSeparator)
+Result<void> writeSheets(const PairRequest &request, const QList<pairing::NamedVerdict> &ranked,
+                         const QHash<QString, Profile> &wines, const Profile &food, QChar decimalSeparator)
 {
     QList<chartexport::SheetEntry> entries;
     for (const pairing::NamedVerdict &wine : ranked)
@@ -99,28 +99,28 @@ ParsedPairArguments parsePairArguments(const QStringList &arguments)
 {
     ParsedPairArguments parsed;
     PairRequest &request = parsed.request;
-    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> std::optional<QString> {
+    const auto takeOption = [&arguments, &request](const QString &arg, qsizetype &i) -> Result<OptionStatus> {
         if (arg == QLatin1String("--json"))
             request.json = true;
         else if (arg == QLatin1String("--pdf"))
-            return takePdfFile(arguments, i, request.pdf);
+            return optionTaken(takePdfFile(arguments, i, request.pdf));
         else if (arg == QLatin1String("--ideal"))
             request.showIdealWine = true;
         else if (arg == QLatin1String("--food"))
-            return takeFoodCard(arguments, i, request);
+            return optionTaken(takeFoodCard(arguments, i, request));
         else
-            return std::nullopt;
-        return QString();
+            return OptionStatus::Unknown;
+        return OptionStatus::Taken;
     };
     if (!readCardArguments(
             arguments, parsed, [&request](const QString &arg) { return takeWineCard(arg, request); }, takeOption))
         return parsed;
     if (request.foodCard.isEmpty())
-        parsed.usageError = QStringLiteral("no dish (--food DISH.aaa)");
+        parsed.usage = Error{QStringLiteral("no dish (--food DISH.aaa)")};
     else if (request.wineCards.isEmpty())
-        parsed.usageError = QStringLiteral("no wine card");
+        parsed.usage = Error{QStringLiteral("no wine card")};
     else
-        parsed.usageError = checkPdfOptions(request);
+        parsed.usage = checkPdfOptions(request);
     return parsed;
 }
 
@@ -154,8 +154,8 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
         verdicts.append({path, pairing::evaluate(wines.value(path), food, decimalSeparator)});
     const QList<pairing::NamedVerdict> ranked = pairing::ranked(verdicts);
     if (!request.pdf.isEmpty()) {
-        const QString error = writeSheets(request, ranked, wines, food, decimalSeparator);
-        return error.isEmpty() ? ToolResult() : runFailure(tool.program, error);
+        const Result<void> written = writeSheets(request, ranked, wines, food, decimalSeparator);
+        return written.has_value() ? ToolResult() : runFailure(tool.program, written.error().message);
     }
     ToolResult result;
     result.standardOutputName = QStringLiteral("verdict");

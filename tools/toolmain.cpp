@@ -55,18 +55,18 @@ QString nulInName()
     return QStringLiteral("a file name holds a NUL byte");
 }
 
-QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf)
+Result<void> takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf)
 {
     if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return QStringLiteral("--pdf needs a file name");
+        return Error{QStringLiteral("--pdf needs a file name")};
     if (!pdf.isEmpty())
-        return QStringLiteral("--pdf given twice");
+        return Error{QStringLiteral("--pdf given twice")};
     if (holdsNul(arguments[i + 1]))
-        return nulInName();
+        return Error{nulInName()};
     pdf = arguments[++i];
     if (QFileInfo(pdf).suffix().toLower() != QLatin1String("pdf"))
-        return QStringLiteral("the --pdf file must end in .pdf");
-    return QString();
+        return Error{QStringLiteral("the --pdf file must end in .pdf")};
+    return {};
 }
 
 bool runWritesPdf(const QStringList &arguments)
@@ -80,22 +80,22 @@ bool runWritesPdf(const QStringList &arguments)
     return false;
 }
 
-QString outputIsACard(const QString &output, const QStringList &cards)
+Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards)
 {
     for (const QString &card : cards) {
         if (safefile::isSameFile(card, output))
-            return QStringLiteral("'%1' is both a card and the output").arg(card);
+            return Error{QStringLiteral("'%1' is both a card and the output").arg(card)};
     }
-    return QString();
+    return {};
 }
 
-QString writePdfFile(const QString &path, const Result<QByteArray> &pdf)
+Result<void> writePdfFile(const QString &path, const Result<QByteArray> &pdf)
 {
     if (!pdf)
-        return path + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.');
+        return Error{path + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.')};
     if (const Result<void> written = safefile::writeFile(path, *pdf); !written)
-        return path + QStringLiteral(": ") + messageForErrorBox(written.error().message);
-    return QString();
+        return Error{path + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
+    return {};
 }
 
 ToolResult runFailure(const QString &program, const QString &error)
@@ -112,20 +112,27 @@ std::optional<ToolResult> commandLineResult(const ParsedCommandLine &parsed, con
         return helpResult(tool);
     if (parsed.versionRequested)
         return versionResult(tool);
-    if (!parsed.usageError.isEmpty())
-        return usageFailure(tool, parsed.usageError);
+    if (!parsed.usage)
+        return usageFailure(tool, parsed.usage.error().message);
     return std::nullopt;
 }
 
+Result<OptionStatus> optionTaken(const Result<void> &taking)
+{
+    if (!taking)
+        return taking.error();
+    return OptionStatus::Taken;
+}
+
 bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
-                       const std::function<QString(const QString &card)> &takeCard, const OptionTaker &takeOption)
+                       const std::function<Result<void>(const QString &card)> &takeCard, const OptionTaker &takeOption)
 {
     bool onlyCards = false;
-    for (qsizetype i = 1; i < arguments.size() && parsed.usageError.isEmpty(); ++i) {
+    for (qsizetype i = 1; i < arguments.size() && parsed.usage.has_value(); ++i) {
         const QString &arg = arguments[i];
         const bool isOption = !onlyCards && arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
         if (!isOption) {
-            parsed.usageError = takeCard(arg);
+            parsed.usage = takeCard(arg);
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             parsed.helpRequested = true;
             return false;
@@ -134,11 +141,13 @@ bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
             return false;
         } else if (arg == QLatin1String("--")) {
             onlyCards = true;
-        } else {
-            parsed.usageError = takeOption(arg, i).value_or(QStringLiteral("unknown argument '%1'").arg(arg));
+        } else if (const Result<OptionStatus> taken = takeOption(arg, i); !taken) {
+            parsed.usage = taken.error();
+        } else if (*taken == OptionStatus::Unknown) {
+            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(arg)};
         }
     }
-    return parsed.usageError.isEmpty();
+    return parsed.usage.has_value();
 }
 
 void installToolMessages(const char *program)

@@ -19,7 +19,9 @@ namespace nettarin::tools {
 struct ParsedCommandLine {
     bool helpRequested = false;
     bool versionRequested = false;
-    QString usageError; // empty when the arguments are good
+    // The usage error, its message as the tool prints it, when the command
+    // line is wrong.
+    Result<void> usage;
 };
 
 // The outcome of parsing a tool's command line: a request, a request for
@@ -29,26 +31,35 @@ struct ParsedToolArguments : ParsedCommandLine {
     Request request;
 };
 
+// Whether an option taker knew the option it was given.
+enum class OptionStatus {
+    Taken,   // the tool's own, read (with its value)
+    Unknown, // not one of the tool's
+};
+
 // Takes an option of the tool's own at `i`, moving `i` past a value it
-// takes: the usage error, empty when the option is good, or nothing for an
-// option the tool does not know.
-using OptionTaker = std::function<std::optional<QString>(const QString &option, qsizetype &i)>;
+// takes: whether it knew the option, or the usage error.
+using OptionTaker = std::function<Result<OptionStatus>(const QString &option, qsizetype &i)>;
+
+// An option taker's answer for an option it knows, from the work of taking
+// it: taken, or its usage error.
+Result<OptionStatus> optionTaken(const Result<void> &taking);
 
 // Reads a command line whose plain arguments are cards, in any order with
 // the options: "-h" or "--help" and "--version" end the reading, "--" makes
-// every later argument a card, `takeCard` takes each card (its usage error,
-// or empty) and `takeOption` every other option. An option neither knows is
-// the usage error "unknown argument 'X'". True when the whole command line
-// was read without help, version or usage error.
+// every later argument a card, `takeCard` takes each card (or gives its
+// usage error) and `takeOption` every other option. An option neither knows
+// is the usage error "unknown argument 'X'". True when the whole command
+// line was read without help, version or usage error.
 bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
-                       const std::function<QString(const QString &card)> &takeCard, const OptionTaker &takeOption);
+                       const std::function<Result<void>(const QString &card)> &takeCard, const OptionTaker &takeOption);
 
 // "a file name holds a NUL byte"
 QString nulInName();
 
-// Takes the file that follows --pdf at `i` into `pdf`: the usage error when
-// it is missing, given twice or not named *.pdf, empty otherwise.
-QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
+// Takes the file that follows --pdf at `i` into `pdf`; the usage error when
+// it is missing, given twice or not named *.pdf.
+Result<void> takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
 
 // Whether the command line asks for a PDF (--pdf among its options), the
 // only output that needs a QGuiApplication; decided before any application
@@ -56,12 +67,12 @@ QString takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
 bool runWritesPdf(const QStringList &arguments);
 
 // The usage error "'CARD' is both a card and the output" for the first card
-// that is the output file itself (by another name too); empty when none is.
-QString outputIsACard(const QString &output, const QStringList &cards);
+// that is the output file itself (by another name too).
+Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards);
 
 // Writes the PDF into the file by the same rules as a card: the old file
-// whole or replaced whole. The error line, empty when it is written.
-QString writePdfFile(const QString &path, const Result<QByteArray> &pdf);
+// whole or replaced whole; the error line when it is not written.
+Result<void> writePdfFile(const QString &path, const Result<QByteArray> &pdf);
 
 // How a tool names itself and its usage in what it prints.
 struct ToolTexts {

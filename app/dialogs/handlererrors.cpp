@@ -12,18 +12,17 @@ namespace nettarin::app {
 
 void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<Result<void>()> &handler)
 {
-    const QString error = handlerError(handler);
-    if (!error.isEmpty())
-        dialogs.showError(owner, error);
+    if (const Result<void> done = runHandlerQuietly(handler); !done)
+        dialogs.showError(owner, done.error().message);
 }
 
-QString handlerError(const std::function<Result<void>()> &handler)
+Result<void> runHandlerQuietly(const std::function<Result<void>()> &handler)
 {
     try {
         if (const Result<void> done = handler(); !done)
-            return messageForErrorBox(done.error().shownMessage());
+            return Error{messageForErrorBox(done.error().shownMessage())};
     } catch (const std::bad_alloc &) { // the toolkit's and the standard library's
-        return messageForErrorBox(QStringLiteral("Out of memory"));
+        return Error{messageForErrorBox(QStringLiteral("Out of memory"))};
     }
     return {};
 }

@@ -18,9 +18,10 @@ class UserDialogs;
 // rule), and the program goes on.
 void runHandler(QWidget *owner, UserDialogs &dialogs, const std::function<Result<void>()> &handler);
 
-// Runs an event handler as runHandler does, but gives back the error box's
-// message instead of showing it: empty when the handler ran through.
-QString handlerError(const std::function<Result<void>()> &handler);
+// Runs an event handler as runHandler does, but gives back what the error
+// box would show (its message, with the full stop rule) instead of showing
+// it.
+Result<void> runHandlerQuietly(const std::function<Result<void>()> &handler);
 
 // A card that could not be opened.
 struct CardFailure {

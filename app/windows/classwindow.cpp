@@ -78,30 +78,30 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_decimalSeparator(decimalSeparator)
     , m_heading(new QLabel(this))
     , m_reference(new QLabel(this))
-    , m_chooseReferenceButton(addButton(QStringLiteral("Riferimento…"), QStringLiteral("Riferimento")))
-    , m_dropReferenceButton(addButton(QStringLiteral("Togli riferimento"), QStringLiteral("TogliRiferimento")))
-    , m_fieldsTable(makeTable(this, QStringLiteral("TabellaCaratteristiche")))
-    , m_studentsTable(makeTable(this, QStringLiteral("TabellaStudenti")))
+    , m_chooseReferenceButton(addButton(QStringLiteral("Riferimento…"), QStringLiteral("chooseReferenceButton")))
+    , m_dropReferenceButton(addButton(QStringLiteral("Togli riferimento"), QStringLiteral("dropReferenceButton")))
+    , m_fieldsTable(makeTable(this, QStringLiteral("fieldsTable")))
+    , m_studentsTable(makeTable(this, QStringLiteral("studentsTable")))
     , m_meanMark(new QLabel(this))
     , m_unreadableList(new QLabel(this))
     , m_chartBox(new QCheckBox(QStringLiteral("Mostra la classe sul grafico"), this))
-    , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("Copia")))
-    , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("SalvaCSV")))
-    , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("Chiudi")))
+    , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("copyButton")))
+    , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("saveCsvButton")))
+    , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("closeButton")))
 {
-    setObjectName(QStringLiteral("Classe"));
+    setObjectName(QStringLiteral("classWindow"));
     setWindowTitle(QString::fromUtf8(Title));
     setFont(arialFont(12, false));
     m_heading->setFont(arialFont(14, true));
     for (QTableWidget *table : {m_fieldsTable, m_studentsTable})
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + RowPadding);
-    m_heading->setObjectName(QStringLiteral("Intestazione"));
-    m_reference->setObjectName(QStringLiteral("NomeRiferimento"));
-    m_meanMark->setObjectName(QStringLiteral("VotoMedio"));
-    m_unreadableList->setObjectName(QStringLiteral("SchedeIlleggibili"));
+    m_heading->setObjectName(QStringLiteral("heading"));
+    m_reference->setObjectName(QStringLiteral("referenceName"));
+    m_meanMark->setObjectName(QStringLiteral("meanMark"));
+    m_unreadableList->setObjectName(QStringLiteral("unreadableList"));
     m_unreadableList->setTextFormat(Qt::PlainText);
     m_unreadableList->setWordWrap(true);
-    m_chartBox->setObjectName(QStringLiteral("MostraClasse"));
+    m_chartBox->setObjectName(QStringLiteral("chartBox"));
     m_chartBox->setChecked(true);
 
     auto *referenceRow = new QHBoxLayout;

@@ -73,7 +73,7 @@ constexpr std::array<LegendEntry, 4> Legend{{
     {"balanced", BalancedMark, "in equilibrio"},
     {"near", NearMark, "fuori di un punto"},
     {"far", FarMark, "fuori di più punti"},
-    {"not_scored", NotScoredMark, "non valutato"},
+    {"notScored", NotScoredMark, "non valutato"},
 }};
 
 // Paints a mark in `color`, only when it differs.
@@ -131,7 +131,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
                      | Qt::WindowCloseButtonHint)
 {
     installAccessibleWidgets();
-    setObjectName(QStringLiteral("frmValutazione"));
+    setObjectName(QStringLiteral("evaluationWindow"));
     setWindowTitle(QString::fromUtf8(Title));
     setPalette(classicPalette());
     setAutoFillBackground(true);
@@ -141,18 +141,18 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_level = newLabel(QString(), this);
-    m_level->setObjectName(QStringLiteral("Livello"));
+    m_level->setObjectName(QStringLiteral("level"));
     m_level->setFont(arialFont(22, true));
     m_score = newLabel(QString(), this);
-    m_score->setObjectName(QStringLiteral("Punteggio"));
+    m_score->setObjectName(QStringLiteral("score"));
     m_score->setFont(arialFont(14, true));
     layout->addWidget(m_level);
     layout->addWidget(m_score);
 
     // A screen reader reads the rows as a table.
     auto *rowTable = new LabelTable(this);
-    rowTable->setObjectName(QStringLiteral("Sensazioni"));
-    rowTable->setAccessibleName(QStringLiteral("Sensazioni"));
+    rowTable->setObjectName(QStringLiteral("rowTable"));
+    rowTable->setAccessibleName(QStringLiteral("rowTable"));
     QGridLayout *table = rowTable->grid();
     table->setHorizontalSpacing(12);
     const QFont headingFont = arialFont(12, true);
@@ -173,15 +173,15 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         RowWidgets &row = m_rows[i];
         const int line = 2 * i + 1;
         QLabel *caption = newLabel(pairing::captionOf(key), rowTable);
-        caption->setObjectName(QStringLiteral("caption_") + pairing::keyOf(key));
+        caption->setObjectName(pairing::keyOf(key) + QStringLiteral("Caption"));
         table->addWidget(caption, line, 0);
         row.food = newLabel(QString(), rowTable, Qt::AlignRight | Qt::AlignVCenter);
         row.wine = newLabel(QString(), rowTable, Qt::AlignRight | Qt::AlignVCenter);
-        row.mark = newMark(QStringLiteral("mark_") + pairing::keyOf(key), rowTable);
+        row.mark = newMark(pairing::keyOf(key) + QStringLiteral("Mark"), rowTable);
         row.verdict = newLabel(QString(), rowTable);
-        row.verdict->setObjectName(QStringLiteral("verdict_") + pairing::keyOf(key));
+        row.verdict->setObjectName(pairing::keyOf(key) + QStringLiteral("Verdict"));
         row.advice = newLabel(QString(), rowTable);
-        row.advice->setObjectName(QStringLiteral("advice_") + pairing::keyOf(key));
+        row.advice->setObjectName(pairing::keyOf(key) + QStringLiteral("Advice"));
         row.advice->setFont(adviceFont);
         row.advice->setVisible(false);
         table->addWidget(row.food, line, 1);
@@ -199,10 +199,10 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
 
     auto *legend = new QHBoxLayout;
     for (const LegendEntry &entry : Legend) {
-        QFrame *mark = newMark(QStringLiteral("legend_") + QLatin1String(entry.key), this);
+        QFrame *mark = newMark(QLatin1String(entry.key) + QStringLiteral("LegendMark"), this);
         setMarkColor(mark, entry.color);
         QLabel *caption = newLabel(QString::fromUtf8(entry.caption), this);
-        caption->setObjectName(QStringLiteral("legendText_") + QLatin1String(entry.key));
+        caption->setObjectName(QLatin1String(entry.key) + QStringLiteral("LegendText"));
         caption->setFont(adviceFont);
         legend->addWidget(mark);
         legend->addWidget(caption);
@@ -213,19 +213,19 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     layout->addSpacing(6);
 
     m_warnings = newLabel(QString(), this);
-    m_warnings->setObjectName(QStringLiteral("Avvertenze"));
+    m_warnings->setObjectName(QStringLiteral("warnings"));
     layout->addWidget(m_warnings);
 
     auto *caveat = newLabel(QString::fromUtf8(Caveat), this);
-    caveat->setObjectName(QStringLiteral("Nota"));
+    caveat->setObjectName(QStringLiteral("caveat"));
     caveat->setFont(adviceFont);
     layout->addWidget(caveat);
 
     m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
-    m_idealWineBox->setObjectName(QStringLiteral("VinoIdeale"));
+    m_idealWineBox->setObjectName(QStringLiteral("idealWineBox"));
     layout->addWidget(m_idealWineBox);
     m_idealWine = newLabel(QString(), this);
-    m_idealWine->setObjectName(QStringLiteral("ValoriVinoIdeale"));
+    m_idealWine->setObjectName(QStringLiteral("idealWine"));
     m_idealWine->setFont(adviceFont);
     m_idealWine->setVisible(false);
     layout->addWidget(m_idealWine);
@@ -233,10 +233,10 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     m_copyButton = new QPushButton(QStringLiteral("Copia"), this);
-    m_copyButton->setObjectName(QStringLiteral("Copia"));
+    m_copyButton->setObjectName(QStringLiteral("copyButton"));
     m_copyButton->setAutoDefault(false);
     m_closeButton = new QPushButton(QStringLiteral("Chiudi"), this);
-    m_closeButton->setObjectName(QStringLiteral("Chiudi"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setAutoDefault(false);
     buttons->addWidget(m_copyButton);
     buttons->addWidget(m_closeButton);

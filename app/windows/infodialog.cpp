@@ -12,6 +12,7 @@
 #include "chart/colorresolve.h"
 #include "model/cardcolor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -171,13 +172,40 @@ InfoDialog::InfoDialog(QWidget *parent)
 void InfoDialog::addKeyList(const QColor &highlight, const QColor &shadow)
 {
     m_keysPanel = new BevelPanel(highlight, shadow, this);
-    m_keysPanel->setObjectName(QStringLiteral("PanelTasti"));
+    m_keysPanel->setObjectName(QStringLiteral("keysPanel"));
     m_keys = new QLabel(m_keysPanel);
-    m_keys->setObjectName(QStringLiteral("Tasti"));
+    m_keys->setObjectName(QStringLiteral("keyList"));
     m_keys->setTextFormat(Qt::PlainText);
     m_keys->setWordWrap(true);
     m_keys->setFont(dialogFont(11, false));
-    m_keys->setText(QStringLiteral("Tasti della finestra principale:\n") + keyListText());
+    updateKeyList();
+}
+
+void InfoDialog::followKeyActions(const QList<std::pair<WindowAction, QAction *>> &actions)
+{
+    for (const auto &[key, action] : actions) {
+        m_keyActions.append({key, action});
+        connect(action, &QAction::changed, this, &InfoDialog::updateKeyList);
+    }
+    updateKeyList();
+}
+
+void InfoDialog::updateKeyList()
+{
+    QMap<WindowAction, QString> doingNow;
+    for (const auto &[key, action] : std::as_const(m_keyActions)) {
+        if (!action)
+            continue;
+        if (action->isEnabled()) {
+            // "Annulla cancellazione vino", written as the list's lines are.
+            const QString text = action->text();
+            doingNow.insert(key, text.left(1).toLower() + text.mid(1));
+        } else {
+            doingNow.insert(key,
+                            QString::fromUtf8(windowKey(key).description) + QStringLiteral(" (ora non disponibile)"));
+        }
+    }
+    m_keys->setText(QStringLiteral("Tasti della finestra principale:\n") + keyListText(doingNow));
     const int textWidth = m_panel->width() - 2 * KeysMargin;
     const int textHeight = m_keys->heightForWidth(textWidth);
     m_keys->setGeometry(KeysMargin, KeysMargin, textWidth, textHeight);

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
+#include <utility>
+
+class QAction;
 class QColor;
 class QLabel;
 
@@ -11,6 +16,7 @@ class AutoSizeLabel;
 class BevelPanel;
 class EtchedLine;
 class GlyphButton;
+enum class WindowAction;
 
 // The information dialog: names the program and its makers, the tasting
 // method behind the chart, the terms it is given away on and the maker's
@@ -30,11 +36,18 @@ public:
     // Shows the dialog modally and returns when it has been closed.
     int showModal();
 
+    // The key list says what these actions do now: the action's text (the
+    // undo's names its step) while it is enabled, the table's words marked
+    // as not available while it is not. Follows them as they change.
+    void followKeyActions(const QList<std::pair<WindowAction, QAction *>> &actions);
+
 private:
     void keyPressEvent(QKeyEvent *event) override;
     void placeOnFirstOpening();
     // The main window's keys, listed under the OK button.
     void addKeyList(const QColor &highlight, const QColor &shadow);
+    // Writes the key list and sizes the dialog to hold it.
+    void updateKeyList();
 
     BevelPanel *m_panel;
     QLabel *m_programIcon;
@@ -48,6 +61,7 @@ private:
     GlyphButton *m_okButton;
     BevelPanel *m_keysPanel = nullptr;
     QLabel *m_keys = nullptr;
+    QList<std::pair<WindowAction, QPointer<QAction>>> m_keyActions;
 
     bool m_shownBefore = false;
 };

@@ -166,6 +166,7 @@ InfoDialog *MainWindow::infoDialog()
 {
     if (!m_infoDialog) {
         m_infoDialog = new InfoDialog(this);
+        m_infoDialog->followKeyActions({{WindowAction::Undo, m_undoAction}, {WindowAction::Redo, m_redoAction}});
         m_infoDialog->hide();
     }
     return m_infoDialog;
@@ -218,7 +219,7 @@ void MainWindow::buildWindow()
 
     // Styled as "informazioni", at the chart's other top corner.
     m_evaluationLink = new LinkLabel(QStringLiteral("valutazione"), LinkLabel::JumpMode::Custom, this);
-    m_evaluationLink->setObjectName(QStringLiteral("LinkValutazione"));
+    m_evaluationLink->setObjectName(QStringLiteral("evaluationLink"));
     m_evaluationLink->setFont(arialFont(11, true));
     m_evaluationLink->move(0, 0);
     m_evaluationLink->adjustSize();
@@ -229,7 +230,7 @@ void MainWindow::buildWindow()
     m_foodPanel->move(PanelLeft, m_winePanel->geometry().bottom() + 1 + PanelGap);
 
     m_panelScroll = new QScrollBar(Qt::Vertical, this);
-    m_panelScroll->setObjectName(QStringLiteral("ScorriPannelli"));
+    m_panelScroll->setObjectName(QStringLiteral("panelScroll"));
     m_panelScroll->setFocusPolicy(Qt::NoFocus);
     m_panelScroll->hide();
     connect(m_panelScroll, &QScrollBar::valueChanged, this, &MainWindow::placeControls);
@@ -318,19 +319,21 @@ void MainWindow::drawInitialChart()
 
 void MainWindow::addUndoActions()
 {
-    // Shortcuts only: the window shows no menu.
-    m_undoAction = new QAction(QStringLiteral("Annulla"), this);
-    m_undoAction->setObjectName(QStringLiteral("Annulla"));
-    m_undoAction->setShortcuts(keysOf(WindowAction::Undo));
-    m_redoAction = new QAction(QStringLiteral("Ripristina"), this);
-    m_redoAction->setObjectName(QStringLiteral("Ripristina"));
-    m_redoAction->setShortcuts(keysOf(WindowAction::Redo));
-    for (QAction *action : {m_undoAction, m_redoAction}) {
+    // Shortcuts only: the window shows no menu. Their texts name the step
+    // ("Annulla cancellazione vino"), and so do their tooltips, with the key.
+    m_undoAction = m_history->createUndoAction(this);
+    m_redoAction = m_history->createRedoAction(this);
+    const std::array<std::pair<QAction *, WindowAction>, 2> actions{
+        {{m_undoAction, WindowAction::Undo}, {m_redoAction, WindowAction::Redo}}};
+    for (const auto &[action, key] : actions) {
+        action->setObjectName(QString::fromLatin1(windowKey(key).name));
+        action->setShortcuts(keysOf(key));
         action->setShortcutContext(Qt::WindowShortcut);
+        const auto nameKey = [action = action, key = key] { action->setToolTip(withKey(action->text(), key)); };
+        nameKey();
+        connect(action, &QAction::changed, this, nameKey);
         addAction(action);
     }
-    connect(m_undoAction, &QAction::triggered, m_history, &ProfileHistory::undo);
-    connect(m_redoAction, &QAction::triggered, m_history, &ProfileHistory::redo);
     // Typing in a field is one step until the focus moves on.
     connect(qApp, &QApplication::focusChanged, m_history, [history = m_history](QWidget *old, QWidget *now) {
         if (old && now && old != now)
@@ -427,7 +430,7 @@ ProfilePanel *MainWindow::panelOf(ProfileKind kind) const
 
 void MainWindow::clearSide(ProfileKind kind)
 {
-    m_history->record(kind, [this, kind] {
+    m_history->record(kind, ProfileHistory::Recorded::Clear, [this, kind] {
         panelOf(kind)->clear();
         // A cleared side no longer shows its card.
         m_cards->forgetCardFile(kind);
@@ -535,7 +538,8 @@ void MainWindow::runCardOperation(const std::function<Result<void>()> &operation
 
 void MainWindow::loadCard(ProfileKind kind)
 {
-    m_history->record(kind, [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
+    m_history->record(kind, ProfileHistory::Recorded::CardLoad,
+                      [this, kind] { runCardOperation([this, kind] { return m_cards->load(*panelOf(kind)); }); });
 }
 
 void MainWindow::openCard()
@@ -555,8 +559,11 @@ void MainWindow::saveCard(ProfileKind kind)
 QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
 {
     QString error;
-    m_history->record(kind, [this, kind, &path, &error] {
-        error = handlerError([this, kind, &path] { return m_cards->loadFile(*panelOf(kind), path); });
+    m_history->record(kind, ProfileHistory::Recorded::CardLoad, [this, kind, &path, &error] {
+        if (const Result<void> loaded = runHandlerQuietly(
+                [this, kind, &path] { return m_cards->loadFile(*panelOf(kind), path); });
+            !loaded)
+            error = loaded.error().message;
     });
     return error;
 }
@@ -664,6 +671,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    // With nothing to undo or redo the actions are disabled and the key comes
+    // to the field: it is still not the field's.
+    if (type == QEvent::KeyPress && isUndoKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (handleCardDrag(event))
             return true;

@@ -108,7 +108,9 @@ public:
 
     // Undo and redo of the window's steps: a clear, a card load, a color
     // pick, the typing in one field. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y
-    // redo, wherever the focus is in the window.
+    // redo, wherever the focus is in the window. Their texts name the step
+    // ("Annulla cancellazione vino", "Ripeti colore cibo"), and each is
+    // enabled while there is a step to undo or redo.
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
 

@@ -38,14 +38,14 @@ PresentationWindow::PresentationWindow(QWidget *keyWindow)
     , m_keyWindow(keyWindow)
     , m_chartView(new ChartView(this))
 {
-    setObjectName(QStringLiteral("Presentazione"));
+    setObjectName(QStringLiteral("presentationWindow"));
     setWindowTitle(keyWindow->windowTitle());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-    m_chartView->setObjectName(QStringLiteral("GraficoPresentazione"));
+    m_chartView->setObjectName(QStringLiteral("presentationChart"));
     m_chartView->setDrawing([this](chart::ChartCanvas &canvas) {
         chart::drawPairingChart(canvas, m_content.wines, m_content.food, m_content.decimalSeparator, idealWine(),
                                 m_content.classDrawing);

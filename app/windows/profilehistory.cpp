@@ -2,9 +2,13 @@
 
 #include "app/windows/cardoperations.h"
 #include "app/windows/profilepanel.h"
+#include "model/characteristics.h"
 
+#include <QAction>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <span>
 
 namespace nettarin::app {
 
@@ -30,6 +34,37 @@ int onlyChangedRow(const Profile &before, const Profile &after)
     return row;
 }
 
+QString sideWord(ProfileKind kind)
+{
+    return kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo");
+}
+
+// A recorded step's text: "cancellazione vino", "caricamento scheda
+// alimenti".
+QString recordedText(ProfileKind kind, ProfileHistory::Recorded what)
+{
+    if (what == ProfileHistory::Recorded::Clear)
+        return QStringLiteral("cancellazione ") + sideWord(kind);
+    return kind == ProfileKind::Wine ? QStringLiteral("caricamento scheda vino")
+                                     : QStringLiteral("caricamento scheda alimenti");
+}
+
+// The text of a change made in the panel itself: the typing in one field
+// ("modifica Acidità vino"), a color pick ("colore vino"), or else a change
+// of the side ("modifica vino").
+QString panelChangeText(ProfileKind kind, int row, const Profile &before, const Profile &after)
+{
+    const std::span<const Characteristic> rows = kind == ProfileKind::Wine
+        ? std::span<const Characteristic>(WineCharacteristics)
+        : std::span<const Characteristic>(FoodCharacteristics);
+    if (row > 0 && std::size_t(row) <= rows.size())
+        return QStringLiteral("modifica %1 %2")
+            .arg(QString::fromUtf8(rows[std::size_t(row) - 1].caption), sideWord(kind));
+    if (before.color != after.color)
+        return QStringLiteral("colore ") + sideWord(kind);
+    return QStringLiteral("modifica ") + sideWord(kind);
+}
+
 // Marks the history busy for its lifetime.
 class BusyScope
 {
@@ -53,8 +88,10 @@ private:
 class ProfileHistory::Step final : public QUndoCommand
 {
 public:
-    Step(ProfileHistory &history, ProfileKind kind, SideState before, SideState after, int row, bool joinsTyping)
-        : m_history(history)
+    Step(ProfileHistory &history, ProfileKind kind, SideState before, SideState after, int row, bool joinsTyping,
+         const QString &text)
+        : QUndoCommand(text)
+        , m_history(history)
         , m_kind(kind)
         , m_before(std::move(before))
         , m_after(std::move(after))
@@ -126,7 +163,7 @@ ProfileHistory::SideState ProfileHistory::currentState(ProfileKind kind) const
     return SideState{panelOf(kind)->profile(), m_cards.cardFile(kind)};
 }
 
-void ProfileHistory::record(ProfileKind kind, const std::function<void()> &action)
+void ProfileHistory::record(ProfileKind kind, Recorded what, const std::function<void()> &action)
 {
     if (m_busy > 0) {
         action();
@@ -136,7 +173,7 @@ void ProfileHistory::record(ProfileKind kind, const std::function<void()> &actio
         const BusyScope busy(m_busy);
         action();
     }
-    commit(kind, 0);
+    commit(kind, 0, recordedText(kind, what));
 }
 
 void ProfileHistory::adoptCardFile(ProfileKind kind)
@@ -153,17 +190,20 @@ void ProfileHistory::panelChanged(ProfileKind kind)
 {
     if (m_busy > 0)
         return;
-    commit(kind, onlyChangedRow(stateOf(kind).profile, panelOf(kind)->profile()));
+    const Profile &before = stateOf(kind).profile;
+    const Profile after = panelOf(kind)->profile();
+    const int row = onlyChangedRow(before, after);
+    commit(kind, row, panelChangeText(kind, row, before, after));
 }
 
-void ProfileHistory::commit(ProfileKind kind, int row)
+void ProfileHistory::commit(ProfileKind kind, int row, const QString &text)
 {
     SideState now = currentState(kind);
     SideState &last = stateOf(kind);
     if (now == last)
         return;
     const bool joinsTyping = row > 0 && m_typingOpen;
-    auto *step = new Step(*this, kind, last, now, row, joinsTyping);
+    auto *step = new Step(*this, kind, last, now, row, joinsTyping, text);
     last = std::move(now);
     m_stack->push(step);
     m_typingOpen = row > 0;
@@ -180,16 +220,14 @@ void ProfileHistory::restore(ProfileKind kind, const SideState &state)
     m_typingOpen = false;
 }
 
-void ProfileHistory::undo()
+QAction *ProfileHistory::createUndoAction(QObject *parent) const
 {
-    if (m_busy == 0)
-        m_stack->undo();
+    return m_stack->createUndoAction(parent, QStringLiteral("Annulla"));
 }
 
-void ProfileHistory::redo()
+QAction *ProfileHistory::createRedoAction(QObject *parent) const
 {
-    if (m_busy == 0)
-        m_stack->redo();
+    return m_stack->createRedoAction(parent, QStringLiteral("Ripeti"));
 }
 
 } // namespace nettarin::app

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
+
 #include <array>
 #include <functional>
 
@@ -19,7 +21,9 @@ class ProfilePanel;
 // clear, a card load, a color pick, or the typing in one score field (its
 // keys, spin button and arrow keys, merged until another field or another
 // action is used). Undoing a step gives the side back as it was before it:
-// the field texts, the color and the card it shows as loaded.
+// the field texts, the color and the card it shows as loaded. Each step has
+// an Italian text that names it ("cancellazione vino", "colore cibo"...),
+// which the undo and redo actions show after their own word.
 class ProfileHistory final : public QObject
 {
     Q_OBJECT
@@ -33,6 +37,12 @@ public:
         bool operator==(const SideState &) const = default;
     };
 
+    // What a recorded step does to its side.
+    enum class Recorded {
+        Clear,
+        CardLoad,
+    };
+
     // Follows the panels' changes from now on; both panels and `cards` must
     // outlive the history.
     ProfileHistory(ProfilePanel *winePanel, ProfilePanel *foodPanel, CardOperations &cards, QObject *parent);
@@ -40,16 +50,18 @@ public:
 
     // Runs `action` (which must not throw) as one step of the side, whatever
     // it changes and however often the panel reports it.
-    void record(ProfileKind kind, const std::function<void()> &action);
+    void record(ProfileKind kind, Recorded what, const std::function<void()> &action);
     // Takes the card the side shows now as part of its state, without a step
     // (a card saved under a new name).
     void adoptCardFile(ProfileKind kind);
     // The typing in progress ends: the next edit of a field is a new step.
     void endTyping();
 
-public slots:
-    void undo();
-    void redo();
+    // The actions that undo and redo the last step, their text "Annulla" or
+    // "Ripeti" followed by the step's, enabled while there is a step to undo
+    // or redo.
+    QAction *createUndoAction(QObject *parent) const;
+    QAction *createRedoAction(QObject *parent) const;
 
 private:
     class Step;
@@ -60,9 +72,9 @@ private:
     // A change the panel reported outside any recorded action: typing or a
     // color pick.
     void panelChanged(ProfileKind kind);
-    // Pushes a step from the side's last state to its state now, if they
-    // differ; `row` is the field typed in, or 0.
-    void commit(ProfileKind kind, int row);
+    // Pushes a step named `text` from the side's last state to its state
+    // now, if they differ; `row` is the field typed in, or 0.
+    void commit(ProfileKind kind, int row, const QString &text);
     void restore(ProfileKind kind, const SideState &state);
 
     ProfilePanel *m_winePanel;

@@ -28,21 +28,21 @@ constexpr std::array<const char *, 2> RedoKeys{"Ctrl+Shift+Z", "Ctrl+Y"};
 
 // clang-format off
 constexpr std::array<WindowKey, 14> WindowKeys{{
-    {WindowAction::OpenCard, "ApriScheda",
+    {WindowAction::OpenCard, "openCard",
      "apre una scheda vino (.vvv) o alimenti (.aaa)", OpenKeys},
-    {WindowAction::SaveWineCard, "SalvaSchedaVino", "salva la scheda vino", SaveWineKeys},
-    {WindowAction::SaveFoodCard, "SalvaSchedaCibo", "salva la scheda cibo", SaveFoodKeys},
-    {WindowAction::ShowEvaluation, "Valutazione", "apre la valutazione dell'abbinamento", EvaluationKeys},
-    {WindowAction::ShowInformation, "Informazioni", "mostra le informazioni", InformationKeys},
-    {WindowAction::CopyChart, "CopiaGrafico", "copia il grafico", CopyChartKeys},
-    {WindowAction::SaveChart, "SalvaGrafico", "salva il grafico", SaveChartKeys},
-    {WindowAction::PrintChart, "StampaGrafico", "stampa il grafico", PrintChartKeys},
-    {WindowAction::SaveSheet, "SalvaScheda", "salva la scheda di abbinamento in PDF", SaveSheetKeys},
-    {WindowAction::PrintSheet, "StampaScheda", "stampa la scheda di abbinamento", PrintSheetKeys},
-    {WindowAction::OpenClass, "ApriClasse", "apre le schede di una classe", OpenClassKeys},
-    {WindowAction::Present, "Presentazione", "mostra il grafico a tutto schermo", PresentKeys},
-    {WindowAction::Undo, "Annulla", "annulla l'ultima modifica", UndoKeys},
-    {WindowAction::Redo, "Ripristina", "ripristina la modifica annullata", RedoKeys},
+    {WindowAction::SaveWineCard, "saveWineCard", "salva la scheda vino", SaveWineKeys},
+    {WindowAction::SaveFoodCard, "saveFoodCard", "salva la scheda cibo", SaveFoodKeys},
+    {WindowAction::ShowEvaluation, "showEvaluation", "apre la valutazione dell'abbinamento", EvaluationKeys},
+    {WindowAction::ShowInformation, "showInformation", "mostra le informazioni", InformationKeys},
+    {WindowAction::CopyChart, "copyChart", "copia il grafico", CopyChartKeys},
+    {WindowAction::SaveChart, "saveChart", "salva il grafico", SaveChartKeys},
+    {WindowAction::PrintChart, "printChart", "stampa il grafico", PrintChartKeys},
+    {WindowAction::SaveSheet, "saveSheet", "salva la scheda di abbinamento in PDF", SaveSheetKeys},
+    {WindowAction::PrintSheet, "printSheet", "stampa la scheda di abbinamento", PrintSheetKeys},
+    {WindowAction::OpenClass, "openClass", "apre le schede di una classe", OpenClassKeys},
+    {WindowAction::Present, "present", "mostra il grafico a tutto schermo", PresentKeys},
+    {WindowAction::Undo, "undo", "annulla l'ultima modifica", UndoKeys},
+    {WindowAction::Redo, "redo", "ripete la modifica annullata", RedoKeys},
 }};
 // clang-format on
 
@@ -81,15 +81,15 @@ QString withKey(const QString &tip, WindowAction action)
     return QStringLiteral("%1 (%2)").arg(tip, keyTextOf(action));
 }
 
-QString keyListText()
+QString keyListText(const QMap<WindowAction, QString> &doingNow)
 {
     QStringList lines;
     for (const WindowKey &key : WindowKeys) {
         QStringList names;
         for (const QKeySequence &sequence : keysOf(key.action))
             names.append(sequence.toString(QKeySequence::NativeText));
-        lines.append(
-            QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.description)));
+        lines.append(QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")),
+                                                  doingNow.value(key.action, QString::fromUtf8(key.description))));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <span>
@@ -46,6 +47,8 @@ QString keyTextOf(WindowAction action);
 // A tooltip that names the key: "Carica scheda vino (Ctrl+O)".
 QString withKey(const QString &tip, WindowAction action);
 // The keys and what they do, one line each: "Ctrl+O: apre una scheda ...".
-QString keyListText();
+// An action in `doingNow` is described by its words there (an undo that
+// names its step) in place of the table's.
+QString keyListText(const QMap<WindowAction, QString> &doingNow = {});
 
 } // namespace nettarin::app

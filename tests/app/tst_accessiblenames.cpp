@@ -111,7 +111,7 @@ void TestAccessibleNames::controlIsNamed_data()
     QTest::newRow("the food color combo names its side")
         << "ColorComboBox2" << int(QAccessible::ComboBox) << "Colore del cibo" << "";
     QTest::newRow("the evaluation link is a link")
-        << "LinkValutazione" << int(QAccessible::Link) << "valutazione" << "Apre la valutazione dell'abbinamento";
+        << "evaluationLink" << int(QAccessible::Link) << "valutazione" << "Apre la valutazione dell'abbinamento";
     QTest::newRow("the information link is a link")
         << "LMDSimpleLabel2" << int(QAccessible::Link) << "informazioni" << "Mostra le informazioni sul programma";
     QTest::newRow("the web address is a link")
@@ -154,7 +154,7 @@ void TestAccessibleNames::actionDoesWhatAClickDoes_data()
     QTest::newRow("decrease on a spin button steps its field down")
         << "A5 spin" << QAccessibleActionInterface::decreaseAction() << "A5" << "0" << false;
     QTest::newRow("press on the evaluation link opens the evaluation window")
-        << "LinkValutazione" << QAccessibleActionInterface::pressAction() << "V2" << "0" << true;
+        << "evaluationLink" << QAccessibleActionInterface::pressAction() << "V2" << "0" << true;
 }
 // clang-format on
 
@@ -221,7 +221,7 @@ void TestAccessibleNames::evaluationRowsReadAsATable()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(
-        window.findChild<QWidget *>(QStringLiteral("Sensazioni")));
+        window.findChild<QWidget *>(QStringLiteral("rowTable")));
     QVERIFY(accessible);
     QCOMPARE(int(accessible->role()), int(QAccessible::Table));
     QAccessibleTableInterface *table = accessible->tableInterface();
@@ -241,11 +241,11 @@ void TestAccessibleNames::evaluationRowsReadAsATable()
         QStringList read;
         for (int column = 0; column < table->columnCount(); ++column)
             read.append(table->cellAt(row, column)->text(QAccessible::Name));
-        const QStringList shown{labelText(QStringLiteral("caption_") + key), read[1], read[2],
-                                labelText(QStringLiteral("verdict_") + key)};
+        const QStringList shown{labelText(key + QStringLiteral("Caption")), read[1], read[2],
+                                labelText(key + QStringLiteral("Verdict"))};
         QCOMPARE(read, shown);
         // The advice shown under a verdict is the verdict cell's description.
-        const auto *advice = window.findChild<QLabel *>(QStringLiteral("advice_") + key);
+        const auto *advice = window.findChild<QLabel *>(key + QStringLiteral("Advice"));
         QAccessibleInterface *verdict = table->cellAt(row, 3);
         QCOMPARE(verdict->text(QAccessible::Description), advice->isVisibleTo(&window) ? advice->text() : QString());
         QCOMPARE(verdict->tableCellInterface()->rowIndex(), row);

@@ -224,11 +224,10 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
                           QStringLiteral("Stampa\u2026"), QStringLiteral("Salva scheda PDF\u2026"),
                           QStringLiteral("Stampa scheda\u2026"), QStringLiteral("Apri classe\u2026"),
                           QStringLiteral("Presentazione")}));
-    QCOMPARE(
-        names,
-        (QStringList{QStringLiteral("CopiaGrafico"), QStringLiteral("SalvaGrafico"), QStringLiteral("StampaGrafico"),
-                     QStringLiteral("SalvaScheda"), QStringLiteral("StampaScheda"), QStringLiteral("ApriClasse"),
-                     QStringLiteral("Presentazione")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("copyChart"), QStringLiteral("saveChart"), QStringLiteral("printChart"),
+                          QStringLiteral("saveSheet"), QStringLiteral("printSheet"), QStringLiteral("openClass"),
+                          QStringLiteral("present")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
                           QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+Shift+P"),
@@ -246,17 +245,17 @@ void TestChartActions::shortcutsWorkAnywhereInTheWindow_data()
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("Ctrl+Shift+C in the first wine field copies the chart")
-        << "V1" << int(Qt::Key_C) << ctrlShift << "CopiaGrafico";
+        << "V1" << int(Qt::Key_C) << ctrlShift << "copyChart";
     QTest::newRow("Ctrl+Shift+C in the wine colour combo copies the chart")
-        << "ColorComboBox1" << int(Qt::Key_C) << ctrlShift << "CopiaGrafico";
+        << "ColorComboBox1" << int(Qt::Key_C) << ctrlShift << "copyChart";
     QTest::newRow("Ctrl+Shift+S in a dish field saves the chart")
-        << "A5" << int(Qt::Key_S) << ctrlShift << "SalvaGrafico";
+        << "A5" << int(Qt::Key_S) << ctrlShift << "saveChart";
     QTest::newRow("Ctrl+Shift+S in the dish colour combo saves the chart")
-        << "ColorComboBox2" << int(Qt::Key_S) << ctrlShift << "SalvaGrafico";
+        << "ColorComboBox2" << int(Qt::Key_S) << ctrlShift << "saveChart";
     QTest::newRow("Ctrl+P in the last dish field prints the chart")
-        << "A11" << int(Qt::Key_P) << ctrl << "StampaGrafico";
+        << "A11" << int(Qt::Key_P) << ctrl << "printChart";
     QTest::newRow("Ctrl+P on a clear button prints the chart")
-        << "BitBtn1" << int(Qt::Key_P) << ctrl << "StampaGrafico";
+        << "BitBtn1" << int(Qt::Key_P) << ctrl << "printChart";
 }
 // clang-format on
 
@@ -279,7 +278,7 @@ void TestChartActions::shortcutsWorkAnywhereInTheWindow()
     nettarin::testing::pressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     const QList<int> counts{int(copied.count()), int(saved.count()), int(printed.count())};
-    const QList<int> expected{action == u"CopiaGrafico", action == u"SalvaGrafico", action == u"StampaGrafico"};
+    const QList<int> expected{action == u"copyChart", action == u"saveChart", action == u"printChart"};
     QCOMPARE(counts, expected);
     // The save and the print asked their dialogs (cancelled here).
     QCOMPARE(m_dialogs.saveRequests.size(), qsizetype(expected[1]));

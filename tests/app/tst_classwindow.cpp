@@ -185,8 +185,8 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
     m_window->openCards(paths(Students), path("docente.vvv"));
     ClassWindow *shown = openedClass();
     QVERIFY(shown);
-    QCOMPARE(shown->findChild<QLabel *>("Intestazione")->text(), QStringLiteral("4 schede di vino"));
-    QCOMPARE(shown->findChild<QLabel *>("NomeRiferimento")->text(), QStringLiteral("Riferimento: docente.vvv"));
+    QCOMPARE(shown->findChild<QLabel *>("heading")->text(), QStringLiteral("4 schede di vino"));
+    QCOMPARE(shown->findChild<QLabel *>("referenceName")->text(), QStringLiteral("Riferimento: docente.vvv"));
 
     const QTableWidget *fields = shown->fieldsTable();
     QCOMPARE(headers(fields),
@@ -207,7 +207,7 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
                           "Fuori dal coro, Punteggi bassi"}));
     // Flags and far fields stand out in the evaluation window's red.
     QCOMPARE(students->item(3, 4)->foreground().color(), QColor(210, 0, 0));
-    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
+    QCOMPARE(shown->findChild<QLabel *>("meanMark")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
 }
 
 void TestClassWindow::referenceIsChosenAndDropped()
@@ -216,22 +216,22 @@ void TestClassWindow::referenceIsChosenAndDropped()
     ClassWindow *shown = openedClass();
     QVERIFY(shown);
     QCOMPARE(headers(shown->studentsTable()), (QStringList{"Scheda", "Scarto medio", "Lontani", "Segnalazioni"}));
-    QCOMPARE(shown->findChild<QPushButton *>("TogliRiferimento")->isEnabled(), false);
+    QCOMPARE(shown->findChild<QPushButton *>("dropReferenceButton")->isEnabled(), false);
     // Against the median, bruno scores high by 1.8.
     QCOMPARE(column(shown->studentsTable(), 1).value(1), QStringLiteral("1,8"));
 
     m_dialogs.nextFileName = path("docente.vvv");
-    shown->findChild<QPushButton *>("Riferimento")->click();
+    shown->findChild<QPushButton *>("chooseReferenceButton")->click();
     QCOMPARE(m_dialogs.openRequests.size(), 1);
     QCOMPARE(m_dialogs.openRequests.front().filterPattern, QStringLiteral("*.vvv"));
     QCOMPARE(column(shown->studentsTable(), 1), (QStringList{"10/10", "6/10", "9,5/10", "4,5/10"}));
-    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->isVisible(), true);
+    QCOMPARE(shown->findChild<QLabel *>("meanMark")->isVisible(), true);
 
-    shown->findChild<QPushButton *>("TogliRiferimento")->click();
+    shown->findChild<QPushButton *>("dropReferenceButton")->click();
     QCOMPARE(shown->shownClass()->reference, std::nullopt);
     QCOMPARE(shown->studentsTable()->columnCount(), 4);
-    QCOMPARE(shown->findChild<QLabel *>("NomeRiferimento")->text(), QStringLiteral("Riferimento: nessuno"));
-    QCOMPARE(shown->findChild<QLabel *>("VotoMedio")->isVisible(), false);
+    QCOMPARE(shown->findChild<QLabel *>("referenceName")->text(), QStringLiteral("Riferimento: nessuno"));
+    QCOMPARE(shown->findChild<QLabel *>("meanMark")->isVisible(), false);
 }
 
 void TestClassWindow::referenceOfTheOtherKindIsRefused()
@@ -240,14 +240,14 @@ void TestClassWindow::referenceOfTheOtherKindIsRefused()
     ClassWindow *shown = openedClass();
     QVERIFY(shown);
     m_dialogs.nextFileName = path("dish.aaa");
-    shown->findChild<QPushButton *>("Riferimento")->click();
+    shown->findChild<QPushButton *>("chooseReferenceButton")->click();
     QCOMPARE(m_dialogs.errors.size(), 1);
     QCOMPARE(m_dialogs.errors.front(),
              QString::fromUtf8("Il riferimento \"%1\" non è una scheda vino (.vvv)").arg(path("dish.aaa")));
     // The class stays marked against the reference it had.
     QCOMPARE(*shown->shownClass()->reference, path("docente.vvv"));
     m_dialogs.nextFileName = path("rotta.vvv");
-    shown->findChild<QPushButton *>("Riferimento")->click();
+    shown->findChild<QPushButton *>("chooseReferenceButton")->click();
     QCOMPARE(m_dialogs.errors.size(), 2);
     QCOMPARE(*shown->shownClass()->reference, path("docente.vvv"));
 }
@@ -266,7 +266,7 @@ void TestClassWindow::clickOnAStudentLoadsTheCard()
     m_window->undoAction()->trigger();
     QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("0 0 0"));
     // Another reference marks the same students: the row stays selected.
-    shown->findChild<QPushButton *>("TogliRiferimento")->click();
+    shown->findChild<QPushButton *>("dropReferenceButton")->click();
     QCOMPARE(students->currentRow(), 1);
 }
 
@@ -278,7 +278,7 @@ void TestClassWindow::unreadableCardsAreListedNotReported()
     QCOMPARE(m_dialogs.errors, QStringList{});
     QCOMPARE(column(shown->studentsTable(), 0), (QStringList{"anna.vvv", "bruno.vvv"}));
     QCOMPARE(shown->unreadableCards().size(), 2);
-    const QString listed = shown->findChild<QLabel *>("SchedeIlleggibili")->text();
+    const QString listed = shown->findChild<QLabel *>("unreadableList")->text();
     QCOMPARE(listed,
              QStringLiteral("Schede non lette:\nrotta.vvv: '' is not a valid integer value.\n"
                             "missing.vvv: File not found."));
@@ -298,7 +298,7 @@ void TestClassWindow::copyAndCsvGiveTheClassesTexts()
     QCOMPARE(copied.section('\n', 0, 1), QStringLiteral("Classe: 4 schede di vino\nRiferimento: docente.vvv"));
 
     m_dialogs.nextFileName = path("classe.csv");
-    shown->findChild<QPushButton *>("SalvaCSV")->click();
+    shown->findChild<QPushButton *>("saveCsvButton")->click();
     QCOMPARE(m_dialogs.saveRequests.size(), 1);
     QCOMPARE(m_dialogs.saveRequests.front().filterPattern, QStringLiteral("*.csv"));
     const QByteArray csv = nettarin::testing::readAll(path("classe.csv"));
@@ -307,7 +307,7 @@ void TestClassWindow::copyAndCsvGiveTheClassesTexts()
     // An existing file is replaced only when the user says so.
     m_dialogs.overwriteAnswer = false;
     QVERIFY(nettarin::testing::writeFiles(m_folder->path(), {{"classe.csv", "kept"}}));
-    shown->findChild<QPushButton *>("SalvaCSV")->click();
+    shown->findChild<QPushButton *>("saveCsvButton")->click();
     QCOMPARE(m_dialogs.overwriteQuestions, 1);
     QCOMPARE(nettarin::testing::readAll(path("classe.csv")), QByteArray("kept"));
 }
@@ -350,7 +350,7 @@ void TestClassWindow::escapeClosesAndHides()
     QCOMPARE(m_window->classWindow(), shown);
     QCOMPARE(shown->isVisible(), true);
     QCOMPARE(shown->drawsClassOnChart(), true);
-    shown->findChild<QPushButton *>("Chiudi")->click();
+    shown->findChild<QPushButton *>("closeButton")->click();
     QCOMPARE(shown->isVisible(), false);
 }
 
@@ -373,7 +373,7 @@ void TestClassWindow::copyEqualsTheCommandLinesText()
     m_window->openCards(paths(cards), reference.isEmpty() ? QString() : path(reference));
     ClassWindow *shown = openedClass();
     QVERIFY(shown);
-    shown->findChild<QPushButton *>("Copia")->click();
+    shown->findChild<QPushButton *>("copyButton")->click();
 
     QStringList arguments{"nettarin-class"};
     if (!reference.isEmpty())

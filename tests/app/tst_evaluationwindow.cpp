@@ -162,8 +162,8 @@ void TestEvaluationWindow::linkOpensOneWindowAndBringsItBack()
     QCOMPARE(window->isModal(), false);
     QCOMPARE(window->isWindow(), true);
     QCOMPARE(window->idealWineBox()->isChecked(), false);
-    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: –"));
+    QCOMPARE(labelText("level"), QStringLiteral("Profili incompleti"));
+    QCOMPARE(labelText("score"), QStringLiteral("Punteggio: –"));
 
     window->close();
     QCOMPARE(window->isVisible(), false);
@@ -246,18 +246,18 @@ void TestEvaluationWindow::updatesAfterTypingInAField()
     EvaluationWindow *window = openFromLink();
     QVERIFY(window);
     typeExample();
-    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 73/100"));
-    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Prevale il vino"));
-    QCOMPARE(labelText("verdict_structure"), QStringLiteral("Prevale il cibo"));
+    QCOMPARE(labelText("level"), QStringLiteral("Poco armonico"));
+    QCOMPARE(labelText("score"), QStringLiteral("Punteggio: 73/100"));
+    QCOMPARE(labelText("persistenceVerdict"), QStringLiteral("Prevale il vino"));
+    QCOMPARE(labelText("structureVerdict"), QStringLiteral("Prevale il cibo"));
     // Each failing row's advice under its verdict; none for a balanced row.
-    QCOMPARE(labelText("advice_structure"), QStringLiteral("Serve più struttura: più tannino o più alcol."));
-    QCOMPARE(labelShown("advice_structure"), true);
-    QCOMPARE(labelText("advice_persistence"),
+    QCOMPARE(labelText("structureAdvice"), QStringLiteral("Serve più struttura: più tannino o più alcol."));
+    QCOMPARE(labelShown("structureAdvice"), true);
+    QCOMPARE(labelText("persistenceAdvice"),
              QStringLiteral("Il vino è più persistente del piatto: ne copre il ricordo."));
-    QCOMPARE(labelShown("advice_persistence"), true);
-    QCOMPARE(labelText("advice_softness"), QString());
-    QCOMPARE(labelShown("advice_softness"), false);
+    QCOMPARE(labelShown("persistenceAdvice"), true);
+    QCOMPARE(labelText("softnessAdvice"), QString());
+    QCOMPARE(labelShown("softnessAdvice"), false);
 
     // Typed by keys: A11 from 0 to 9 balances the persistence row.
     QVERIFY(nettarin::testing::showActive(m_form.get()));
@@ -266,12 +266,12 @@ void TestEvaluationWindow::updatesAfterTypingInAField()
     a11->selectAll();
     QTest::keyClick(a11, Qt::Key_9);
     QCOMPARE(a11->text(), QStringLiteral("9"));
-    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Equilibrio"));
-    QCOMPARE(labelShown("advice_persistence"), false);
+    QCOMPARE(labelText("persistenceVerdict"), QStringLiteral("Equilibrio"));
+    QCOMPARE(labelShown("persistenceAdvice"), false);
     // Gaps 3 + 2 + 1 + 1 + 0 + 0 = 7 over six rows: 88; two failures.
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 88/100"));
-    QCOMPARE(labelText("Livello"), QStringLiteral("Abbastanza armonico"));
-    const auto *mark = window->findChild<QFrame *>("mark_persistence");
+    QCOMPARE(labelText("score"), QStringLiteral("Punteggio: 88/100"));
+    QCOMPARE(labelText("level"), QStringLiteral("Abbastanza armonico"));
+    const auto *mark = window->findChild<QFrame *>("persistenceMark");
     QVERIFY(mark);
     QCOMPARE(mark->palette().color(QPalette::Window), QColor(0, 160, 0));
 }
@@ -290,14 +290,14 @@ void TestEvaluationWindow::updatesAfterACardLoad()
     for (int row = 1; row <= 11; ++row)
         m_form->foodField(row)->setText(ExampleFood[row - 1]);
     // An empty wine: the profiles are incomplete, with no score.
-    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: –"));
+    QCOMPARE(labelText("level"), QStringLiteral("Profili incompleti"));
+    QCOMPARE(labelText("score"), QStringLiteral("Punteggio: –"));
 
     m_dialogs.nextFileName = path;
     m_form->loadCard(nettarin::ProfileKind::Wine);
     QCOMPARE(m_dialogs.errors, QStringList());
-    QCOMPARE(labelText("Livello"), QStringLiteral("Poco armonico"));
-    QCOMPARE(labelText("Punteggio"), QStringLiteral("Punteggio: 73/100"));
+    QCOMPARE(labelText("level"), QStringLiteral("Poco armonico"));
+    QCOMPARE(labelText("score"), QStringLiteral("Punteggio: 73/100"));
 }
 
 void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
@@ -308,20 +308,20 @@ void TestEvaluationWindow::idealWineBoxDrawsAndRemovesTheOutline()
     QVERIFY(window);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
 
-    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
+    QCOMPARE(labelShown("idealWine"), false);
 
     window->idealWineBox()->setChecked(true);
     const QImage shown = m_form->chartView()->canvas().image().copy();
     QCOMPARE_GT(greyPixels(shown), greyPixels(before));
     // Listed in the window too: the worked example's 6, 4, 4, 10, 10, 5.
-    QCOMPARE(labelShown("ValoriVinoIdeale"), true);
-    QCOMPARE(labelText("ValoriVinoIdeale"),
+    QCOMPARE(labelShown("idealWine"), true);
+    QCOMPARE(labelText("idealWine"),
              QStringLiteral("Vino ideale: Intens. olfattiva/P.A.I. 6, Acidità 4, Effervescenza/Sapidità 4, "
                             "Tannicità 10, Alcolicità 10, Dolcezza/Morbidezza 5"));
 
     window->idealWineBox()->setChecked(false);
     QCOMPARE(m_form->chartView()->canvas().image(), before);
-    QCOMPARE(labelShown("ValoriVinoIdeale"), false);
+    QCOMPARE(labelShown("idealWine"), false);
 
     // Ticked and closed: the outline goes with the window and comes back
     // with it.
@@ -354,9 +354,9 @@ void TestEvaluationWindow::rowsNameTheirFieldsInATooltip()
     QFETCH(QString, tip);
     EvaluationWindow *window = openFromLink();
     QVERIFY(window);
-    for (const QString &part : {QStringLiteral("caption_"), QStringLiteral("verdict_"), QStringLiteral("mark_")}) {
-        const auto *widget = window->findChild<QWidget *>(part + row);
-        QVERIFY2(widget, qPrintable(part + row));
+    for (const QString &part : {QStringLiteral("Caption"), QStringLiteral("Verdict"), QStringLiteral("Mark")}) {
+        const auto *widget = window->findChild<QWidget *>(row + part);
+        QVERIFY2(widget, qPrintable(row + part));
         QCOMPARE(widget->toolTip(), tip);
     }
 }
@@ -372,7 +372,7 @@ void TestEvaluationWindow::legendExplainsEachMark_data()
     QTest::newRow("amber is one point beyond the band")
         << "near" << QColor(230, 160, 0) << "fuori di un punto" << "freshness";
     QTest::newRow("red is further") << "far" << QColor(210, 0, 0) << "fuori di più punti" << "persistence";
-    QTest::newRow("grey is not scored") << "not_scored" << QColor(160, 160, 160) << "non valutato" << "";
+    QTest::newRow("grey is not scored") << "notScored" << QColor(160, 160, 160) << "non valutato" << "";
 }
 // clang-format on
 
@@ -387,18 +387,18 @@ void TestEvaluationWindow::legendExplainsEachMark()
     QFETCH(QString, rowLikeIt);
     EvaluationWindow *window = openFromLink();
     QVERIFY(window);
-    const auto *mark = window->findChild<QFrame *>(QStringLiteral("legend_") + key);
+    const auto *mark = window->findChild<QFrame *>(key + QStringLiteral("LegendMark"));
     QVERIFY(mark);
     QCOMPARE(mark->isVisibleTo(window), true);
     QCOMPARE(mark->palette().color(QPalette::Window), color);
-    QCOMPARE(labelText(qPrintable(QStringLiteral("legendText_") + key)), caption);
+    QCOMPARE(labelText(qPrintable(key + QStringLiteral("LegendText"))), caption);
     // Before any value every row is unscored: grey, as the legend's last mark.
-    const auto *persistence = window->findChild<QFrame *>("mark_persistence");
+    const auto *persistence = window->findChild<QFrame *>("persistenceMark");
     QVERIFY(persistence);
     QCOMPARE(persistence->palette().color(QPalette::Window), QColor(160, 160, 160));
     if (!rowLikeIt.isEmpty()) {
         typeExample();
-        const auto *row = window->findChild<QFrame *>(QStringLiteral("mark_") + rowLikeIt);
+        const auto *row = window->findChild<QFrame *>(rowLikeIt + QStringLiteral("Mark"));
         QVERIFY(row);
         QCOMPARE(row->palette().color(QPalette::Window), color);
     }
@@ -424,7 +424,7 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
         // As Escape in closing(): the key straight to the window's control.
         QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
     } else {
-        QTest::mouseClick(window->findChild<QPushButton *>("Copia"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
     }
     const QString copied = QApplication::clipboard()->text();
 
@@ -462,7 +462,7 @@ void TestEvaluationWindow::copyGivesATableForAWordProcessor()
     if (byKeys)
         QTest::keyClick(window->idealWineBox(), Qt::Key_C, Qt::ControlModifier);
     else
-        QTest::mouseClick(window->findChild<QPushButton *>("Copia"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->hasHtml(), true);
@@ -619,7 +619,7 @@ void TestEvaluationWindow::closing()
     else if (how == "keypad Escape")
         QTest::keyClick(box, Qt::Key_Escape, Qt::KeypadModifier);
     else
-        QTest::mouseClick(window->findChild<QPushButton *>("Chiudi"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
     QCOMPARE(window->isVisible(), false);
     // Escape there is the window's own: the wine stays.
     QCOMPARE(m_form->winePanel()->profile().texts, wineBefore);
@@ -637,9 +637,9 @@ void TestEvaluationWindow::escapeInTheMainWindowStillClearsTheWine()
     QCOMPARE(window->isVisible(), true);
     // Against an empty wine five rows fail, but the profiles are incomplete;
     // persistence is not scored.
-    QCOMPARE(labelText("Livello"), QStringLiteral("Profili incompleti"));
-    QCOMPARE(labelText("verdict_sweetness"), QStringLiteral("Vino meno dolce del cibo"));
-    QCOMPARE(labelText("verdict_persistence"), QStringLiteral("Non valutato"));
+    QCOMPARE(labelText("level"), QStringLiteral("Profili incompleti"));
+    QCOMPARE(labelText("sweetnessVerdict"), QStringLiteral("Vino meno dolce del cibo"));
+    QCOMPARE(labelText("persistenceVerdict"), QStringLiteral("Non valutato"));
 }
 
 void TestEvaluationWindow::mainWindowTabChainLeavesTheWindowOut()

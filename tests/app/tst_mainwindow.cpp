@@ -271,7 +271,7 @@ void TestMainWindow::textsShowInTheirFonts_data()
     QTest::newRow("food caption") << "Label22" << 12 << true << false;
     QTest::newRow("web link, underlined") << "LMDSimpleLabel1" << 12 << true << true;
     QTest::newRow("information link") << "LMDSimpleLabel2" << 11 << true << false;
-    QTest::newRow("evaluation link") << "LinkValutazione" << 11 << true << false;
+    QTest::newRow("evaluation link") << "evaluationLink" << 11 << true << false;
 }
 // clang-format on
 

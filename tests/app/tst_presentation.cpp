@@ -136,7 +136,7 @@ void TestPresentation::opensFullScreenAndCloses()
     } else {
         const QList<QAction *> menu = m_window->chartView()->actions();
         const auto named = std::find_if(menu.begin(), menu.end(), [](const QAction *action) {
-            return action->objectName() == QStringLiteral("Presentazione");
+            return action->objectName() == QStringLiteral("present");
         });
         QVERIFY(named != menu.end());
         QCOMPARE((*named)->text(), QStringLiteral("Presentazione"));

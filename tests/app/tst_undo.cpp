@@ -1,8 +1,10 @@
 // The main window's undo and redo: each user action is one step, undone and
-// redone with the keys wherever the focus is in the window.
+// redone with the keys wherever the focus is in the window, and named by the
+// undo and redo actions, their tooltips and the information dialog's keys.
 
 #include "app/widgets/scorefield.h"
 #include "app/windows/evaluationwindow.h"
+#include "app/windows/infodialog.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,7 @@ enum class Action {
     FoodCardButton,
     TypeSevenThenFiveInV1,
     PickNextWineColor,
+    PickNextFoodColor,
     ArrowUpTwiceInA2,
 };
 
@@ -66,6 +70,8 @@ private slots:
     void failedLoadChangesNothingAndIsNoStep_data();
     void failedLoadChangesNothingAndIsNoStep();
     void evaluationFollowsUndoAndRedo();
+    void actionsNameTheStep_data();
+    void actionsNameTheStep();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -75,6 +81,10 @@ private:
     // The whole window as a user sees it: both profiles and the names the
     // printed legend gives them.
     QStringList state() const;
+    // The undo and the redo action as a user sees them: "Annulla ... (on)"
+    // or "(off)", each with its tooltip, then the information dialog's lines
+    // for their keys.
+    QStringList undoActions() const;
 
     QTemporaryDir m_dir;
     ScriptedDialogs m_dialogs;
@@ -125,6 +135,20 @@ QStringList TestUndo::state() const
     return lines;
 }
 
+QStringList TestUndo::undoActions() const
+{
+    QStringList lines;
+    for (const QAction *action : {m_window->undoAction(), m_window->redoAction()})
+        lines.append(action->text() + (action->isEnabled() ? QStringLiteral(" (on), ") : QStringLiteral(" (off), "))
+                     + action->toolTip());
+    const auto *keys = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("keyList"));
+    for (const QString &line : keys ? keys->text().split(u'\n') : QStringList{QStringLiteral("no key list")}) {
+        if (line.startsWith(QLatin1String("Ctrl+Z")) || line.startsWith(QLatin1String("Ctrl+Shift+Z")))
+            lines.append(line);
+    }
+    return lines;
+}
+
 void TestUndo::perform(Action action)
 {
     switch (action) {
@@ -156,6 +180,10 @@ void TestUndo::perform(Action action)
         break;
     case Action::PickNextWineColor:
         focus(QStringLiteral("ColorComboBox1"));
+        pressKey(Qt::Key_Down);
+        break;
+    case Action::PickNextFoodColor:
+        focus(QStringLiteral("ColorComboBox2"));
         pressKey(Qt::Key_Down);
         break;
     case Action::ArrowUpTwiceInA2:
@@ -406,6 +434,73 @@ void TestUndo::evaluationFollowsUndoAndRedo()
     QCOMPARE(m_window->evaluationWindow()->reportText(), before);
     m_window->redoAction()->trigger();
     QCOMPARE(m_window->evaluationWindow()->reportText(), after);
+}
+
+// clang-format off
+void TestUndo::actionsNameTheStep_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("Escape is undone as the wine side's clearing")
+        << Action::EscapeKey << "cancellazione vino";
+    QTest::newRow("the wine clear button is undone as the wine side's clearing")
+        << Action::WineClearButton << "cancellazione vino";
+    QTest::newRow("the food clear button is undone as the food side's clearing")
+        << Action::FoodClearButton << "cancellazione cibo";
+    QTest::newRow("a wine card load is undone as the wine card's loading")
+        << Action::WineCardButton << "caricamento scheda vino";
+    QTest::newRow("a food card load is undone as the food card's loading")
+        << Action::FoodCardButton << "caricamento scheda alimenti";
+    QTest::newRow("a wine colour pick is undone as the wine's colour")
+        << Action::PickNextWineColor << "colore vino";
+    QTest::newRow("a food colour pick is undone as the food's colour")
+        << Action::PickNextFoodColor << "colore cibo";
+    QTest::newRow("typing in V1 is undone as a change of its characteristic")
+        << Action::TypeSevenThenFiveInV1 << "modifica Intens. olfattiva vino";
+    QTest::newRow("the arrow key in A2 is undone as a change of its characteristic")
+        << Action::ArrowUpTwiceInA2 << "modifica Speziatura cibo";
+}
+// clang-format on
+
+void TestUndo::actionsNameTheStep()
+{
+    QFETCH(Action, action);
+    QFETCH(QString, step);
+    const QString nothingToUndo = QStringLiteral("Ctrl+Z: annulla l'ultima modifica (ora non disponibile)");
+    const QString nothingToRedo = QStringLiteral(
+        "Ctrl+Shift+Z, Ctrl+Y: ripete la modifica annullata (ora non disponibile)");
+
+    QCOMPARE(undoActions(),
+             (QStringList{"Annulla (off), Annulla (Ctrl+Z)", "Ripeti (off), Ripeti (Ctrl+Shift+Z)", nothingToUndo,
+                          nothingToRedo}));
+
+    m_window->openCards({path(QStringLiteral("b.vvv")), path(QStringLiteral("dish.aaa"))});
+    const QString load = QStringLiteral("caricamento scheda alimenti");
+    QCOMPARE(undoActions(),
+             (QStringList{"Annulla " + load + " (on), Annulla " + load + " (Ctrl+Z)",
+                          "Ripeti (off), Ripeti (Ctrl+Shift+Z)", "Ctrl+Z: annulla " + load, nothingToRedo}));
+
+    perform(action);
+    const QStringList done{"Annulla " + step + " (on), Annulla " + step + " (Ctrl+Z)",
+                           "Ripeti (off), Ripeti (Ctrl+Shift+Z)", "Ctrl+Z: annulla " + step, nothingToRedo};
+    QCOMPARE(undoActions(), done);
+
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undoActions(),
+             (QStringList{"Annulla " + load + " (on), Annulla " + load + " (Ctrl+Z)",
+                          "Ripeti " + step + " (on), Ripeti " + step + " (Ctrl+Shift+Z)", "Ctrl+Z: annulla " + load,
+                          "Ctrl+Shift+Z, Ctrl+Y: ripeti " + step}));
+
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(undoActions(), done);
+
+    // Back to the start: nothing left to undo.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undoActions().value(0), QStringLiteral("Annulla (off), Annulla (Ctrl+Z)"));
+    QCOMPARE(undoActions().value(2), nothingToUndo);
 }
 
 QTEST_MAIN(TestUndo)

@@ -201,15 +201,15 @@ void TestWindowKeys::tooltipNamesTheKey_data()
     QTest::newRow("the wine save button names Ctrl+S") << "SpeedButton2" << "Salva scheda vino (Ctrl+S)";
     QTest::newRow("the food load button names Ctrl+O") << "SpeedButton3" << "Carica scheda cibo (Ctrl+O)";
     QTest::newRow("the food save button names Ctrl+Alt+S") << "SpeedButton4" << "Salva scheda cibo (Ctrl+Alt+S)";
-    QTest::newRow("the evaluation link names Ctrl+E") << "LinkValutazione" << "Valutazione dell'abbinamento (Ctrl+E)";
+    QTest::newRow("the evaluation link names Ctrl+E") << "evaluationLink" << "Valutazione dell'abbinamento (Ctrl+E)";
     QTest::newRow("the information link names F1") << "LMDSimpleLabel2" << "Informazioni (F1)";
-    QTest::newRow("the chart's copy names Ctrl+Shift+C") << "CopiaGrafico" << "Copia grafico (Ctrl+Shift+C)";
-    QTest::newRow("the chart's save names Ctrl+Shift+S") << "SalvaGrafico" << "Salva grafico… (Ctrl+Shift+S)";
-    QTest::newRow("the chart's print names Ctrl+P") << "StampaGrafico" << "Stampa… (Ctrl+P)";
-    QTest::newRow("the sheet's save names Ctrl+Shift+E") << "SalvaScheda" << "Salva scheda PDF… (Ctrl+Shift+E)";
-    QTest::newRow("the sheet's print names Ctrl+Shift+P") << "StampaScheda" << "Stampa scheda… (Ctrl+Shift+P)";
-    QTest::newRow("the class's opening names Ctrl+Shift+O") << "ApriClasse" << "Apri classe… (Ctrl+Shift+O)";
-    QTest::newRow("the presentation names F11") << "Presentazione" << "Presentazione (F11)";
+    QTest::newRow("the chart's copy names Ctrl+Shift+C") << "copyChart" << "Copia grafico (Ctrl+Shift+C)";
+    QTest::newRow("the chart's save names Ctrl+Shift+S") << "saveChart" << "Salva grafico… (Ctrl+Shift+S)";
+    QTest::newRow("the chart's print names Ctrl+P") << "printChart" << "Stampa… (Ctrl+P)";
+    QTest::newRow("the sheet's save names Ctrl+Shift+E") << "saveSheet" << "Salva scheda PDF… (Ctrl+Shift+E)";
+    QTest::newRow("the sheet's print names Ctrl+Shift+P") << "printSheet" << "Stampa scheda… (Ctrl+Shift+P)";
+    QTest::newRow("the class's opening names Ctrl+Shift+O") << "openClass" << "Apri classe… (Ctrl+Shift+O)";
+    QTest::newRow("the presentation names F11") << "present" << "Presentazione (F11)";
 }
 // clang-format on
 
@@ -256,7 +256,7 @@ void TestWindowKeys::noTwoActionsShareAKey()
 
 void TestWindowKeys::informationDialogListsEveryKey()
 {
-    const auto *list = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("Tasti"));
+    const auto *list = m_window->infoDialog()->findChild<QLabel *>(QStringLiteral("keyList"));
     QVERIFY(list);
     QCOMPARE(list->text().split(u'\n'),
              (QStringList{
@@ -273,8 +273,9 @@ void TestWindowKeys::informationDialogListsEveryKey()
                  "Ctrl+Shift+P: stampa la scheda di abbinamento",
                  "Ctrl+Shift+O: apre le schede di una classe",
                  "F11: mostra il grafico a tutto schermo",
-                 "Ctrl+Z: annulla l'ultima modifica",
-                 "Ctrl+Shift+Z, Ctrl+Y: ripristina la modifica annullata",
+                 // Nothing is done yet: there is nothing to undo or redo.
+                 "Ctrl+Z: annulla l'ultima modifica (ora non disponibile)",
+                 "Ctrl+Shift+Z, Ctrl+Y: ripete la modifica annullata (ora non disponibile)",
              }));
     // The whole list is shown.
     QCOMPARE(list->height(), list->heightForWidth(list->width()));

@@ -188,10 +188,10 @@ void TestWindowTexts::evaluationRowShowsBothSidesAndItsMark()
     QCOMPARE(cellText(line, 2), brought);
     QCOMPARE(cellText(line, 4), verdict);
     QCOMPARE(cellText(line + 1, 4), advice);
-    const auto *adviceLabel = window->findChild<QLabel *>(QStringLiteral("advice_") + RowKeys[row]);
+    const auto *adviceLabel = window->findChild<QLabel *>(RowKeys[row] + QStringLiteral("Advice"));
     QVERIFY(adviceLabel);
     QCOMPARE(adviceLabel->isVisibleTo(window), !advice.isEmpty());
-    const auto *frame = window->findChild<QFrame *>(QStringLiteral("mark_") + RowKeys[row]);
+    const auto *frame = window->findChild<QFrame *>(RowKeys[row] + QStringLiteral("Mark"));
     QVERIFY(frame);
     QCOMPARE(frame->palette().color(QPalette::Window), mark);
 }
@@ -225,7 +225,7 @@ void TestWindowTexts::warningsStandOneALine()
     EvaluationWindow *window = openEvaluation();
     QVERIFY(window);
     fill(wineScores, foodScores);
-    const auto *warnings = window->findChild<QLabel *>(QStringLiteral("Avvertenze"));
+    const auto *warnings = window->findChild<QLabel *>(QStringLiteral("warnings"));
     QVERIFY(warnings);
     QCOMPARE(warnings->text(), text);
 }

@@ -103,6 +103,67 @@ TEST(ResultError, KeepsTheSystemNumberOnlyWhereTheMessageShowsIt)
               }()));
 }
 
+struct AnswerCase {
+    const char *name;
+    // What a result answers, as "has_value / value_or", made by the case.
+    std::function<std::string()> answer;
+    const char *expected;
+};
+
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ResultAnswers : public ::testing::TestWithParam<AnswerCase>
+{ };
+
+// The questions a result answers, named as std::expected's.
+TEST_P(ResultAnswers, AsStdExpectedWould)
+{
+    EXPECT_EQ(GetParam().answer(), GetParam().expected);
+}
+
+std::string answerOf(bool hasValue, const QByteArray &valueOr)
+{
+    return std::string(hasValue ? "value" : "error") + " / " + valueOr.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, ResultAnswers,
+    ::testing::Values(AnswerCase{"AValueGivesItself",
+                                 [] {
+                                     const Result<QByteArray> read(QByteArray("bytes"));
+                                     return answerOf(read.has_value(), read.value_or(QByteArray("fallback")));
+                                 },
+                                 "value / bytes"},
+                      AnswerCase{"AnErrorGivesTheFallback",
+                                 [] {
+                                     const Result<QByteArray> read(Error::file(FileError::FileNotFound));
+                                     return answerOf(read.has_value(), read.value_or(QByteArray("fallback")));
+                                 },
+                                 "error / fallback"},
+                      AnswerCase{"AMovedValueGivesItself",
+                                 [] {
+                                     Result<QByteArray> read(QByteArray("moved"));
+                                     const bool hasValue = read.has_value();
+                                     return answerOf(hasValue, std::move(read).value_or("fallback"));
+                                 },
+                                 "value / moved"},
+                      AnswerCase{"WorkThatWentThroughHasAValue",
+                                 [] {
+                                     const Result<void> done;
+                                     return answerOf(done.has_value(), QByteArray("-"));
+                                 },
+                                 "value / -"},
+                      AnswerCase{"FailedWorkHasNone",
+                                 [] {
+                                     const Result<void> done(Error::file(FileError::DiskFull));
+                                     return answerOf(done.has_value(), QByteArray("-"));
+                                 },
+                                 "error / -"}),
+    [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
+
 struct MisuseCase {
     const char *name;
     std::function<void()> misuse;

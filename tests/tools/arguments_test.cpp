@@ -13,6 +13,12 @@ using namespace nettarin::tools;
 
 namespace {
 
+// The usage error's message, empty when the command line is good.
+std::string usageErrorOf(const ParsedCommandLine &parsed)
+{
+    return parsed.usage.has_value() ? std::string() : parsed.usage.error().message.toStdString();
+}
+
 struct AcceptedCase {
     const char *name;
     QStringList arguments; // after the program's name
@@ -35,7 +41,7 @@ TEST_P(AcceptedArguments, AskForWhatTheyName)
 {
     const AcceptedCase &c = GetParam();
     const ParsedArguments parsed = parseArguments(QStringList{"nettarin-chart"} + c.arguments);
-    EXPECT_EQ(parsed.usageError.toStdString(), "");
+    EXPECT_EQ(usageErrorOf(parsed), "");
     EXPECT_EQ(parsed.request.wineCards, c.wineCards);
     EXPECT_EQ(parsed.request.foodCard, c.foodCard);
     EXPECT_EQ(parsed.request.format, c.format);

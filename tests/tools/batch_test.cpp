@@ -41,9 +41,9 @@ class BatchLineSplit : public ::testing::TestWithParam<SplitCase>
 TEST_P(BatchLineSplit, GivesTheWordsOfACommandLine)
 {
     const SplitCase &c = GetParam();
-    const BatchLine split = splitBatchLine(c.line);
-    EXPECT_EQ(split.words, c.words);
-    EXPECT_EQ(split.error.toStdString(), c.error.toStdString());
+    const nettarin::Result<QStringList> split = splitBatchLine(c.line);
+    EXPECT_EQ(split.value_or(QStringList()), c.words);
+    EXPECT_EQ(split.has_value() ? std::string() : split.error().message.toStdString(), c.error.toStdString());
 }
 
 // clang-format off

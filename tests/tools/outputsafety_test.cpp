@@ -24,6 +24,12 @@ using namespace rendertest;
 
 namespace {
 
+// The usage error's message, empty when the command line is good.
+std::string usageErrorOf(const ParsedCommandLine &parsed)
+{
+    return parsed.usage.has_value() ? std::string() : parsed.usage.error().message.toStdString();
+}
+
 class Outputs : public ::testing::Test
 {
 protected:
@@ -72,10 +78,10 @@ TEST_F(Outputs, AtMostSixtyFourWines)
     for (int i = 0; i < MaxWines; ++i)
         arguments << "--wine" << path("rosso.vvv");
     arguments << "-o" << path("out.png");
-    EXPECT_EQ(parseArguments(arguments).usageError.toStdString(), "");
+    EXPECT_EQ(usageErrorOf(parseArguments(arguments)), "");
     arguments.insert(1, path("rosso.vvv"));
     arguments.insert(1, "--wine");
-    EXPECT_EQ(parseArguments(arguments).usageError.toStdString(), "at most 64 wines (--wine) in one chart");
+    EXPECT_EQ(usageErrorOf(parseArguments(arguments)), "at most 64 wines (--wine) in one chart");
     EXPECT_EQ(runChartTool(arguments).exitStatus, 2);
     EXPECT_NE(helpText().indexOf(QStringLiteral("(at most 64 wines)")), -1);
     EXPECT_EQ(QFile::exists(path("out.png")), false);
