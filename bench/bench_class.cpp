@@ -44,7 +44,7 @@ void Summarize1000Cards(benchmark::State &state)
         const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, students, reference);
         if (!summary)
             state.SkipWithError("no summary");
-        benchmark::DoNotOptimize(summary.ok());
+        benchmark::DoNotOptimize(summary.has_value());
     }
 }
 BENCHMARK(Summarize1000Cards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -114,7 +114,7 @@ void checkCard(const QByteArray &bytes, ProfileKind kind)
                                         [](const QString &text) { return text::indexOfLineBreak(text) >= 0; });
         const Result<QByteArray> written = card::toBytes(profile);
         const QString refusal = written ? QString() : written.error().message;
-        NETTARIN_FUZZ_CHECK(written.ok() == !breaks, describe(fromMemory) << refusal);
+        NETTARIN_FUZZ_CHECK(written.has_value() == !breaks, describe(fromMemory) << refusal);
         if (written) {
             const Reading again = readFromMemory(*written, kind);
             NETTARIN_FUZZ_CHECK(again.profile == fromMemory.profile, describe(fromMemory) << "then" << describe(again));

@@ -46,9 +46,6 @@ public:
 
     bool has_value() const noexcept { return m_state.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
-    // The old name of has_value(), kept until every caller uses the new one:
-    // new code calls has_value().
-    bool ok() const noexcept { return has_value(); }
 
     const T &value() const &
     {
@@ -118,9 +115,6 @@ public:
 
     bool has_value() const noexcept { return !m_error.has_value(); }
     explicit operator bool() const noexcept { return has_value(); }
-    // The old name of has_value(), kept until every caller uses the new one:
-    // new code calls has_value().
-    bool ok() const noexcept { return has_value(); }
 
     const Error &error() const
     {

@@ -311,7 +311,7 @@ TEST_P(RefusedClass, GivesAReason)
 {
     const RefusedCase &c = GetParam();
     const Result<ClassSummary> summary = summarize(ProfileKind::Wine, c.students, c.reference);
-    ASSERT_EQ(summary.ok(), false);
+    ASSERT_EQ(summary.has_value(), false);
     EXPECT_EQ(summary.error().message.isEmpty(), false);
 }
 
