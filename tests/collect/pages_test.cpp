@@ -26,12 +26,12 @@ const QString HostileTitle = QStringLiteral("Barolo <script>alert(\"x\")</script
 const QString HostileName = QStringLiteral("Marco \"><img src=x onerror=alert(1)> & 'Anna'");
 
 const QStringList WineCaptions{
-    "Intens. olfattiva", "Acidità", "Effervescenza", "Sapidità", "Tannicità",
-    "Alcolicità",        "Dolcezza", "Morbidezza",   "P.A.I.",
+    "Intens. olfattiva", "Acidità",  "Effervescenza", "Sapidità", "Tannicità",
+    "Alcolicità",        "Dolcezza", "Morbidezza",    "P.A.I.",
 };
 const QStringList FoodCaptions{
-    "Aromaticità",    "Speziatura", "Sapidita",   "Tend. amarognola", "Tendenza acida",       "Dolcezza",
-    "Grassezza",      "Tendenza dolce", "Succulenza", "Untuosità",    "Pers. gusto/olfattiva",
+    "Aromaticità", "Speziatura",     "Sapidita",   "Tend. amarognola", "Tendenza acida",        "Dolcezza",
+    "Grassezza",   "Tendenza dolce", "Succulenza", "Untuosità",        "Pers. gusto/olfattiva",
 };
 
 PageContext context(ProfileKind kind, const QString &title = QString())
@@ -138,7 +138,7 @@ void PrintTo(const KindCase &c, std::ostream *os)
 }
 
 class ScoreForm : public ::testing::TestWithParam<KindCase>
-{};
+{ };
 
 TEST_P(ScoreForm, LabelsEachInputWithTheWindowsCaptionInOrder)
 {
@@ -148,8 +148,8 @@ TEST_P(ScoreForm, LabelsEachInputWithTheWindowsCaptionInOrder)
         expected.append(QStringLiteral("v%1=").arg(i + 1) + GetParam().captions[i]);
 
     QStringList labels;
-    QRegularExpressionMatchIterator it
-        = QRegularExpression(QStringLiteral("<label for=\"([^\"]*)\">([^<]*)</label>")).globalMatch(html);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("<label for=\"([^\"]*)\">([^<]*)</label>")).globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         labels.append(m.captured(1) + QLatin1Char('=') + unescaped(m.captured(2)));
@@ -220,7 +220,7 @@ const PageCase EveryPage[] = {
 };
 
 class Pages : public ::testing::TestWithParam<PageCase>
-{};
+{ };
 
 TEST_P(Pages, AreItalianUtf8)
 {
@@ -249,8 +249,8 @@ TEST_P(Pages, RunOnlyTheirOwnStyleAndScript)
     const QStringList styles = captured(html, QStringLiteral("<style>([\\s\\S]*?)</style>"));
     ASSERT_EQ(scripts.size(), 1);
     ASSERT_EQ(styles.size(), 1);
-    const QStringList policy
-        = captured(html, QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\""));
+    const QStringList policy = captured(
+        html, QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\""));
     ASSERT_EQ(policy.size(), 1);
     const QStringList directives = unescaped(policy[0]).split(QStringLiteral("; "));
     EXPECT_EQ(directives.filter(QRegularExpression(QStringLiteral("^(default|script|style)-src "))),
@@ -289,7 +289,7 @@ void PrintTo(const AnswerCase &c, std::ostream *os)
 }
 
 class FormAnswer : public ::testing::TestWithParam<AnswerCase>
-{};
+{ };
 
 TEST_P(FormAnswer, SaysWhatHappenedAndKeepsWhatWasTyped)
 {
@@ -325,8 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("key=k3Y-_x")}},
         AnswerCase{"sentHostileName",
                    ProfileKind::Wine,
-                   FormOutcome{true, QString(), QStringLiteral("Marco _img src=x onerror=alert(1)_ & 'Anna'.vvv"),
-                               QStringLiteral("k3Y-_x"), HostileName, {"0", "10", "5", "3", "4", "8", "2", "6", "9"}},
+                   FormOutcome{true,
+                               QString(),
+                               QStringLiteral("Marco _img src=x onerror=alert(1)_ & 'Anna'.vvv"),
+                               QStringLiteral("k3Y-_x"),
+                               HostileName,
+                               {"0", "10", "5", "3", "4", "8", "2", "6", "9"}},
                    QStringLiteral("Scheda inviata"),
                    QString(),
                    {QStringLiteral("key=k3Y-_x")}},
@@ -343,8 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         AnswerCase{"refusedCorrectionKeepsItsKey",
                    ProfileKind::Wine,
-                   FormOutcome{false, QStringLiteral("La raccolta è chiusa: <non> si accettano altre schede."), {},
-                               QStringLiteral("k3Y-_x"), HostileName, {"6", "7", "5", "3", "4", "8", "2", "6", "9"}},
+                   FormOutcome{false,
+                               QStringLiteral("La raccolta è chiusa: <non> si accettano altre schede."),
+                               {},
+                               QStringLiteral("k3Y-_x"),
+                               HostileName,
+                               {"6", "7", "5", "3", "4", "8", "2", "6", "9"}},
                    QString(),
                    QStringLiteral("La raccolta è chiusa: <non> si accettano altre schede."),
                    {QStringLiteral("key=k3Y-_x")}}),
@@ -363,7 +371,9 @@ TEST(TeacherPage, ShowsTheStudentAddressAsQrCodeAndInLettersAndTheClassChart)
             source = QString::fromUtf8(QByteArray::fromBase64(source.mid(svgData.size()).toLatin1()));
         images.append(source);
     }
-    EXPECT_EQ(images, QStringList({QString::fromUtf8(QrSvg), QStringLiteral("/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX/grafico.svg")}));
+    EXPECT_EQ(
+        images,
+        QStringList({QString::fromUtf8(QrSvg), QStringLiteral("/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX/grafico.svg")}));
     EXPECT_EQ(elementText(html, QStringLiteral("<p class=\"indirizzo\""), QStringLiteral("p")), StudentAddress);
     EXPECT_EQ(elementText(html, QStringLiteral("<p class=\"codice\""), QStringLiteral("p")),
               QStringLiteral("Codice K7QP3M"));
