@@ -17,26 +17,32 @@ using namespace nettarin::collect;
 
 namespace {
 
-const QString StudentAddress = QStringLiteral("http://192.168.1.20:8080/K7QP3M/");
-const QString TeacherAddress = QStringLiteral("http://192.168.1.20:8080/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX");
-const QByteArray QrSvg = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 29 29\">"
-                                           "<path d=\"M4 4h7v7h-7z\"/></svg>");
+constexpr char StudentAddressText[] = "http://192.168.1.20:8080/K7QP3M/";
+constexpr char TeacherAddressText[] = "http://192.168.1.20:8080/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX";
+constexpr char QrSvgText[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 29 29\">"
+                             "<path d=\"M4 4h7v7h-7z\"/></svg>";
 // A title and a name written to break out of the markup.
-const QString HostileTitle = QStringLiteral("Barolo <script>alert(\"x\")</script> & 'Nebbiolo'");
-const QString HostileName = QStringLiteral("Marco \"><img src=x onerror=alert(1)> & 'Anna'");
+constexpr char HostileTitleText[] = "Barolo <script>alert(\"x\")</script> & 'Nebbiolo'";
+constexpr char HostileNameText[] = "Marco \"><img src=x onerror=alert(1)> & 'Anna'";
 
-const QStringList WineCaptions{
-    "Intens. olfattiva", "Acidità",  "Effervescenza", "Sapidità", "Tannicità",
-    "Alcolicità",        "Dolcezza", "Morbidezza",    "P.A.I.",
-};
-const QStringList FoodCaptions{
-    "Aromaticità", "Speziatura",     "Sapidita",   "Tend. amarognola", "Tendenza acida",        "Dolcezza",
-    "Grassezza",   "Tendenza dolce", "Succulenza", "Untuosità",        "Pers. gusto/olfattiva",
-};
+QStringList wineCaptions()
+{
+    return {
+        "Intens. olfattiva", "Acidità",  "Effervescenza", "Sapidità", "Tannicità",
+        "Alcolicità",        "Dolcezza", "Morbidezza",    "P.A.I.",
+    };
+}
+QStringList foodCaptions()
+{
+    return {
+        "Aromaticità", "Speziatura",     "Sapidita",   "Tend. amarognola", "Tendenza acida",        "Dolcezza",
+        "Grassezza",   "Tendenza dolce", "Succulenza", "Untuosità",        "Pers. gusto/olfattiva",
+    };
+}
 
 PageContext context(ProfileKind kind, const QString &title = QString())
 {
-    return PageContext{kind, title, QStringLiteral("K7QP3M"), StudentAddress};
+    return PageContext{kind, title, QStringLiteral("K7QP3M"), QString::fromUtf8(StudentAddressText)};
 }
 
 QString unescaped(QString html)
@@ -186,8 +192,8 @@ TEST_P(ScoreForm, TakesAWholeNumberFrom0To10PerFieldNamedV1ToVN)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScoreForm,
-                         ::testing::Values(KindCase{"wine", ProfileKind::Wine, WineCaptions},
-                                           KindCase{"food", ProfileKind::Food, FoodCaptions}),
+                         ::testing::Values(KindCase{"wine", ProfileKind::Wine, wineCaptions()},
+                                           KindCase{"food", ProfileKind::Food, foodCaptions()}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- every page
@@ -216,7 +222,10 @@ const PageCase EveryPage[] = {
                                FormOutcome{false, QStringLiteral("Scrivi il nome."), {}, {}, {}, {}});
      }},
     {"teacher",
-     [](const QString &title) { return teacherPage(context(ProfileKind::Wine, title), TeacherAddress, QrSvg); }},
+     [](const QString &title) {
+         return teacherPage(context(ProfileKind::Wine, title), QString::fromUtf8(TeacherAddressText),
+                            QByteArray(QrSvgText));
+     }},
 };
 
 class Pages : public ::testing::TestWithParam<PageCase>
@@ -261,10 +270,11 @@ TEST_P(Pages, RunOnlyTheirOwnStyleAndScript)
 
 TEST_P(Pages, ShowAHostileTitleAsText)
 {
-    const QString html = QString::fromUtf8(GetParam().page(HostileTitle));
-    EXPECT_EQ(elementText(html, QStringLiteral("<h1"), QStringLiteral("h1")), HostileTitle);
-    EXPECT_EQ(elementText(html, QStringLiteral("<title"), QStringLiteral("title")).left(HostileTitle.size()),
-              HostileTitle);
+    const QString html = QString::fromUtf8(GetParam().page(QString::fromUtf8(HostileTitleText)));
+    EXPECT_EQ(elementText(html, QStringLiteral("<h1"), QStringLiteral("h1")), QString::fromUtf8(HostileTitleText));
+    EXPECT_EQ(elementText(html, QStringLiteral("<title"), QStringLiteral("title"))
+                  .left(QString::fromUtf8(HostileTitleText).size()),
+              QString::fromUtf8(HostileTitleText));
     EXPECT_EQ(html.count(QStringLiteral("<script")), 1);
     EXPECT_EQ(html.count(QStringLiteral("alert(\"x\")")), 0);
 }
@@ -329,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                                QString(),
                                QStringLiteral("Marco _img src=x onerror=alert(1)_ & 'Anna'.vvv"),
                                QStringLiteral("k3Y-_x"),
-                               HostileName,
+                               QString::fromUtf8(HostileNameText),
                                {"0", "10", "5", "3", "4", "8", "2", "6", "9"}},
                    QStringLiteral("Scheda inviata"),
                    QString(),
@@ -351,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("La raccolta è chiusa: <non> si accettano altre schede."),
                                {},
                                QStringLiteral("k3Y-_x"),
-                               HostileName,
+                               QString::fromUtf8(HostileNameText),
                                {"6", "7", "5", "3", "4", "8", "2", "6", "9"}},
                    QString(),
                    QStringLiteral("La raccolta è chiusa: <non> si accettano altre schede."),
@@ -362,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TeacherPage, ShowsTheStudentAddressAsQrCodeAndInLettersAndTheClassChart)
 {
-    const QString html = QString::fromUtf8(teacherPage(context(ProfileKind::Wine), TeacherAddress, QrSvg));
+    const QString html = QString::fromUtf8(
+        teacherPage(context(ProfileKind::Wine), QString::fromUtf8(TeacherAddressText), QByteArray(QrSvgText)));
     QStringList images;
     for (const QHash<QString, QString> &image : tags(html, QStringLiteral("img"))) {
         QString source = image.value(QStringLiteral("src"));
@@ -371,10 +382,11 @@ TEST(TeacherPage, ShowsTheStudentAddressAsQrCodeAndInLettersAndTheClassChart)
             source = QString::fromUtf8(QByteArray::fromBase64(source.mid(svgData.size()).toLatin1()));
         images.append(source);
     }
-    EXPECT_EQ(
-        images,
-        QStringList({QString::fromUtf8(QrSvg), QStringLiteral("/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX/grafico.svg")}));
-    EXPECT_EQ(elementText(html, QStringLiteral("<p class=\"indirizzo\""), QStringLiteral("p")), StudentAddress);
+    EXPECT_EQ(images,
+              QStringList({QString::fromUtf8(QByteArray(QrSvgText)),
+                           QStringLiteral("/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX/grafico.svg")}));
+    EXPECT_EQ(elementText(html, QStringLiteral("<p class=\"indirizzo\""), QStringLiteral("p")),
+              QString::fromUtf8(StudentAddressText));
     EXPECT_EQ(elementText(html, QStringLiteral("<p class=\"codice\""), QStringLiteral("p")),
               QStringLiteral("Codice K7QP3M"));
     EXPECT_EQ(captured(html, QStringLiteral("<button[^>]*>([^<]*)</button>")),
