@@ -209,7 +209,9 @@ QByteArray teacherPage(const PageContext &context, const QString &teacherAddress
         {QStringLiteral("HEADING"), escaped(title)},
         {QStringLiteral("QR_SRC"),
          QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(qrSvg.toBase64())},
-        {QStringLiteral("STUDENT_ADDRESS"), escaped(context.studentAddress)},
+        // The address may break after a slash, never inside the host or the code.
+        {QStringLiteral("STUDENT_ADDRESS"),
+         escaped(context.studentAddress).replace(QLatin1Char('/'), QLatin1String("/<wbr>"))},
         {QStringLiteral("CHART_SRC"), escaped(teacherPath + QStringLiteral("/grafico.svg"))},
     };
     return filled(pagePart("teacher.html"), values).toUtf8();

@@ -29,6 +29,14 @@
   // The page checks the card itself and says what to fix in Italian.
   form.noValidate = true;
 
+  // What happens to a card is said under the button, where the student is
+  // when sending; a page answered by the server says it on top.
+  var messages = document.getElementById('messaggi');
+  form.parentNode.insertBefore(messages, form.nextSibling);
+  var fieldNote = document.createElement('p');
+  fieldNote.className = 'nota-errore';
+  fieldNote.id = 'nota-errore';
+
   function captionOf(input) {
     var label = document.querySelector('label[for="' + input.id + '"]');
     return label ? label.textContent : input.name;
@@ -67,7 +75,10 @@
   // A live region says a repeated text again only when it changes: empty it first.
   function announce(box, heading, detail) {
     fill(box, '', '');
-    window.setTimeout(function () { fill(box, heading, detail); }, 60);
+    window.setTimeout(function () {
+      fill(box, heading, detail);
+      if (box.scrollIntoView) box.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
+    }, 60);
   }
 
   function showError(message) {
@@ -152,8 +163,17 @@
     event.preventDefault();
     if (busy) return;
     var found = problem();
+    if (fieldNote.parentNode) {
+      fieldNote.parentNode.removeChild(fieldNote);
+      document.querySelectorAll('[aria-describedby="nota-errore"]').forEach(function (input) {
+        input.removeAttribute('aria-describedby');
+      });
+    }
     if (found) {
       showError(found.message);
+      fieldNote.textContent = found.message;
+      found.field.parentNode.appendChild(fieldNote);
+      found.field.setAttribute('aria-describedby', 'nota-errore');
       found.field.focus();
       return;
     }
@@ -239,8 +259,10 @@
 
     refreshChart();
     if (first) {
+      document.getElementById('titolo-scheda').classList.remove('solo-lettori');
+      document.getElementById('vai').hidden = false;
       announce(status, 'Correzione disponibile', 'Voto ' + document.getElementById('voto').textContent
-        + '. La trovi sotto il modulo.');
+        + '. La trovi in cima alla pagina.');
     }
   }
 

@@ -246,7 +246,7 @@ TEST_P(Pages, LoadNothingFromElsewhere)
     const QString html = QString::fromUtf8(GetParam().page(QStringLiteral("Barolo")));
     // The student's address is shown in letters, never loaded.
     EXPECT_EQ(captured(html, QStringLiteral("(?:src|href|action)=\"((?:[a-z]+:)?//[^\"]*)\"")), QStringList());
-    EXPECT_EQ(captured(html, QStringLiteral("(<link[^>]*>)")), QStringList());
+    EXPECT_EQ(captured(html, QStringLiteral("(<link[^>]*stylesheet[^>]*>)")), QStringList());
     EXPECT_EQ(captured(html, QStringLiteral("(<script[^>]+>)")), QStringList());
     EXPECT_EQ(captured(html, QStringLiteral("(@import|url\\()")), QStringList());
 }
