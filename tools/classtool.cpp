@@ -36,7 +36,24 @@ QString classHelpText()
                          "                   per student (\"Correzione della scheda\"), in the order given\n"
                          "  --               every argument after this is a student's card\n"
                          "  -h, --help       this text\n"
-                         "  --version        the program's version\n");
+                         "  --version        the program's version\n"
+                         "\n"
+                         "usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT]\n"
+                         "                      [--bind ADDRESS] [--port N]\n\n"
+                         "Collects the class's cards from the students' phones: serves a web page on the room's\n"
+                         "network where each student fills a card and sends it; each card is saved into FOLDER as\n"
+                         "it arrives, and the student may correct it and, once the teacher reveals the reference,\n"
+                         "read its correction. Prints the students' address, then the teacher's (whose page shows\n"
+                         "the class as it grows and reveals the reference), the class's code, the students'\n"
+                         "address as a QR code and a line for each card. Ctrl+C (or SIGTERM) ends the collection;\n"
+                         "running it again on FOLDER resumes it, with the same code.\n\n"
+                         "  --collect FOLDER the class's folder, made when missing; the cards in it belong to\n"
+                         "                   the class\n"
+                         "  --reference REF  the teacher's card, shown to the students when revealed\n"
+                         "  --kind wine|food the cards' kind without a reference (wine by default)\n"
+                         "  --title TEXT     the tasting's name, shown on the pages\n"
+                         "  --bind ADDRESS   the address to listen on (every IPv4 address by default)\n"
+                         "  --port N         the port to listen on (8080 by default; 0 takes a free one)\n");
 }
 
 namespace {
