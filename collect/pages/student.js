@@ -219,6 +219,9 @@
     correction.hidden = false;
     document.getElementById('voto').textContent = data.mark === null || data.mark === undefined
       ? '–' : number(data.mark, false) + '/10';
+    var classMark = document.getElementById('media-classe');
+    classMark.hidden = data.mean_mark === null || data.mean_mark === undefined;
+    classMark.textContent = 'Media della classe: ' + number(data.mean_mark, false) + '/10.';
     document.getElementById('scarto-medio').textContent =
       'Scarto medio dal riferimento: ' + number(data.bias, true) + '.';
 

@@ -57,6 +57,8 @@ CAPTIONS = ["Intens. olfattiva", "Acidità", "Effervescenza", "Sapidità", "Tann
 BRUNO_VERDICTS = ["Vicino", "Vicino", "Vicino", "Vicino", "Vicino", "Corretto", "Vicino", "Vicino", "Corretto"]
 BRUNO_MARK = "6/10"
 BRUNO_FLAGS = ["Punteggi alti"]
+# Bruno's 6 and Carla's 9,5 (earned 8.5 of 9).
+CLASS_MEAN_MARK = "Media della classe: 7,8/10."
 
 
 class Failure(Exception):
@@ -219,6 +221,13 @@ def student_with_scripts(server, folder, phone, shots):
     expect("the page's heading", text_of(phone, "h1"), TITLE)
     shots.take(phone, "phone-1-before.png")
 
+    # Sent empty: the page says what to fix and takes the student there.
+    press_send(phone)
+    expect("the alert for an empty name", wait_for("the alert", lambda: text_of(phone, '[role="alert"]')),
+           "Scrivi il tuo nome e cognome.")
+    expect("the field the focus is on", phone.switch_to.active_element.get_attribute("id"), "nome")
+    expect("cards on disk after the page's refusal", cards(folder), [])
+
     # A first card with Intens. olfattiva typed wrong (9), then corrected (8).
     typo = [9] + BRUNO[1:]
     fill(phone, "Bruno Verdi", typo)
@@ -236,6 +245,11 @@ def student_with_scripts(server, folder, phone, shots):
     wait_for_card(folder, "Bruno Verdi.vvv", BRUNO)
     expect("cards on disk after the correction", cards(folder), ["Bruno Verdi.vvv"])
     expect("the status after the correction", text_of(phone, "#esito-invio").split("\n")[0], "Scheda inviata")
+
+    # A reload keeps correcting the same card.
+    phone.refresh()
+    expect("the values after a reload", field_values(phone), [str(v) for v in BRUNO])
+    expect("the status after a reload", text_of(phone, "#esito-invio").split("\n")[0], "Scheda inviata")
 
 
 def student_without_scripts(server, folder, shots):
@@ -299,6 +313,7 @@ def teacher_reveals(server, shots):
 def student_reads_correction(server, phone, shots):
     wait_for("the correction", lambda: phone.find_element(By.ID, "correzione").is_displayed(), timeout=TIMEOUT)
     expect("the mark", text_of(phone, "#voto"), BRUNO_MARK)
+    expect("the class's mean mark", text_of(phone, "#media-classe"), CLASS_MEAN_MARK)
     captions = [item.text for item in phone.find_elements(By.CSS_SELECTOR, "#campi .caratteristica")]
     verdicts = [item.text for item in phone.find_elements(By.CSS_SELECTOR, "#campi .verdetto")]
     expect("the captions of the correction", captions, CAPTIONS)
