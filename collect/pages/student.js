@@ -273,13 +273,29 @@
     if (!key) return;
     window.clearTimeout(pollTimer);
     fetch('esito?key=' + encodeURIComponent(key), { cache: 'no-store' }).then(function (response) {
-      if (response.status === 403) {
-        return null;
+      return response.json().catch(function () { return {}; }).then(function (data) {
+        return { status: response.status, data: data };
+      });
+    }).then(function (answer) {
+      var data = answer.data;
+      if (answer.status === 403) {
+        // This session does not know the key: the next "Invia" makes a new card.
+        key = '';
+        sentName = '';
+        if (keyInput) keyInput.value = '';
+        try {
+          window.localStorage.removeItem(storeName);
+        } catch (e) {
+          // Nothing kept, nothing to forget.
+        }
+        waiting.hidden = true;
+        fill(status, '', 'La scheda inviata prima non è in questa raccolta: premi «Invia» per inviarla.');
+        return;
       }
-      return response.ok ? response.json() : {};
-    }).then(function (data) {
-      if (data === null) return;
-      if (data.revealed) {
+      if (answer.status !== 200 && data.error) {
+        waiting.hidden = false;
+        waiting.textContent = data.error;
+      } else if (data.revealed) {
         showCorrection(data);
       } else if (typeof data.cards === 'number') {
         waiting.hidden = false;

@@ -14,6 +14,7 @@
   var chartVersion = '';
   var chartUrl = '';
   var busy = false;
+  var silent = false; // the last poll got no answer
 
   function refreshChart() {
     fetch(base + '/grafico.svg', { cache: 'no-store' }).then(function (response) {
@@ -59,8 +60,14 @@
     fetch(base + '/stato', { cache: 'no-store' }).then(function (response) {
       return response.ok ? response.json() : null;
     }).then(function (data) {
-      if (data) show(data);
-    }).catch(function () {}).then(function () {
+      if (!data) return;
+      if (silent) alertBox.textContent = '';
+      silent = false;
+      show(data);
+    }).catch(function () {
+      silent = true;
+      alertBox.textContent = 'Il programma non risponde: la raccolta è ancora aperta?';
+    }).then(function () {
       window.setTimeout(poll, PollMilliseconds);
     });
   }
