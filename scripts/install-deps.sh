@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   python3 passwd util-linux mount
   at-spi2-core python3-pyatspi dbus
+  chromium chromium-driver python3-selenium
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev binutils
 )
