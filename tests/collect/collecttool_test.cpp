@@ -22,9 +22,9 @@ namespace {
 namespace files = nettarin::testing;
 
 const QString Program = QStringLiteral(NETTARIN_CLASS_PROGRAM);
-const QString UsageLine =
-    QStringLiteral("usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT] "
-                   "[--bind ADDRESS] [--port N]");
+const QString UsageLine = QStringLiteral(
+    "usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT] "
+    "[--bind ADDRESS] [--port N]");
 
 class CollectTool : public ::testing::Test
 {
@@ -72,10 +72,10 @@ protected:
 TEST_F(CollectTool, PrintsTheAddressesThenALineForEachCardAndEndsOnSigterm)
 {
     QProcess process;
-    ASSERT_TRUE(startCollecting(process, {QStringLiteral("--collect"), QStringLiteral("@classe"),
-                                          QStringLiteral("--reference"), QStringLiteral("@docente.vvv"),
-                                          QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                          QStringLiteral("--port"), QStringLiteral("0")}))
+    ASSERT_TRUE(startCollecting(process,
+                                {QStringLiteral("--collect"), QStringLiteral("@classe"), QStringLiteral("--reference"),
+                                 QStringLiteral("@docente.vvv"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--port"), QStringLiteral("0")}))
         << m_output.toStdString() << process.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(m_output).split(QLatin1Char('\n'));
     const QRegularExpression student(QStringLiteral("^http://127\\.0\\.0\\.1:(\\d+)/([A-HJKMNP-Z2-9]{6})/$"));
@@ -83,18 +83,16 @@ TEST_F(CollectTool, PrintsTheAddressesThenALineForEachCardAndEndsOnSigterm)
     ASSERT_TRUE(address.hasMatch()) << lines.value(0).toStdString();
     const QString code = address.captured(2);
     const quint16 port = quint16(address.captured(1).toUInt());
-    EXPECT_EQ(QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:%1/%2/docente/[A-Za-z0-9_-]{24}$")
-                                     .arg(port)
-                                     .arg(code))
+    EXPECT_EQ(QRegularExpression(
+                  QStringLiteral("^http://127\\.0\\.0\\.1:%1/%2/docente/[A-Za-z0-9_-]{24}$").arg(port).arg(code))
                   .match(lines.value(1))
                   .hasMatch(),
               true)
         << lines.value(1).toStdString();
     EXPECT_EQ(lines.value(2), QStringLiteral("Codice della classe: ") + code);
 
-    const collecttest::HttpAnswer sent = collecttest::post(
-        port, "/" + code.toLatin1() + "/schede", "application/json",
-        R"({"name": "anna", "values": [6,7,4,3,5,8,2,6,8]})");
+    const collecttest::HttpAnswer sent = collecttest::post(port, "/" + code.toLatin1() + "/schede", "application/json",
+                                                           R"({"name": "anna", "values": [6,7,4,3,5,8,2,6,8]})");
     EXPECT_EQ(sent.status, 201);
     QByteArray cardLine;
     collecttest::waitUntil([&] {
@@ -110,7 +108,9 @@ TEST_F(CollectTool, PrintsTheAddressesThenALineForEachCardAndEndsOnSigterm)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput(),
-              QStringLiteral("Raccolta terminata: 1 scheda di vino nella cartella %1\n").arg(path(QStringLiteral("classe"))).toUtf8());
+              QStringLiteral("Raccolta terminata: 1 scheda di vino nella cartella %1\n")
+                  .arg(path(QStringLiteral("classe")))
+                  .toUtf8());
     EXPECT_EQ(process.readAllStandardError(), QByteArray());
 }
 
@@ -119,16 +119,18 @@ TEST_F(CollectTool, APortInUseIsOneLineAndStatus1)
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
     QProcess process;
-    process.start(Program, arguments({QStringLiteral("--collect"), QStringLiteral("@classe"), QStringLiteral("--bind"),
-                                      QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                      QString::number(taken.serverPort())}));
+    process.start(
+        Program,
+        arguments({QStringLiteral("--collect"), QStringLiteral("@classe"), QStringLiteral("--bind"),
+                   QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(taken.serverPort())}));
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(process.readAllStandardError(),
-              QStringLiteral("nettarin-class: cannot listen on 127.0.0.1 port %1: The bound address is already in use.\n")
-                  .arg(taken.serverPort())
-                  .toUtf8());
+    EXPECT_EQ(
+        process.readAllStandardError(),
+        QStringLiteral("nettarin-class: cannot listen on 127.0.0.1 port %1: The bound address is already in use.\n")
+            .arg(taken.serverPort())
+            .toUtf8());
 }
 
 struct CollectUsage {
@@ -145,8 +147,7 @@ void PrintTo(const CollectUsage &c, std::ostream *os)
 class CollectUsageErrors
     : public CollectTool
     , public ::testing::WithParamInterface<CollectUsage>
-{
-};
+{ };
 
 TEST_P(CollectUsageErrors, ExitTwoWithTheUsageLine)
 {
@@ -168,19 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
         CollectUsage{"NoFolder", {"--collect"}, "--collect needs a value"},
         CollectUsage{"TwoFolders", {"--collect", "@a", "@b"}, "--collect takes one folder; '@b' is one more argument"},
         CollectUsage{"UnknownKind", {"--collect", "@a", "--kind", "beer"}, "--kind is wine or food, not 'beer'"},
-        CollectUsage{"PortTooBig", {"--collect", "@a", "--port", "65536"},
-                     "--port needs a number from 0 to 65535, not '65536'"},
-        CollectUsage{"PortNotANumber", {"--collect", "@a", "--port", "otto"},
+        CollectUsage{
+            "PortTooBig", {"--collect", "@a", "--port", "65536"}, "--port needs a number from 0 to 65535, not '65536'"},
+        CollectUsage{"PortNotANumber",
+                     {"--collect", "@a", "--port", "otto"},
                      "--port needs a number from 0 to 65535, not 'otto'"},
-        CollectUsage{"BindNotAnAddress", {"--collect", "@a", "--bind", "aula"},
-                     "--bind needs an IP address, not 'aula'"},
+        CollectUsage{
+            "BindNotAnAddress", {"--collect", "@a", "--bind", "aula"}, "--bind needs an IP address, not 'aula'"},
         CollectUsage{"TitleTwice", {"--collect", "@a", "--title", "x", "--title", "y"}, "--title given twice"},
         CollectUsage{"OtherOutput", {"--collect", "@a", "--json"}, "unknown argument '--json'"},
-        CollectUsage{"ReferenceOfTheOtherKind", {"--collect", "@a", "--reference", "@brasato.aaa", "--kind", "wine"},
+        CollectUsage{"ReferenceOfTheOtherKind",
+                     {"--collect", "@a", "--reference", "@brasato.aaa", "--kind", "wine"},
                      "the reference '@brasato.aaa' is one of the food cards (.aaa), --kind asks for wine cards (.vvv)"},
-        CollectUsage{"ReferenceNotACard", {"--collect", "@a", "--reference", "@note.txt"},
+        CollectUsage{"ReferenceNotACard",
+                     {"--collect", "@a", "--reference", "@note.txt"},
                      "'@note.txt' is neither a wine card (.vvv) nor a food card (.aaa)"},
-        CollectUsage{"CardsOfTheOtherKind", {"--collect", "@cibi"},
+        CollectUsage{"CardsOfTheOtherKind",
+                     {"--collect", "@cibi"},
                      "'@cibi/brasato.aaa' is one of the food cards (.aaa), the collection's are wine cards (.vvv)"},
         CollectUsage{"FolderIsAFile", {"--collect", "@docente.vvv"}, "'@docente.vvv' is not a folder"}),
     [](const ::testing::TestParamInfo<CollectUsage> &info) { return std::string(info.param.test); });
