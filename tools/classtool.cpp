@@ -35,8 +35,6 @@ QString classHelpText()
                          "                   class's summary (\"Scheda della classe\"), then one correction page\n"
                          "                   per student (\"Correzione della scheda\"), in the order given\n"
                          "  --               every argument after this is a student's card\n"
-                         "  -h, --help       this text\n"
-                         "  --version        the program's version\n"
                          "\n"
                          "usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT]\n"
                          "                      [--bind ADDRESS] [--port N]\n\n"
@@ -53,7 +51,10 @@ QString classHelpText()
                          "  --kind wine|food the cards' kind without a reference (wine by default)\n"
                          "  --title TEXT     the tasting's name, shown on the pages\n"
                          "  --bind ADDRESS   the address to listen on (every IPv4 address by default)\n"
-                         "  --port N         the port to listen on (8080 by default; 0 takes a free one)\n");
+                         "  --port N         the port to listen on (8080 by default; 0 takes a free one)\n"
+                         "\n"
+                         "  -h, --help       this text\n"
+                         "  --version        the program's version\n");
 }
 
 namespace {
