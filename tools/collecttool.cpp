@@ -101,8 +101,7 @@ bool watchStopSignals(QObject *context, const std::function<void()> &stop)
     auto *notifier = new QSocketNotifier(pair[1], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context, [notifier, stop, readEnd = pair[1]] {
         char bytes[16];
-        while (::read(readEnd, bytes, sizeof bytes) > 0) {
-        }
+        while (::read(readEnd, bytes, sizeof bytes) > 0) { }
         notifier->setEnabled(false);
         stop();
     });
