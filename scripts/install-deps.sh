@@ -6,14 +6,16 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   libgl-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils openbox xclip
-  poppler-utils librsvg2-bin
+  poppler-utils librsvg2-bin zbar-tools
   clang libclang-rt-14-dev clang-format clang-tidy
   python3 passwd util-linux mount
   at-spi2-core python3-pyatspi dbus
+  chromium chromium-driver python3-selenium
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   dpkg-dev binutils
 )
