@@ -117,8 +117,8 @@ void readJson(const QByteArray &body, ProfileKind kind, CardRequest &request)
         return;
     const QJsonValue values = object.value(QLatin1String("values"));
     if (!values.isArray()) {
-        request.error = QStringLiteral("Invia \"values\" come elenco di %1 numeri interi da 0 a 10.")
-                            .arg(fieldCount(kind));
+        request.error =
+            QStringLiteral("Invia \"values\" come elenco di %1 numeri interi da 0 a 10.").arg(fieldCount(kind));
         return;
     }
     const QJsonArray array = values.toArray();
@@ -172,7 +172,8 @@ void readForm(const QByteArray &body, ProfileKind kind, CardRequest &request)
         } else if (field->startsWith(QLatin1Char('v'))) {
             bool number = false;
             const int index = field->sliced(1).toInt(&number);
-            if (number && index >= 1 && index <= fields && !values[index - 1] && !field->sliced(1).startsWith(QLatin1Char('0')))
+            if (number && index >= 1 && index <= fields && !values[index - 1]
+                && !field->sliced(1).startsWith(QLatin1Char('0')))
                 values[index - 1] = *text;
         }
     }

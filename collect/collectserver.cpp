@@ -49,8 +49,8 @@ std::optional<classroom::ClassSummary> classSummaryOf(const CollectSession &sess
         return std::nullopt;
     std::optional<classroom::Values> reference = withReference ? session.reference() : std::nullopt;
     const bool alone = students.size() == 1 && !reference;
-    Result<classroom::ClassSummary> summary =
-        classroom::summarize(session.kind(), students, alone ? std::optional(students.front()) : reference);
+    Result<classroom::ClassSummary> summary = classroom::summarize(session.kind(), students,
+                                                                   alone ? std::optional(students.front()) : reference);
     if (!summary)
         return std::nullopt;
     if (alone) {
@@ -88,18 +88,22 @@ struct CollectServer::Answer {
 
     static Answer json(int status, const QJsonObject &object)
     {
-        return {status, "application/json; charset=utf-8", QJsonDocument(object).toJson(QJsonDocument::Compact),
-                {}, {}};
+        return {
+            status, "application/json; charset=utf-8", QJsonDocument(object).toJson(QJsonDocument::Compact), {}, {}};
     }
     static Answer error(int status, const QString &message)
     {
         return json(status, QJsonObject{{QStringLiteral("error"), message}});
     }
-    static Answer html(int status, const QByteArray &page) { return {status, "text/html; charset=utf-8", page, {}, {}}; }
+    static Answer html(int status, const QByteArray &page)
+    {
+        return {status, "text/html; charset=utf-8", page, {}, {}};
+    }
     static Answer svg(const QByteArray &document) { return {200, "image/svg+xml", document, {}, {}}; }
     static Answer wrongMethod(const QByteArray &allowed)
     {
-        Answer answer = error(405, QStringLiteral("Questo indirizzo accetta solo %1.").arg(QString::fromLatin1(allowed)));
+        Answer answer = error(405,
+                              QStringLiteral("Questo indirizzo accetta solo %1.").arg(QString::fromLatin1(allowed)));
         answer.allow = allowed;
         return answer;
     }
@@ -169,8 +173,8 @@ void CollectServer::stop()
 bool CollectServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     Answer answer = request.body().size() > MaxBodyBytes
-        ? Answer::error(413, QStringLiteral("La richiesta è troppo grande: una scheda sta in %1 KiB.")
-                                 .arg(MaxBodyBytes / 1024))
+        ? Answer::error(
+            413, QStringLiteral("La richiesta è troppo grande: una scheda sta in %1 KiB.").arg(MaxBodyBytes / 1024))
         : route(request);
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
@@ -221,8 +225,9 @@ CollectServer::Answer CollectServer::route(const QHttpServerRequest &request)
     }
     if (parts.value(2) == QLatin1String("docente")) {
         if (!m_session.isTeacherKey(parts.value(3)))
-            return Answer::error(403, QStringLiteral("La chiave del docente non è giusta: usa l'indirizzo stampato "
-                                                     "all'avvio della raccolta."));
+            return Answer::error(403,
+                                 QStringLiteral("La chiave del docente non è giusta: usa l'indirizzo stampato "
+                                                "all'avvio della raccolta."));
         if (parts.size() > 5)
             return Answer::error(404, QStringLiteral("Questo indirizzo non esiste: torna alla pagina del docente."));
         return teacherRoute(request, parts.value(4));
@@ -335,12 +340,13 @@ CollectServer::Answer CollectServer::correction(const QHttpServerRequest &reques
     if (!m_session.isCardKey(key))
         return Answer::error(403, QStringLiteral("La chiave della scheda non è giusta: invia prima la tua scheda."));
     if (!m_session.revealed()) {
-        return Answer::json(200, QJsonObject{{QStringLiteral("revealed"), false},
-                                             {QStringLiteral("cards"), m_session.cardCount()}});
+        return Answer::json(
+            200, QJsonObject{{QStringLiteral("revealed"), false}, {QStringLiteral("cards"), m_session.cardCount()}});
     }
     const std::optional<CardCorrection> found = m_session.correction(key);
     if (!found)
-        return Answer::error(404, QStringLiteral("La tua scheda non è più nella cartella del docente: inviala di nuovo."));
+        return Answer::error(404,
+                             QStringLiteral("La tua scheda non è più nella cartella del docente: inviala di nuovo."));
     const classroom::ClassSummary &summary = found->summary;
     const classroom::StudentSummary &student = summary.students[found->student];
     const ProfileKind kind = summary.kind;
@@ -361,17 +367,18 @@ CollectServer::Answer CollectServer::correction(const QHttpServerRequest &reques
             {QStringLiteral("verdict"), classroom::textOf(summary.verdict(found->student, field))},
         });
     }
-    return Answer::json(200, QJsonObject{
-                                 {QStringLiteral("revealed"), true},
-                                 {QStringLiteral("card"), found->card},
-                                 {QStringLiteral("cards"), summary.cardCount()},
-                                 {QStringLiteral("mark"), optionalNumber(student.mark)},
-                                 {QStringLiteral("mean_mark"), optionalNumber(summary.meanMark)},
-                                 {QStringLiteral("bias"), student.bias},
-                                 {QStringLiteral("far_fields"), farFields},
-                                 {QStringLiteral("flags"), flags},
-                                 {QStringLiteral("fields"), fields},
-                             });
+    return Answer::json(200,
+                        QJsonObject{
+                            {QStringLiteral("revealed"), true},
+                            {QStringLiteral("card"), found->card},
+                            {QStringLiteral("cards"), summary.cardCount()},
+                            {QStringLiteral("mark"), optionalNumber(student.mark)},
+                            {QStringLiteral("mean_mark"), optionalNumber(summary.meanMark)},
+                            {QStringLiteral("bias"), student.bias},
+                            {QStringLiteral("far_fields"), farFields},
+                            {QStringLiteral("flags"), flags},
+                            {QStringLiteral("fields"), fields},
+                        });
 }
 
 CollectServer::Answer CollectServer::studentChart(const QHttpServerRequest &request)
@@ -383,7 +390,8 @@ CollectServer::Answer CollectServer::studentChart(const QHttpServerRequest &requ
         return Answer::error(409, QStringLiteral("Il grafico si vede quando il docente rivela il riferimento."));
     const std::optional<CardCorrection> found = m_session.correction(key);
     if (!found)
-        return Answer::error(404, QStringLiteral("La tua scheda non è più nella cartella del docente: inviala di nuovo."));
+        return Answer::error(404,
+                             QStringLiteral("La tua scheda non è più nella cartella del docente: inviala di nuovo."));
     // The class in grey under the student's own card in the kind's color.
     const ProfileKind kind = m_session.kind();
     Profile card = startupProfile(kind);
@@ -427,17 +435,17 @@ CollectServer::Answer CollectServer::teacherChart()
 
 CollectServer::Answer CollectServer::state()
 {
-    return Answer::json(200, QJsonObject{
-                                 {QStringLiteral("title"), m_session.title()},
-                                 {QStringLiteral("kind"), m_session.kind() == ProfileKind::Wine
-                                                              ? QStringLiteral("wine")
-                                                              : QStringLiteral("food")},
-                                 {QStringLiteral("cards"), m_session.cardCount()},
-                                 {QStringLiteral("names"), QJsonArray::fromStringList(m_session.cardNames())},
-                                 {QStringLiteral("has_reference"), m_session.hasReference()},
-                                 {QStringLiteral("revealed"), m_session.revealed()},
-                                 {QStringLiteral("closed"), m_session.closed()},
-                             });
+    return Answer::json(200,
+                        QJsonObject{
+                            {QStringLiteral("title"), m_session.title()},
+                            {QStringLiteral("kind"),
+                             m_session.kind() == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food")},
+                            {QStringLiteral("cards"), m_session.cardCount()},
+                            {QStringLiteral("names"), QJsonArray::fromStringList(m_session.cardNames())},
+                            {QStringLiteral("has_reference"), m_session.hasReference()},
+                            {QStringLiteral("revealed"), m_session.revealed()},
+                            {QStringLiteral("closed"), m_session.closed()},
+                        });
 }
 
 } // namespace nettarin::collect

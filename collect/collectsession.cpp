@@ -175,9 +175,9 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
     if (options.reference) {
         const std::optional<ProfileKind> referenceKind = card::kindForFileName(*options.reference);
         if (!referenceKind) {
-            problem = {QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)")
-                           .arg(*options.reference),
-                       true};
+            problem = {
+                QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(*options.reference),
+                true};
             return false;
         }
         if (kind && *kind != *referenceKind) {
@@ -202,9 +202,9 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
         if (!readSessionFile(bytes, problem))
             return false;
         if (kind && *kind != m_kind) {
-            problem = {QStringLiteral("the folder's collection is of %1, not of %2")
-                           .arg(kindWords(m_kind), kindWords(*kind)),
-                       true};
+            problem = {
+                QStringLiteral("the folder's collection is of %1, not of %2").arg(kindWords(m_kind), kindWords(*kind)),
+                true};
             return false;
         }
     } else {
@@ -247,9 +247,9 @@ bool CollectSession::readSessionFile(const QByteArray &bytes, SessionProblem &pr
     const QString kind = object.value(QLatin1String("kind")).toString();
     if (error.error != QJsonParseError::NoError || !document.isObject() || !isCode(code)
         || (kind != QLatin1String("wine") && kind != QLatin1String("food"))) {
-        problem = {QStringLiteral("%1: not a collection's session file; move it away to start a new one.")
-                       .arg(sessionPath),
-                   false};
+        problem = {
+            QStringLiteral("%1: not a collection's session file; move it away to start a new one.").arg(sessionPath),
+            false};
         return false;
     }
     m_code = code;
@@ -270,8 +270,8 @@ bool CollectSession::readSessionFile(const QByteArray &bytes, SessionProblem &pr
         card.updated = timeOf(entry.value(QLatin1String("updated")));
         // Only a plain name of the kind's cards: the file stays in the folder.
         if (card.file.isEmpty() || card.file.contains(QLatin1Char('/')) || card.file.startsWith(QLatin1Char('.'))
-            || card::kindForFileName(card.file) != m_kind || card.keyHash.size() != 64
-            || m_byFile.contains(card.file) || m_byKeyHash.contains(card.keyHash))
+            || card::kindForFileName(card.file) != m_kind || card.keyHash.size() != 64 || m_byFile.contains(card.file)
+            || m_byKeyHash.contains(card.keyHash))
             continue;
         m_byFile.insert(card.file, m_cards.size());
         m_byKeyHash.insert(card.keyHash, m_cards.size());
@@ -374,6 +374,8 @@ QStringList CollectSession::cardNames() const
         if (card.values)
             present.append(&card);
     }
+    // The latest first; of two at the same time, the one that came later.
+    std::reverse(present.begin(), present.end());
     std::stable_sort(present.begin(), present.end(),
                      [](const Card *a, const Card *b) { return a->updated > b->updated; });
     QStringList names;
@@ -402,7 +404,8 @@ QString CollectSession::chooseFileName(const QString &name, qsizetype own) const
     const QString base = fileBaseOf(name);
     const QString extension = cardExtension(m_kind);
     for (int n = 1;; ++n) {
-        const QString candidate = n == 1 ? base + extension : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        const QString candidate = n == 1 ? base + extension
+                                         : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
         const auto holder = m_byFile.constFind(candidate);
         if (holder != m_byFile.constEnd() && *holder != own)
             continue; // another card's name
@@ -429,13 +432,14 @@ PostOutcome CollectSession::post(const CardRequest &request)
         own = *found;
     }
     if ((own < 0 || !m_cards[own].values) && cardCount() >= m_maxCards)
-        return {503, {}, {},
+        return {503,
+                {},
+                {},
                 QStringLiteral("La classe ha già %1 schede: non ne entrano altre, avvisa il docente.").arg(m_maxCards)};
 
     const QString file = chooseFileName(request.name, own);
     if (const Result<void> saved = card::save(pathOf(file), profileOf(m_kind, request.values)); !saved) {
-        m_warnings.append(
-            QStringLiteral("%1: %2").arg(pathOf(file), messageForErrorBox(saved.error().message)));
+        m_warnings.append(QStringLiteral("%1: %2").arg(pathOf(file), messageForErrorBox(saved.error().message)));
         return {500, {}, {}, QStringLiteral("La scheda non è stata salvata: riprova tra poco o avvisa il docente.")};
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -3,12 +3,15 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
 namespace nettarin::collect {
 
 namespace {
+
+constexpr int ListenBacklog = 50;
 
 // Closes the socket once the signal that called for it has been handled by
 // everyone listening to it.
@@ -24,6 +27,9 @@ LimitedTcpServer::LimitedTcpServer(const ConnectionLimits &limits, QObject *pare
     : QTcpServer(parent)
     , m_limits(limits)
 {
+    // A whole class may connect at once: the system keeps that many waiting
+    // to be taken rather than making them try again a second later.
+    setListenBacklogSize(std::max(limits.maxConnections, ListenBacklog));
 }
 
 void LimitedTcpServer::incomingConnection(qintptr handle)

@@ -25,9 +25,8 @@ bool darkAt(const QrMatrix &matrix, int x, int y)
 Result<QrMatrix> encodeQr(const QByteArray &text)
 {
     const QByteArray terminated = text + '\0';
-    const std::unique_ptr<QRcode, QrCodeDeleter> code(
-        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char *>(terminated.constData()), 0,
-                          QR_ECLEVEL_M));
+    const std::unique_ptr<QRcode, QrCodeDeleter> code(QRcode_encodeData(
+        int(text.size()), reinterpret_cast<const unsigned char *>(terminated.constData()), 0, QR_ECLEVEL_M));
     if (!code)
         return Error(QStringLiteral("The address is too long for a QR code"));
     QrMatrix matrix;

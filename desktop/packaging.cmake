@@ -1,6 +1,7 @@
 # `make package`: a Debian package of the installed tree. Its dependencies are
 # the libraries the programs link, found by dpkg-shlibdeps, plus the font the
-# chart and the windows are drawn with.
+# chart and the windows are drawn with, and named here too the HTTP server and
+# QR code libraries of nettarin-class --collect.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nettarin)
 set(CPACK_PACKAGE_VENDOR Ombrelux)
@@ -17,7 +18,9 @@ verdict, a score out of 100 and warnings, and the dish's ideal wine on the
 chart. nettarin-chart draws the same chart into a PNG, SVG or PDF file without
 a window; nettarin-pair gives the same verdict as text or JSON and ranks
 several wines against a dish. nettarin-class sums up a class's cards of one
-wine or dish against the teacher's reference card, as text, JSON or CSV.")
+wine or dish against the teacher's reference card, as text, JSON or CSV, and
+with --collect serves the class a web page on the room's network where each
+student sends a card from a phone and reads its correction.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -25,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6httpserver6, libqrencode4")
 # The toolkit's own dialogs (the file dialogs) in Italian.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
