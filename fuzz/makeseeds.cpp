@@ -130,6 +130,21 @@ QList<QByteArray> cardSeeds()
     return seeds;
 }
 
+// Cards as the tasting room's pages post them: JSON and the form, good and
+// wrong in one way each.
+QList<QByteArray> cardRequestSeeds()
+{
+    return {
+        QByteArray(R"({"name": "anna", "values": [6,7,4,3,5,8,2,6,8]})"),
+        QByteArray(R"({"name": "Zo\u00eb", "values": [1,2,3,4,5,6,7,8,9,10,0], "key": "AAAAAAAAAAAAAAAAAAAAAAAA"})"),
+        QByteArray(R"({"name": "../x", "values": [6.0,7,4,3,5,8,2,6,1e1]})"),
+        QByteArray(R"({"name": "an\ud800na", "values": [6,7,4,3,"5",8,2,6,8], "key": 7})"),
+        QByteArray("name=Nicol%C3%B2+Bianchi&v1=6&v2=7&v3=4&v4=3&v5=5&v6=8&v7=2&v8=6&v9=8"),
+        QByteArray("key=abc&name=a&v1=1&v2=2&v3=3&v4=4&v5=5&v6=6&v7=7&v8=8&v9=9&v10=10&v11=0"),
+        QByteArray("name=%FF&v1=&v01=3&v2=10"),
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,7 +157,8 @@ int main(int argc, char **argv)
     const bool written = writeSeeds(out + QStringLiteral("/fuzz_score"), scoreSeeds())
         && writeSeeds(out + QStringLiteral("/fuzz_colornames"), colorSeeds())
         && writeSeeds(out + QStringLiteral("/fuzz_card"), cardSeeds())
-        && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds());
+        && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds())
+        && writeSeeds(out + QStringLiteral("/fuzz_cardrequest"), cardRequestSeeds());
     if (!written) {
         std::fputs("makeseeds: cannot write the seeds\n", stderr);
         return 1;

@@ -187,9 +187,8 @@ TEST_F(CollectServerTest, CardsAlreadyInTheFolderBelongToTheClassAndKeepTheirNam
 TEST_F(CollectServerTest, AFormPostIsAnsweredWithAPageAndSavesTheCard)
 {
     start(withReference());
-    const HttpAnswer answer =
-        collecttest::post(port(), base() + "schede", "application/x-www-form-urlencoded",
-                          "name=Zo%C3%AB+Bianchi&v1=6&v2=7&v3=4&v4=3&v5=5&v6=8&v7=2&v8=6&v9=8");
+    const HttpAnswer answer = collecttest::post(port(), base() + "schede", "application/x-www-form-urlencoded",
+                                                "name=Zo%C3%AB+Bianchi&v1=6&v2=7&v3=4&v4=3&v5=5&v6=8&v7=2&v8=6&v9=8");
     EXPECT_EQ(answer.status, 201);
     EXPECT_EQ(answer.header("content-type"), QByteArray("text/html; charset=utf-8"));
     EXPECT_EQ(contentOf(QStringLiteral("Zoë Bianchi.vvv")), wineCard(Anna));
@@ -217,8 +216,7 @@ void PrintTo(const NameCase &c, std::ostream *os)
 class NamesInTheFolder
     : public CollectServerTest
     , public ::testing::WithParamInterface<NameCase>
-{
-};
+{ };
 
 // Whatever the name, the card is one file right in the class's folder, and
 // nothing appears beside the folder.
@@ -239,24 +237,26 @@ TEST_P(NamesInTheFolder, TheCardStaysInTheFolder)
     EXPECT_EQ(outsideTheClass(), around);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Collect, NamesInTheFolder,
-    ::testing::Values(NameCase{"Parent", "../x", "_._x.vvv"}, NameCase{"Absolute", "/etc/x", "_etc_x.vvv"},
-                      NameCase{"Hidden", ".nettarin-raccolta.json", "_nettarin-raccolta.json.vvv"},
-                      NameCase{"DotsOnly", "..", "_..vvv"},
-                      NameCase{"Backslash", "a\\..\\b", "a_.._b.vvv"},
-                      NameCase{"Apostrophe", "Dell'Acqua-Rossi Jr.", "Dell'Acqua-Rossi Jr..vvv"},
-                      NameCase{"OtherScripts", "Ελένη 李小龙 Ørsted", "Ελένη 李小龙 Ørsted.vvv"},
-                      NameCase{"Symbols", "anna <b>&amp;</b> 🍷", "anna _b__amp___b_ _.vvv"},
-                      NameCase{"Trimmed", "  anna  ", "anna.vvv"}),
-    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.test); });
+INSTANTIATE_TEST_SUITE_P(Collect, NamesInTheFolder,
+                         ::testing::Values(NameCase{"Parent", "../x", "_._x.vvv"},
+                                           NameCase{"Absolute", "/etc/x", "_etc_x.vvv"},
+                                           NameCase{"Hidden", ".nettarin-raccolta.json", "_nettarin-raccolta.json.vvv"},
+                                           NameCase{"DotsOnly", "..", "_..vvv"},
+                                           NameCase{"Backslash", "a\\..\\b", "a_.._b.vvv"},
+                                           NameCase{"Apostrophe", "Dell'Acqua-Rossi Jr.", "Dell'Acqua-Rossi Jr..vvv"},
+                                           NameCase{"OtherScripts", "Ελένη 李小龙 Ørsted", "Ελένη 李小龙 Ørsted.vvv"},
+                                           NameCase{"Symbols", "anna <b>&amp;</b> 🍷", "anna _b__amp___b_ _.vvv"},
+                                           NameCase{"Trimmed", "  anna  ", "anna.vvv"}),
+                         [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.test); });
 
 TEST_F(CollectServerTest, APlantedLinkNamedLikeTheCardIsNeverFollowed)
 {
     ASSERT_TRUE(QDir().mkpath(m_folder));
     const QString outside = m_dir.path() + QStringLiteral("/fuori.txt");
     ASSERT_TRUE(files::writeFile(outside, "nobody's\n"));
-    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(path(QStringLiteral("anna.vvv"))).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(path(QStringLiteral("anna.vvv"))).constData()),
+              0);
     start(withReference());
     const HttpAnswer answer = send(QStringLiteral("anna"), Anna);
     EXPECT_EQ(answer.json().value(QStringLiteral("card")).toString(), QStringLiteral("anna (2).vvv"));
@@ -272,7 +272,9 @@ TEST_F(CollectServerTest, ALinkPlantedOverASentCardMakesTheCorrectionAnotherFile
     const QString outside = m_dir.path() + QStringLiteral("/fuori.txt");
     ASSERT_TRUE(files::writeFile(outside, "nobody's\n"));
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("anna.vvv"))));
-    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(path(QStringLiteral("anna.vvv"))).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(path(QStringLiteral("anna.vvv"))).constData()),
+              0);
     const HttpAnswer answer = send(QStringLiteral("anna"), Bruno, key);
     EXPECT_EQ(answer.json().value(QStringLiteral("card")).toString(), QStringLiteral("anna (2).vvv"));
     EXPECT_EQ(files::readAll(outside), QByteArray("nobody's\n"));
@@ -299,8 +301,7 @@ void PrintTo(const BadRequest &c, std::ostream *os)
 class BadRequests
     : public CollectServerTest
     , public ::testing::WithParamInterface<BadRequest>
-{
-};
+{ };
 
 // Each refused request gets its status and its sentence, and changes
 // nothing on disk: neither a card nor the session file.
@@ -315,7 +316,8 @@ TEST_P(BadRequests, AnswerTheirStatusAndChangeNothing)
     target.replace("#", teacher()).replace("@", base());
     QByteArray body = c.body;
     body.replace("KEY", "AAAAAAAAAAAAAAAAAAAAAAAA");
-    const HttpAnswer answer = collecttest::exchange(port(), collecttest::requestBytes(c.method, target, c.contentType, body));
+    const HttpAnswer answer = collecttest::exchange(port(),
+                                                    collecttest::requestBytes(c.method, target, c.contentType, body));
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.error(), c.error);
     EXPECT_EQ(answer.header("content-type"), QByteArray("application/json; charset=utf-8"));
@@ -332,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Invia la scheda come oggetto JSON con \"name\" e \"values\"."},
         BadRequest{"JsonArray", "POST", "@schede", Json, "[1, 2]", 400,
                    "Invia la scheda come oggetto JSON con \"name\" e \"values\"."},
-        BadRequest{"NoName", "POST", "@schede", Json, "{\"values\": " + Nine + "}", 400, "Scrivi il tuo nome e cognome."},
+        BadRequest{"NoName", "POST", "@schede", Json, "{\"values\": " + Nine + "}", 400,
+                   "Scrivi il tuo nome e cognome."},
         BadRequest{"BlankName", "POST", "@schede", Json, "{\"name\": \" \\t \", \"values\": " + Nine + "}", 400,
                    "Scrivi il tuo nome e cognome."},
         BadRequest{"NameOf61", "POST", "@schede", Json,
@@ -342,13 +345,12 @@ INSTANTIATE_TEST_SUITE_P(
                    400, "Togli dal nome i caratteri di controllo, come gli a capo e le tabulazioni."},
         BadRequest{"EightValues", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [1,2,3,4,5,6,7,8]}", 400,
                    "Invia 9 valori, uno per caratteristica, non 8."},
-        BadRequest{"ElevenValues", "POST", "@schede", Json,
-                   "{\"name\": \"x\", \"values\": [1,2,3,4,5,6,7,8,9,10,0]}", 400,
-                   "Invia 9 valori, uno per caratteristica, non 11."},
+        BadRequest{"ElevenValues", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [1,2,3,4,5,6,7,8,9,10,0]}",
+                   400, "Invia 9 valori, uno per caratteristica, non 11."},
         BadRequest{"ValueOver10", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [1,2,11,4,5,6,7,8,9]}", 400,
                    "Scrivi per \"Effervescenza\" un numero intero da 0 a 10."},
-        BadRequest{"NegativeValue", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [-1,2,3,4,5,6,7,8,9]}",
-                   400, "Scrivi per \"Intens. olfattiva\" un numero intero da 0 a 10."},
+        BadRequest{"NegativeValue", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [-1,2,3,4,5,6,7,8,9]}", 400,
+                   "Scrivi per \"Intens. olfattiva\" un numero intero da 0 a 10."},
         BadRequest{"HalfValue", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [1,2,3,4,5,6,7,8,9.5]}", 400,
                    "Scrivi per \"P.A.I.\" un numero intero da 0 a 10."},
         BadRequest{"ValueAsText", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": [1,\"2\",3,4,5,6,7,8,9]}",
@@ -359,30 +361,71 @@ INSTANTIATE_TEST_SUITE_P(
                    400, "Invia la chiave della scheda come testo."},
         BadRequest{"PlainText", "POST", "@schede", "text/plain", "name=x", 400,
                    "Invia la scheda dal modulo della pagina o come JSON."},
-        BadRequest{"UnknownKey", "POST", "@schede", Json, "{\"name\": \"x\", \"values\": " + Nine + ", \"key\": \"KEY\"}",
-                   403, "La chiave della scheda non è giusta: ricarica la pagina."},
+        BadRequest{"UnknownKey", "POST", "@schede", Json,
+                   "{\"name\": \"x\", \"values\": " + Nine + ", \"key\": \"KEY\"}", 403,
+                   "La chiave della scheda non è giusta: ricarica la pagina."},
         BadRequest{"WrongCode", "POST", "/ZZZZZZ/schede", Json, "{\"name\": \"x\", \"values\": " + Nine + "}", 403,
                    "Il codice della classe non è giusto: controlla l'indirizzo."},
-        BadRequest{"WrongTeacherKey", "POST", "@docente/KEY/chiudi", {}, {}, 403,
+        BadRequest{"WrongTeacherKey",
+                   "POST",
+                   "@docente/KEY/chiudi",
+                   {},
+                   {},
+                   403,
                    "La chiave del docente non è giusta: usa l'indirizzo stampato all'avvio della raccolta."},
-        BadRequest{"NoTeacherKey", "GET", "@docente", {}, {}, 403,
+        BadRequest{"NoTeacherKey",
+                   "GET",
+                   "@docente",
+                   {},
+                   {},
+                   403,
                    "La chiave del docente non è giusta: usa l'indirizzo stampato all'avvio della raccolta."},
-        BadRequest{"CorrectionWithoutKey", "GET", "@esito", {}, {}, 403,
+        BadRequest{"CorrectionWithoutKey",
+                   "GET",
+                   "@esito",
+                   {},
+                   {},
+                   403,
                    "La chiave della scheda non è giusta: invia prima la tua scheda."},
-        BadRequest{"ChartWithWrongKey", "GET", "@grafico.svg?key=KEY", {}, {}, 403,
+        BadRequest{"ChartWithWrongKey",
+                   "GET",
+                   "@grafico.svg?key=KEY",
+                   {},
+                   {},
+                   403,
                    "La chiave della scheda non è giusta: invia prima la tua scheda."},
-        BadRequest{"UnknownPath", "GET", "@altro", {}, {}, 404,
+        BadRequest{"UnknownPath",
+                   "GET",
+                   "@altro",
+                   {},
+                   {},
+                   404,
                    "Questo indirizzo non esiste: torna alla pagina della classe."},
-        BadRequest{"DeeperPath", "GET", "@schede/anna.vvv", {}, {}, 404,
+        BadRequest{"DeeperPath",
+                   "GET",
+                   "@schede/anna.vvv",
+                   {},
+                   {},
+                   404,
                    "Questo indirizzo non esiste: torna alla pagina della classe."},
         BadRequest{"Root", "GET", "/", {}, {}, 404, "Questo indirizzo non esiste: apri l'indirizzo della classe."},
-        BadRequest{"UnknownTeacherPath", "GET", "#/schede", {}, {}, 404,
+        BadRequest{"UnknownTeacherPath",
+                   "GET",
+                   "#/schede",
+                   {},
+                   {},
+                   404,
                    "Questo indirizzo non esiste: torna alla pagina del docente."},
         BadRequest{"GetCards", "GET", "@schede", {}, {}, 405, "Questo indirizzo accetta solo POST."},
         BadRequest{"DeletePage", "DELETE", "@", {}, {}, 405, "Questo indirizzo accetta solo GET."},
         BadRequest{"PostCorrection", "POST", "@esito", Json, "{}", 405, "Questo indirizzo accetta solo GET."},
         BadRequest{"GetReveal", "GET", "#/rivela", {}, {}, 405, "Questo indirizzo accetta solo POST."},
-        BadRequest{"RevealWithoutReference", "POST", "#/rivela", {}, {}, 409,
+        BadRequest{"RevealWithoutReference",
+                   "POST",
+                   "#/rivela",
+                   {},
+                   {},
+                   409,
                    "Non c'è una scheda di riferimento da rivelare: riavvia la raccolta con --reference."},
         BadRequest{"BodyOver16KiB", "POST", "@schede", Json,
                    "{\"name\": \"x\", \"values\": " + Nine + ", \"pad\": \"" + QByteArray(16 * 1024, 'p') + "\"}", 413,
@@ -454,11 +497,12 @@ TEST_F(CollectServerTest, AfterTheRevealEachStudentReadsTheirCorrection)
     EXPECT_EQ(d.value(QStringLiteral("flags")).toArray(), QJsonArray({"Fuori dal coro", "Punteggi bassi"}));
     const QJsonArray fields = d.value(QStringLiteral("fields")).toArray();
     ASSERT_EQ(fields.size(), 9);
-    EXPECT_EQ(fields[0].toObject(), (QJsonObject{{QStringLiteral("caption"), QStringLiteral("Intens. olfattiva")},
-                                                 {QStringLiteral("value"), 2},
-                                                 {QStringLiteral("reference"), 6},
-                                                 {QStringLiteral("gap"), -4},
-                                                 {QStringLiteral("verdict"), QStringLiteral("Lontano")}}));
+    EXPECT_EQ(fields[0].toObject(),
+              (QJsonObject{{QStringLiteral("caption"), QStringLiteral("Intens. olfattiva")},
+                           {QStringLiteral("value"), 2},
+                           {QStringLiteral("reference"), 6},
+                           {QStringLiteral("gap"), -4},
+                           {QStringLiteral("verdict"), QStringLiteral("Lontano")}}));
     EXPECT_EQ(fields[1].toObject().value(QStringLiteral("verdict")).toString(), QStringLiteral("Corretto"));
 
     const QJsonObject b = collecttest::get(port(), base() + "esito?key=" + bruno.toLatin1()).json();
@@ -484,13 +528,14 @@ TEST_F(CollectServerTest, TheTeachersStateListsTheNamesNewestFirst)
     send(QStringLiteral("bruno"), Bruno);
     const HttpAnswer state = collecttest::get(port(), teacher() + "/stato");
     EXPECT_EQ(state.status, 200);
-    EXPECT_EQ(state.json(), (QJsonObject{{QStringLiteral("title"), QStringLiteral("Barolo 2019 – lezione 5")},
-                                         {QStringLiteral("kind"), QStringLiteral("wine")},
-                                         {QStringLiteral("cards"), 2},
-                                         {QStringLiteral("names"), QJsonArray({"bruno", "anna"})},
-                                         {QStringLiteral("has_reference"), true},
-                                         {QStringLiteral("revealed"), false},
-                                         {QStringLiteral("closed"), false}}));
+    EXPECT_EQ(state.json(),
+              (QJsonObject{{QStringLiteral("title"), QStringLiteral("Barolo 2019 – lezione 5")},
+                           {QStringLiteral("kind"), QStringLiteral("wine")},
+                           {QStringLiteral("cards"), 2},
+                           {QStringLiteral("names"), QJsonArray({"bruno", "anna"})},
+                           {QStringLiteral("has_reference"), true},
+                           {QStringLiteral("revealed"), false},
+                           {QStringLiteral("closed"), false}}));
     const HttpAnswer chart = collecttest::get(port(), teacher() + "/grafico.svg");
     EXPECT_EQ(chart.status, 200);
     EXPECT_EQ(chart.header("content-type"), QByteArray("image/svg+xml"));

@@ -26,8 +26,7 @@ QByteArray run(const QString &program, const QStringList &arguments)
 }
 
 class QrAddresses : public ::testing::TestWithParam<const char *>
-{
-};
+{ };
 
 TEST_P(QrAddresses, ReadBackFromTheSvg)
 {
