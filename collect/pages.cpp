@@ -105,7 +105,7 @@ QString kindName(ProfileKind kind)
 
 QString heading(const PageContext &context)
 {
-    const QString title = context.title.trimmed();
+    QString title = context.title.trimmed();
     if (!title.isEmpty())
         return title;
     return context.kind == ProfileKind::Wine ? QStringLiteral("Scheda del vino") : QStringLiteral("Scheda del cibo");
