@@ -44,7 +44,7 @@ QJsonValue optionalNumber(const std::optional<double> &value)
 // and there is one; a single card without one is drawn as its own band.
 std::optional<classroom::ClassSummary> classSummaryOf(const CollectSession &session, bool withReference)
 {
-    const QList<classroom::Values> students = session.classValues();
+    const QList<classroom::Values> students = session.studentCards().values;
     if (students.isEmpty())
         return std::nullopt;
     std::optional<classroom::Values> reference = withReference ? session.reference() : std::nullopt;

@@ -476,12 +476,12 @@ PostOutcome CollectSession::post(const CardRequest &request)
     return outcome;
 }
 
-QList<classroom::Values> CollectSession::classValues() const
+classroom::StudentCards CollectSession::studentCards() const
 {
-    QList<classroom::Values> students;
+    classroom::StudentCards students;
     for (const Card &card : m_cards) {
         if (card.values)
-            students.append(*card.values);
+            students.add(card.file, *card.values, startupProfile(m_kind).color);
     }
     return students;
 }
@@ -498,10 +498,10 @@ std::optional<CardCorrection> CollectSession::correction(const QString &key) con
         if (m_cards[i].values)
             ++student;
     }
-    Result<classroom::ClassSummary> summary = classroom::summarize(m_kind, classValues(), m_reference);
-    if (!summary)
+    Result<classroom::NamedClass> named = classroom::namedClass(m_kind, studentCards(), referenceName(), m_reference);
+    if (!named)
         return std::nullopt;
-    return CardCorrection{*std::move(summary), student, m_cards[*found].file};
+    return CardCorrection{std::move(named->summary), student, m_cards[*found].file};
 }
 
 QString CollectSession::referenceName() const

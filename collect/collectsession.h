@@ -2,6 +2,7 @@
 
 #include "collect/cardrequest.h"
 #include "model/characteristics.h"
+#include "model/classformation.h"
 #include "model/classsummary.h"
 #include "model/result.h"
 
@@ -100,8 +101,9 @@ public:
     // one. The card is whole on disk before this returns.
     PostOutcome post(const CardRequest &request);
 
-    // The values of the class's cards on disk, in the class's order.
-    QList<classroom::Values> classValues() const;
+    // The class's cards on disk, by file name, with their values, in the
+    // class's order.
+    classroom::StudentCards studentCards() const;
     // The reference's values, when there is one.
     const std::optional<classroom::Values> &reference() const { return m_reference; }
     // The key's card against the revealed reference; nothing before the

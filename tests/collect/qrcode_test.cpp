@@ -32,7 +32,7 @@ TEST_P(QrAddresses, ReadBackFromTheSvg)
 {
     const QByteArray address = GetParam();
     const nettarin::Result<QrMatrix> matrix = encodeQr(address);
-    ASSERT_TRUE(matrix.ok());
+    ASSERT_TRUE(matrix.has_value());
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("qr.svg"));
     const QString png = dir.filePath(QStringLiteral("qr.png"));
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Collect, QrAddresses,
 TEST(QrText, DrawsTwoRowsOfModulesALineWithTheQuietZone)
 {
     const nettarin::Result<QrMatrix> matrix = encodeQr("http://192.168.1.23:8080/ABC234/");
-    ASSERT_TRUE(matrix.ok());
+    ASSERT_TRUE(matrix.has_value());
     const int side = matrix->size + 2 * QrQuietZone;
     const QStringList lines = qrTerminalText(*matrix, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), (side + 1) / 2);
