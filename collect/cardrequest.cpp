@@ -89,7 +89,8 @@ void takeName(CardRequest &request, const QString &typed)
 {
     request.typedName = typed;
     request.name = typed.trimmed();
-    request.error = nameProblem(request.name);
+    if (const Result<void> named = checkName(request.name); !named)
+        request.error = named.error().message;
 }
 
 void readJson(const QByteArray &body, ProfileKind kind, CardRequest &request)
@@ -205,17 +206,17 @@ std::optional<BodyFormat> bodyFormatOf(const QByteArray &contentType)
     return std::nullopt;
 }
 
-QString nameProblem(const QString &trimmedName)
+Result<void> checkName(const QString &trimmedName)
 {
     if (trimmedName.isEmpty())
-        return QStringLiteral("Scrivi il tuo nome e cognome.");
+        return Error{QStringLiteral("Scrivi il tuo nome e cognome.")};
     for (qsizetype i = 0; i < trimmedName.size(); ++i) {
         if (isRefusedInName(trimmedName, i))
-            return QStringLiteral("Togli dal nome i caratteri di controllo, come gli a capo e le tabulazioni.");
+            return Error{QStringLiteral("Togli dal nome i caratteri di controllo, come gli a capo e le tabulazioni.")};
     }
     if (characterCount(trimmedName) > MaxNameLength)
-        return QStringLiteral("Accorcia il nome a %1 caratteri al massimo.").arg(MaxNameLength);
-    return QString();
+        return Error{QStringLiteral("Accorcia il nome a %1 caratteri al massimo.").arg(MaxNameLength)};
+    return {};
 }
 
 CardRequest readCardRequest(const QByteArray &body, BodyFormat format, ProfileKind kind)

@@ -2,6 +2,7 @@
 
 #include "model/characteristics.h"
 #include "model/classsummary.h"
+#include "model/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +42,7 @@ struct CardRequest {
 CardRequest readCardRequest(const QByteArray &body, BodyFormat format, ProfileKind kind);
 
 // The name as a student may give it: 1 to 60 characters once trimmed, no
-// control character; the Italian sentence saying what to fix, or empty.
-QString nameProblem(const QString &trimmedName);
+// control character; or the Italian sentence saying what to fix.
+Result<void> checkName(const QString &trimmedName);
 
 } // namespace nettarin::collect

@@ -120,12 +120,12 @@ CollectServer::CollectServer(CollectSession &session, const ConnectionLimits &li
     });
 }
 
-QString CollectServer::start(const QHostAddress &address, quint16 port)
+Result<void> CollectServer::start(const QHostAddress &address, quint16 port)
 {
     if (!m_listener->listen(address, port))
-        return m_listener->errorString();
+        return Error{m_listener->errorString()};
     bind(m_listener);
-    return QString();
+    return {};
 }
 
 quint16 CollectServer::port() const
@@ -282,8 +282,8 @@ CollectServer::Answer CollectServer::teacherRoute(const QHttpServerRequest &requ
     if (route == QLatin1String("rivela")) {
         if (method != Method::Post)
             return Answer::wrongMethod("POST");
-        if (const QString refused = m_session.reveal(); !refused.isEmpty())
-            return Answer::error(409, refused);
+        if (const Result<void> revealed = m_session.reveal(); !revealed)
+            return Answer::error(409, revealed.error().message);
         ++m_version;
         emit changed();
         return state();

@@ -2,6 +2,7 @@
 
 #include "collect/collectsession.h"
 #include "collect/limitedtcpserver.h"
+#include "model/result.h"
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
@@ -26,8 +27,8 @@ public:
     CollectServer(CollectSession &session, const ConnectionLimits &limits = {}, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(CollectServer)
 
-    // Starts listening: empty, or the sentence saying why it cannot.
-    QString start(const QHostAddress &address, quint16 port);
+    // Starts listening, or gives the system's words for why it cannot.
+    Result<void> start(const QHostAddress &address, quint16 port);
     quint16 port() const;
     // The host the addresses name (an address or a name, IPv6 bracketed by
     // this).

@@ -509,14 +509,15 @@ QString CollectSession::referenceName() const
     return QFileInfo(m_referencePath).fileName();
 }
 
-QString CollectSession::reveal()
+Result<void> CollectSession::reveal()
 {
     if (!m_reference)
-        return QStringLiteral("Non c'è una scheda di riferimento da rivelare: riavvia la raccolta con --reference.");
+        return Error{
+            QStringLiteral("Non c'è una scheda di riferimento da rivelare: riavvia la raccolta con --reference.")};
     m_revealed = true;
     m_closed = true;
     save();
-    return QString();
+    return {};
 }
 
 void CollectSession::close()

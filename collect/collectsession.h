@@ -112,10 +112,10 @@ public:
     // The reference's file name, for the chart's legend.
     QString referenceName() const;
 
-    // Shows the reference to the students; the Italian sentence saying why
-    // not (there is no reference), or empty. Revealing also closes the
+    // Shows the reference to the students, or gives the Italian sentence
+    // saying why not (there is no reference). Revealing also closes the
     // collection: a card sent once the reference is shown would copy it.
-    QString reveal();
+    Result<void> reveal();
     void close();
 
 private:

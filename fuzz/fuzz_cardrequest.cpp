@@ -19,7 +19,7 @@ void checkRequest(const QByteArray &body, BodyFormat format, ProfileKind kind)
         NETTARIN_FUZZ_CHECK(request.error.endsWith(QLatin1Char('.')), request.error);
         return;
     }
-    NETTARIN_FUZZ_CHECK(nameProblem(request.name).isEmpty(), fuzz::describe(request.name));
+    NETTARIN_FUZZ_CHECK(checkName(request.name).has_value(), fuzz::describe(request.name));
     NETTARIN_FUZZ_CHECK(request.values.size() == fieldCount(kind), request.values.size());
     for (const int value : request.values)
         NETTARIN_FUZZ_CHECK(value >= 0 && value <= 10, value);

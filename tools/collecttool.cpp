@@ -35,23 +35,23 @@ void onStopSignal(int)
     errno = saved;
 }
 
-QString takeValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value)
+Result<void> takeValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value)
 {
     if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return QStringLiteral("%1 needs a value").arg(option);
+        return Error{QStringLiteral("%1 needs a value").arg(option)};
     if (!value.isNull())
-        return QStringLiteral("%1 given twice").arg(option);
+        return Error{QStringLiteral("%1 given twice").arg(option)};
     if (holdsNul(arguments[i + 1]))
-        return nulInName();
+        return Error{nulInName()};
     value = arguments[++i];
-    return QString();
+    return {};
 }
 
-QString checkCollectRequest(const QHash<QString, QString> &values, CollectRequest &request)
+Result<void> checkCollectRequest(const QHash<QString, QString> &values, CollectRequest &request)
 {
     request.folder = values.value(QStringLiteral("--collect"));
     if (request.folder.isEmpty())
-        return QStringLiteral("--collect needs a folder");
+        return Error{QStringLiteral("--collect needs a folder")};
     if (values.contains(QStringLiteral("--reference")))
         request.reference = values.value(QStringLiteral("--reference"));
     if (values.contains(QStringLiteral("--title")))
@@ -63,22 +63,22 @@ QString checkCollectRequest(const QHash<QString, QString> &values, CollectReques
         else if (kind == QLatin1String("food"))
             request.kind = ProfileKind::Food;
         else
-            return QStringLiteral("--kind is wine or food, not '%1'").arg(kind);
+            return Error{QStringLiteral("--kind is wine or food, not '%1'").arg(kind)};
     }
     if (values.contains(QStringLiteral("--bind"))) {
         const QString address = values.value(QStringLiteral("--bind"));
         if (!request.bind.setAddress(address))
-            return QStringLiteral("--bind needs an IP address, not '%1'").arg(address);
+            return Error{QStringLiteral("--bind needs an IP address, not '%1'").arg(address)};
     }
     if (values.contains(QStringLiteral("--port"))) {
         const QString port = values.value(QStringLiteral("--port"));
         bool number = false;
         const uint value = port.toUInt(&number);
         if (!number || value > 65535 || !port.front().isDigit())
-            return QStringLiteral("--port needs a number from 0 to 65535, not '%1'").arg(port);
+            return Error{QStringLiteral("--port needs a number from 0 to 65535, not '%1'").arg(port)};
         request.port = quint16(value);
     }
-    return QString();
+    return {};
 }
 
 void print(const QString &text)
@@ -145,19 +145,19 @@ ParsedCollectArguments parseCollectArguments(const QStringList &arguments)
     static const QStringList Options{QStringLiteral("--collect"), QStringLiteral("--reference"),
                                      QStringLiteral("--kind"),    QStringLiteral("--title"),
                                      QStringLiteral("--bind"),    QStringLiteral("--port")};
-    const auto takeOption = [&arguments, &values](const QString &arg, qsizetype &i) -> std::optional<QString> {
+    const auto takeOption = [&arguments, &values](const QString &arg, qsizetype &i) -> Result<OptionStatus> {
         if (!Options.contains(arg))
-            return std::nullopt;
+            return OptionStatus::Unknown;
         QString value = values.value(arg);
-        const QString wrong = takeValue(arguments, i, arg, value);
+        const Result<void> taken = takeValue(arguments, i, arg, value);
         values.insert(arg, value);
-        return wrong;
+        return optionTaken(taken);
     };
-    const auto takeFolder = [](const QString &arg) {
-        return QStringLiteral("--collect takes one folder; '%1' is one more argument").arg(arg);
+    const auto takeFolder = [](const QString &arg) -> Result<void> {
+        return Error{QStringLiteral("--collect takes one folder; '%1' is one more argument").arg(arg)};
     };
     if (readCardArguments(arguments, parsed, takeFolder, takeOption))
-        parsed.usageError = checkCollectRequest(values, parsed.request);
+        parsed.usage = checkCollectRequest(values, parsed.request);
     return parsed;
 }
 
@@ -213,11 +213,11 @@ int runCollectMain(int &argc, char *argv[])
         printError(message);
 
     collect::CollectServer server(*session);
-    if (const QString refused = server.start(request.bind, request.port); !refused.isEmpty()) {
+    if (const Result<void> listening = server.start(request.bind, request.port); !listening) {
         printError(QStringLiteral("cannot listen on %1 port %2: %3.")
                        .arg(request.bind.toString())
                        .arg(request.port)
-                       .arg(refused));
+                       .arg(listening.error().message));
         return 1;
     }
     server.setHost(addressHost(request.bind));

@@ -88,7 +88,8 @@ protected:
         m_session = CollectSession::open(options, problem);
         ASSERT_NE(m_session, nullptr) << problem.message.toStdString();
         m_server = std::make_unique<CollectServer>(*m_session, limits);
-        ASSERT_EQ(m_server->start(QHostAddress(QHostAddress::LocalHost), 0), QString());
+        const Result<void> listening = m_server->start(QHostAddress(QHostAddress::LocalHost), 0);
+        ASSERT_EQ(listening.has_value() ? QString() : listening.error().message, QString());
         m_server->setHost(QStringLiteral("127.0.0.1"));
     }
 
