@@ -217,9 +217,8 @@ TEST_F(ClassFolder, VersionPrintsTheProgramsNameAndVersion)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "nettarin-class " NETTARIN_VERSION "\n");
-    // The class's options end with --version, before the collection's usage.
-    const QString classOptions = classHelpText().section(QStringLiteral("\n\nusage: nettarin-class --collect"), 0, 0);
-    EXPECT_EQ(classOptions.section(QLatin1Char('\n'), -1, -1).toStdString(),
+    // The help ends with the options of both usages: the help and the version.
+    EXPECT_EQ(classHelpText().trimmed().section(QLatin1Char('\n'), -1, -1).toStdString(),
               "  --version        the program's version");
 }
 
