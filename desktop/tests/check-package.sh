@@ -57,8 +57,13 @@ for program in "$work"/unpacked/usr/bin/*; do
 done
 grep -qx fonts-liberation2 "$work/depends" || { echo "Depends lacks fonts-liberation2"; status=1; }
 
+# A name that an installed package provides (Qt's "-abi" names) counts as
+# installed.
+dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | grep '^install ok installed|' | cut -d'|' -f2 |
+  tr ',' '\n' | sed 's/ *(.*//; s/^ *//' | grep -v '^$' | sort -u > "$work/provided"
 while read -r package; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || {
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    grep -qx "$package" "$work/provided" || {
     echo "Depends names $package, which is not an installed package"; status=1; }
 done < "$work/depends"
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 using namespace nettarin;
 using namespace nettarin::collect;
@@ -42,7 +43,11 @@ TEST_P(Bodies, GiveTheCardOrWhatToFix)
     const CardRequest request = readCardRequest(c.body, c.format, c.kind);
     EXPECT_EQ(request.error, c.error);
     EXPECT_EQ(request.name, c.error.isEmpty() ? c.name : request.name);
-    EXPECT_EQ(request.values, c.error.isEmpty() ? c.values : classroom::Values());
+    // As standard vectors: Qt's list comparison hands memcmp a null pointer
+    // for an empty list, which the undefined-behaviour checks refuse.
+    const classroom::Values expected = c.error.isEmpty() ? c.values : classroom::Values();
+    EXPECT_EQ(std::vector<int>(request.values.begin(), request.values.end()),
+              std::vector<int>(expected.begin(), expected.end()));
     EXPECT_EQ(request.key, c.key);
 }
 
