@@ -17,8 +17,8 @@ using namespace nettarin::collect;
 
 namespace {
 
-constexpr char StudentAddressText[] = "http://192.168.1.20:8080/K7QP3M/";
-constexpr char TeacherAddressText[] = "http://192.168.1.20:8080/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX";
+constexpr char StudentAddressText[] = "http://127.0.0.1:8080/K7QP3M/";
+constexpr char TeacherAddressText[] = "http://127.0.0.1:8080/K7QP3M/docente/Zx9-_aB3kLmNoPqRsTuVwX";
 constexpr char QrSvgText[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 29 29\">"
                              "<path d=\"M4 4h7v7h-7z\"/></svg>";
 // A title and a name written to break out of the markup.

@@ -45,13 +45,13 @@ TEST_P(QrAddresses, ReadBackFromTheSvg)
 }
 
 INSTANTIATE_TEST_SUITE_P(Collect, QrAddresses,
-                         ::testing::Values("http://192.168.1.23:8080/ABC234/", "http://127.0.0.1:65535/ZZZZZZ/",
-                                           "http://[fe80::1ff:fe23:4567:890a]:8080/HJKMNP/",
-                                           "http://10.0.0.2:8080/ABC234/docente/AAAAAAAAAAAAAAAAAAAAAAAA"));
+                         ::testing::Values("http://127.0.0.1:8080/ABC234/", "http://127.0.0.1:65535/ZZZZZZ/",
+                                           "http://[::1]:8080/HJKMNP/",
+                                           "http://127.0.0.2:8080/ABC234/docente/AAAAAAAAAAAAAAAAAAAAAAAA"));
 
 TEST(QrText, DrawsTwoRowsOfModulesALineWithTheQuietZone)
 {
-    const nettarin::Result<QrMatrix> matrix = encodeQr("http://192.168.1.23:8080/ABC234/");
+    const nettarin::Result<QrMatrix> matrix = encodeQr("http://127.0.0.1:8080/ABC234/");
     ASSERT_TRUE(matrix.has_value());
     const int side = matrix->size + 2 * QrQuietZone;
     const QStringList lines = qrTerminalText(*matrix, false).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
