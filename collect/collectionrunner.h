@@ -1,0 +1,84 @@
+#pragma once
+
+#include "collect/collectionstate.h"
+#include "collect/collectsession.h"
+#include "model/result.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+namespace nettarin::collect {
+
+// What a collection is started with: the session's options, and where the
+// server listens.
+struct CollectionStart {
+    SessionOptions session;
+    QHostAddress bind = QHostAddress(QHostAddress::AnyIPv4);
+    quint16 port = 8080;
+};
+
+// A collection run for the window: the session and its server live in a
+// thread of their own, so that writing a card, drawing the teacher's chart
+// or a client that stalls never holds up the window. The window only sees
+// CollectionState copies, sent after every change, and asks for the reveal,
+// the close and the stop, which the collection's thread carries out.
+class CollectionRunner final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionRunner)
+public:
+    explicit CollectionRunner(QObject *parent = nullptr);
+    // Stops a collection still running, answering what is in flight, and
+    // waits for its thread.
+    ~CollectionRunner() override;
+
+    // Opens the session and starts its server in the collection's thread,
+    // waiting only for these two (never for a client); the first state, or
+    // why not in Italian (the session cannot be opened, the server cannot
+    // listen). One collection at a time: refused while one runs.
+    Result<CollectionState> start(const CollectionStart &start);
+    bool isRunning() const;
+    // The state last received: the one start() gave, then each change's.
+    const CollectionState &state() const;
+
+    // Each is carried out in the collection's thread; its outcome comes back
+    // as stateChanged(), or refused() with the Italian sentence saying why.
+    void reveal();
+    void closeCollection();
+    // Stops the server once the answers in flight are sent; stopped() then.
+    void stop();
+    // stop(), then waits up to `milliseconds` for the thread to end (the
+    // program quitting).
+    void stopAndWait(int milliseconds);
+
+signals:
+    // After each change: a card new or replaced, the reveal, the close.
+    void stateChanged(const nettarin::collect::CollectionState &state);
+    // A card was saved: its file name, and whether it replaced the same
+    // student's earlier card.
+    void cardArrived(const QString &card, bool replaced);
+    // Something went wrong that does not stop the collection.
+    void warning(const QString &message);
+    // The reveal was refused: why, in Italian.
+    void refused(const QString &message);
+    // The server has stopped and the thread ended.
+    void stopped();
+
+private:
+    class Worker;
+    QThread *m_thread = nullptr;
+    Worker *m_worker = nullptr;
+    CollectionState m_state;
+};
+
+// The host the addresses name when the server listens on `bound`: that
+// address, or for "any address" the first IPv4 address of a running
+// interface that is not the loopback, else 127.0.0.1.
+QString addressHost(const QHostAddress &bound);
+
+} // namespace nettarin::collect
