@@ -53,6 +53,7 @@ void CardReceiver::serve(QLocalSocket *socket)
         QByteArray received;
         std::optional<QStringList> paths; // once the message is whole
         QString reference;
+        std::optional<CollectCommand> collect;
     };
     auto exchange = std::make_shared<Exchange>();
     const auto drop = [socket] {
@@ -74,9 +75,14 @@ void CardReceiver::serve(QLocalSocket *socket)
                     return drop();
                 socket->disconnectFromServer();
                 // Opening may bring up an error box: after this exchange.
-                QTimer::singleShot(0, this, [this, paths = *exchange->paths, reference = exchange->reference] {
-                    emit cardsArrived(paths, reference);
-                });
+                QTimer::singleShot(
+                    0, this,
+                    [this, paths = *exchange->paths, reference = exchange->reference, collect = exchange->collect] {
+                        if (collect)
+                            emit collectArrived(*collect, reference);
+                        else
+                            emit cardsArrived(paths, reference);
+                    });
                 return;
             }
             // Never more than the largest message, and one byte to tell
@@ -89,6 +95,7 @@ void CardReceiver::serve(QLocalSocket *socket)
             if (cards.state == ReceivedCards::State::Complete) {
                 exchange->paths = cards.paths;
                 exchange->reference = cards.reference;
+                exchange->collect = cards.collect;
                 socket->putChar(CardMessageTaken);
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/commandline.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,9 @@ signals:
     // A newcomer handed these absolute paths over (none: just show the
     // window).
     void cardsArrived(const QStringList &paths, const QString &reference);
+    // A newcomer asked for a collection into the folder its command names
+    // (absolute), with that reference (absolute; empty: none).
+    void collectArrived(const nettarin::app::CollectCommand &command, const QString &reference);
 
 private:
     void acceptNewcomers();

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -18,8 +19,14 @@ namespace nettarin::app {
 
 namespace {
 
-// Marks the class's reference card among the paths.
+// Marks the class's reference card among the paths, and a collection's
+// folder and options.
 constexpr const char *ReferenceMark = "R";
+constexpr char CollectMark = 'C';
+constexpr char KindMark = 'K';
+constexpr char TitleMark = 'T';
+constexpr char BindMark = 'B';
+constexpr char PortMark = 'P';
 
 constexpr std::array<char, CardMessageHeaderSize - 4> Magic{'N', 'T', 'R', 'N'};
 constexpr qsizetype MaxDisplayKey = 40;
@@ -72,17 +79,21 @@ QString instanceSocketName(const QProcessEnvironment &environment, uint userId)
     return folder + QStringLiteral("nettarin-%1-%2").arg(userId).arg(displayKey(environment));
 }
 
-std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference)
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference,
+                                      const std::optional<CollectCommand> &collect)
 {
     if (absolutePaths.size() > MaxCardMessagePaths)
         return std::nullopt;
     QByteArray payload;
-    const auto add = [&payload](const QString &path, const char *mark) {
-        const QByteArray bytes = localBytes(path);
-        if (!bytes.startsWith('/') || bytes.contains('\0'))
+    const auto addText = [&payload](const QByteArray &bytes) {
+        if (bytes.contains('\0'))
             return false;
-        payload += mark + bytes + '\0';
+        payload += bytes + '\0';
         return payload.size() <= MaxCardMessagePayload;
+    };
+    const auto add = [&addText](const QString &path, const char *mark) {
+        const QByteArray bytes = localBytes(path);
+        return bytes.startsWith('/') && addText(mark + bytes);
     };
     for (const QString &path : absolutePaths) {
         if (!add(path, ""))
@@ -90,6 +101,19 @@ std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QS
     }
     if (!absoluteReference.isEmpty() && !add(absoluteReference, ReferenceMark))
         return std::nullopt;
+    if (collect) {
+        const char folderMark[] = {CollectMark, '\0'};
+        if (!add(collect->folder, folderMark))
+            return std::nullopt;
+        if (collect->kind && !addText(KindMark + QByteArray(*collect->kind == ProfileKind::Wine ? "wine" : "food")))
+            return std::nullopt;
+        if (collect->title && !addText(TitleMark + localBytes(*collect->title)))
+            return std::nullopt;
+        if (!collect->bind.isEmpty() && !addText(BindMark + collect->bind.toLatin1()))
+            return std::nullopt;
+        if (collect->port && !addText(PortMark + QByteArray::number(*collect->port)))
+            return std::nullopt;
+    }
     QByteArray message(magic().data(), magic().size());
     std::array<char, 4> size{};
     qToBigEndian(quint32(payload.size()), size.data());
@@ -97,36 +121,97 @@ std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QS
     return message + payload;
 }
 
+namespace {
+
+// Takes one marked entry of a message into `cards`; false for an entry no
+// newcomer sends (an unknown mark, one given twice, a bad value).
+bool takeMarkedEntry(QByteArrayView entry, ReceivedCards &cards, CollectCommand &collect, QByteArray &seen)
+{
+    const char mark = entry.front();
+    const QByteArrayView value = entry.sliced(1);
+    if (seen.contains(mark))
+        return false;
+    seen += mark;
+    switch (mark) {
+    case 'R':
+        if (!value.startsWith('/'))
+            return false;
+        cards.reference = fromLocalBytes(value.toByteArray());
+        return true;
+    case CollectMark:
+        if (!value.startsWith('/'))
+            return false;
+        collect.folder = fromLocalBytes(value.toByteArray());
+        return true;
+    case KindMark:
+        if (value != "wine" && value != "food")
+            return false;
+        collect.kind = value == "wine" ? ProfileKind::Wine : ProfileKind::Food;
+        return true;
+    case TitleMark:
+        collect.title = fromLocalBytes(value.toByteArray());
+        return true;
+    case BindMark:
+        collect.bind = QString::fromLatin1(value);
+        return !collect.bind.isEmpty();
+    case PortMark: {
+        bool number = false;
+        const uint port = value.toByteArray().toUInt(&number);
+        if (!number || port > 65535 || value.isEmpty() || value.front() < '0' || value.front() > '9')
+            return false;
+        collect.port = quint16(port);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 ReceivedCards readCardMessage(const QByteArray &received)
 {
     using State = ReceivedCards::State;
     const QByteArrayView start = QByteArrayView(received).first(qMin(received.size(), magic().size()));
     if (!magic().startsWith(start))
-        return {State::Malformed, {}, {}};
+        return {State::Malformed, {}, {}, {}};
     if (received.size() < CardMessageHeaderSize)
-        return {State::Incomplete, {}, {}};
+        return {State::Incomplete, {}, {}, {}};
     const qsizetype payloadSize = qFromBigEndian<quint32>(received.constData() + magic().size());
     if (payloadSize > MaxCardMessagePayload || received.size() > CardMessageHeaderSize + payloadSize)
-        return {State::Malformed, {}, {}};
+        return {State::Malformed, {}, {}, {}};
     if (received.size() < CardMessageHeaderSize + payloadSize)
-        return {State::Incomplete, {}, {}};
+        return {State::Incomplete, {}, {}, {}};
     const QByteArrayView payload = QByteArrayView(received).sliced(CardMessageHeaderSize);
     if (!payload.isEmpty() && !payload.endsWith('\0'))
-        return {State::Malformed, {}, {}};
-    ReceivedCards cards{State::Complete, {}, {}};
+        return {State::Malformed, {}, {}, {}};
+    ReceivedCards cards{State::Complete, {}, {}, {}};
+    CollectCommand collect;
+    QByteArray seen;
     for (qsizetype from = 0; from < payload.size();) {
         const qsizetype end = payload.indexOf('\0', from);
-        const QByteArrayView path = payload.sliced(from, end - from);
-        // One reference at most, marked before its path.
-        if (path.startsWith(ReferenceMark) && cards.reference.isEmpty() && path.size() > 1 && path[1] == '/') {
-            cards.reference = fromLocalBytes(path.sliced(1).toByteArray());
-            from = end + 1;
+        const QByteArrayView entry = payload.sliced(from, end - from);
+        from = end + 1;
+        if (entry.startsWith('/')) {
+            if (cards.paths.size() == MaxCardMessagePaths)
+                return {State::Malformed, {}, {}, {}};
+            cards.paths.append(fromLocalBytes(entry.toByteArray()));
             continue;
         }
-        if (!path.startsWith('/') || cards.paths.size() == MaxCardMessagePaths)
-            return {State::Malformed, {}, {}};
-        cards.paths.append(fromLocalBytes(path.toByteArray()));
-        from = end + 1;
+        if (entry.isEmpty() || !takeMarkedEntry(entry, cards, collect, seen))
+            return {State::Malformed, {}, {}, {}};
+    }
+    // A collection's options come with its folder, and no card with them.
+    const bool collects = seen.contains(CollectMark);
+    const bool collectOptions = std::any_of(seen.cbegin(), seen.cend(), [](char mark) {
+        return mark == KindMark || mark == TitleMark || mark == BindMark || mark == PortMark;
+    });
+    if (!collects && collectOptions)
+        return {State::Malformed, {}, {}, {}};
+    if (collects) {
+        if (!cards.paths.isEmpty())
+            return {State::Malformed, {}, {}, {}};
+        cards.collect = collect;
     }
     return cards;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/commandline.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -35,8 +37,12 @@ QString instanceSocketName(const QProcessEnvironment &environment, uint userId);
 
 // The message for these absolute paths and, when not empty, the absolute
 // path of the class's reference card (sent as "R" and the path); nothing
-// when they are too many or too long for one message.
-std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference = QString());
+// when they are too many or too long for one message. A collection's
+// folder (absolute) goes as "C" and the path, its options as "K" and the
+// kind, "T" and the title, "B" and the address, "P" and the port, in place of
+// cards.
+std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference = QString(),
+                                      const std::optional<CollectCommand> &collect = std::nullopt);
 
 // What the bytes received so far amount to: a message still arriving, a
 // whole message with its paths, or bytes that no newcomer sends (the window
@@ -46,6 +52,7 @@ struct ReceivedCards {
     State state = State::Incomplete;
     QStringList paths;
     QString reference; // empty when the newcomer named none
+    std::optional<CollectCommand> collect;
 };
 ReceivedCards readCardMessage(const QByteArray &received);
 

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/look/programicon.h"
 #include "app/runninginstance.h"
+#include "app/windows/classcollection.h"
 #include "app/windows/mainwindow.h"
 #include "model/localtext.h"
 
@@ -155,9 +156,18 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
     const std::optional<QStringList> absoluteReference = command.reference.isEmpty()
         ? std::optional<QStringList>(QStringList{})
         : absoluteCardPaths({command.reference});
-    const std::optional<QByteArray> message = absoluteCards && absoluteReference
-        ? cardMessage(*absoluteCards, absoluteReference->value(0))
-        : std::nullopt;
+    // A collection's folder goes over as an absolute path too.
+    std::optional<CollectCommand> collect = command.collect;
+    if (collect) {
+        const std::optional<QStringList> folder = absoluteCardPaths({collect->folder});
+        if (folder)
+            collect->folder = folder->front();
+        else
+            collect.reset();
+    }
+    const bool named = absoluteCards && absoluteReference && collect.has_value() == command.collect.has_value();
+    const std::optional<QByteArray> message = named ? cardMessage(*absoluteCards, absoluteReference->value(0), collect)
+                                                    : std::nullopt;
     if (message) {
         const QString socketName = instanceSocketName(QProcessEnvironment::systemEnvironment(), uint(::getuid()));
         if (handOverOrListen(receiver, socketName, *message) == StartRole::HandedOver)
@@ -186,10 +196,25 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
                          bringForward(window);
                          openCards(cards, reference);
                      });
+    QObject::connect(&receiver, &CardReceiver::collectArrived, &window,
+                     [&window, &cardsOpened](const CollectCommand &collect, const QString &reference) {
+                         bringForward(window);
+                         window.collection()->start(collect, reference);
+                         if (cardsOpened)
+                             cardsOpened(window);
+                     });
     window.fitToScreen();
     window.show();
     // The cards load once the window is up and its start-up events are done.
-    QTimer::singleShot(0, &window, [&command, openCards] { openCards(command.cards, command.reference); });
+    QTimer::singleShot(0, &window, [&window, &command, &cardsOpened, openCards] {
+        if (!command.collect) {
+            openCards(command.cards, command.reference);
+            return;
+        }
+        window.collection()->start(*command.collect, command.reference);
+        if (cardsOpened)
+            cardsOpened(window);
+    });
     QApplication::exec();
     return 0;
 }

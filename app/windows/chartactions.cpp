@@ -42,6 +42,7 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     , m_saveSheetAction(addAction(QStringLiteral("Salva scheda PDF…"), WindowAction::SaveSheet))
     , m_printSheetAction(addAction(QStringLiteral("Stampa scheda…"), WindowAction::PrintSheet))
     , m_openClassAction(addAction(QStringLiteral("Apri classe…"), WindowAction::OpenClass))
+    , m_collectAction(addAction(QStringLiteral("Raccogli dalla classe…"), WindowAction::Collect))
     , m_presentAction(addAction(QStringLiteral("Presentazione"), WindowAction::Present))
 {
     m_saveSettings.initialFolder = std::move(startFolder);
@@ -50,8 +51,8 @@ ChartActions::ChartActions(QWidget *window, QWidget *chartView, UserDialogs &dia
     connect(m_printAction, &QAction::triggered, this, &ChartActions::printChart);
     connect(m_saveSheetAction, &QAction::triggered, this, &ChartActions::saveSheet);
     connect(m_printSheetAction, &QAction::triggered, this, &ChartActions::printSheet);
-    const QList<QAction *> actions{m_copyAction,       m_saveAction,      m_printAction,  m_saveSheetAction,
-                                   m_printSheetAction, m_openClassAction, m_presentAction};
+    const QList<QAction *> actions{m_copyAction,       m_saveAction,      m_printAction,   m_saveSheetAction,
+                                   m_printSheetAction, m_openClassAction, m_collectAction, m_presentAction};
     window->addActions(actions);
     chartView->addActions(actions);
     chartView->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -22,7 +22,8 @@ enum class WindowAction;
 // The chart out of the window: copy it to the clipboard, save it as a PNG,
 // SVG or PDF file, print it; the pairing sheet of the wine and the dish
 // it shows, saved as a PDF file or printed; the chart shown full screen (the
-// window does that one); and a class's cards opened. The actions sit in the
+// window does that one); a class's cards opened, or collected from the
+// students' phones. The actions sit in the
 // chart view's context menu; each answers its keys (windowkeys.h) anywhere in
 // the window.
 class ChartActions final : public QObject
@@ -45,6 +46,8 @@ public:
     QAction *printSheetAction() const { return m_printSheetAction; }
     // "Apri classe…": the window asks for a class's cards.
     QAction *openClassAction() const { return m_openClassAction; }
+    // "Raccogli dalla classe…": the window starts collecting a class's cards.
+    QAction *collectAction() const { return m_collectAction; }
     QAction *presentAction() const { return m_presentAction; }
 
     // The clipboard's content for a chart: a PNG at twice the density, the
@@ -87,6 +90,7 @@ private:
     QAction *m_saveSheetAction;
     QAction *m_printSheetAction;
     QAction *m_openClassAction;
+    QAction *m_collectAction;
     QAction *m_presentAction;
     // The save dialog's settings, kept from one use to the next.
     FileDialogSettings m_saveSettings;

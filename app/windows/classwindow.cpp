@@ -87,6 +87,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_chartBox(new QCheckBox(QStringLiteral("Mostra la classe sul grafico"), this))
     , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("copyButton")))
     , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("saveCsvButton")))
+    , m_collectButton(addButton(QStringLiteral("Raccogli dalla classe…"), QStringLiteral("collectButton")))
     , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("closeButton")))
 {
     setObjectName(QStringLiteral("classWindow"));
@@ -114,6 +115,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     buttons->addStretch(1);
     buttons->addWidget(m_copyButton);
     buttons->addWidget(m_saveCsvButton);
+    buttons->addWidget(m_collectButton);
     buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
@@ -129,6 +131,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_dropReferenceButton, &QPushButton::clicked, this, &ClassWindow::dropReference);
     connect(m_copyButton, &QPushButton::clicked, this, &ClassWindow::copyToClipboard);
     connect(m_saveCsvButton, &QPushButton::clicked, this, &ClassWindow::saveCsv);
+    connect(m_collectButton, &QPushButton::clicked, this, &ClassWindow::collectRequested);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
     const auto chooseStudent = [this](int row) {
@@ -172,6 +175,7 @@ classroom::CardReader ClassWindow::cardReader() const
 
 void ClassWindow::showClass(ProfileKind kind, const QStringList &cards, const QString &reference)
 {
+    m_collectionFolder.clear();
     m_kind = kind;
     m_students = classroom::readStudentCards(cards, m_decimalSeparator, cardReader());
     m_referencePath.clear();
@@ -209,6 +213,30 @@ void ClassWindow::setReference(const QString &reference)
     summarize();
 }
 
+void ClassWindow::showCollection(const collect::CollectionState &state)
+{
+    // New cards may arrive before the student chosen: the row follows the
+    // card, not its place.
+    const int row = m_studentsTable->currentRow();
+    const QString chosen = row >= 0 && row < m_students.cards.size() ? m_students.cards[row] : QString();
+    m_collectionFolder = state.folder;
+    m_kind = state.kind;
+    m_students = state.students;
+    m_referencePath = state.referencePath;
+    m_referenceValues = state.reference;
+    summarize();
+    if (const qsizetype now = chosen.isEmpty() ? -1 : m_students.cards.indexOf(chosen); now >= 0)
+        m_studentsTable->selectRow(int(now));
+    else
+        m_studentsTable->clearSelection();
+}
+
+void ClassWindow::endCollection()
+{
+    m_collectionFolder.clear();
+    m_dropReferenceButton->setEnabled(m_referenceValues.has_value());
+}
+
 void ClassWindow::setDecimalSeparator(QChar separator)
 {
     m_decimalSeparator = separator;
@@ -230,7 +258,7 @@ void ClassWindow::summarize()
     fillUnreadable();
     m_copyButton->setEnabled(m_class.has_value());
     m_saveCsvButton->setEnabled(m_class.has_value());
-    m_dropReferenceButton->setEnabled(m_referenceValues.has_value());
+    m_dropReferenceButton->setEnabled(m_referenceValues.has_value() && m_collectionFolder.isEmpty());
     emit chartClassChanged();
 }
 
@@ -314,8 +342,11 @@ void ClassWindow::copyToClipboard()
 
 QString ClassWindow::dialogFolder() const
 {
-    return m_lastFolder.isEmpty() && !m_students.cards.isEmpty() ? QFileInfo(m_students.cards.front()).absolutePath()
-                                                                 : m_lastFolder;
+    if (!m_lastFolder.isEmpty())
+        return m_lastFolder;
+    if (!m_collectionFolder.isEmpty())
+        return m_collectionFolder;
+    return m_students.cards.isEmpty() ? QString() : QFileInfo(m_students.cards.front()).absolutePath();
 }
 
 void ClassWindow::chooseReference()
@@ -326,7 +357,10 @@ void ClassWindow::chooseReference()
     if (!m_dialogs.executeOpen(this, settings))
         return;
     m_lastFolder = QFileInfo(settings.fileName).absolutePath();
-    setReference(settings.fileName);
+    if (!m_collectionFolder.isEmpty())
+        emit referenceForCollection(settings.fileName);
+    else
+        setReference(settings.fileName);
 }
 
 void ClassWindow::dropReference()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windows/toolwindow.h"
+#include "collect/collectionstate.h"
 #include "model/cardcolor.h"
 #include "model/classformation.h"
 #include "model/classreport.h"
@@ -49,6 +50,17 @@ public:
     // box and the class stays as it was.
     void setReference(const QString &reference);
     void setDecimalSeparator(QChar separator);
+    // Shows a collection's class as it stands, in place of the cards shown:
+    // each state that arrives shows the class again, the student chosen
+    // kept. While the window shows a collection, "Riferimento…" gives the
+    // card chosen to the collection (referenceForCollection()) and the
+    // reference cannot be dropped; showClass() ends that.
+    void showCollection(const collect::CollectionState &state);
+    // The collection has ended: the class stays as its cards were, now as
+    // cards opened.
+    void endCollection();
+    // The folder of the collection shown, absolute; empty for cards opened.
+    const QString &collectionFolder() const { return m_collectionFolder; }
 
     // The class shown, when its cards make one.
     const std::optional<classroom::NamedClass> &shownClass() const { return m_class; }
@@ -79,6 +91,10 @@ public:
 signals:
     // A student's row was clicked: the main window loads this card.
     void studentChosen(const QString &card);
+    // "Raccogli dalla classe…" was pressed.
+    void collectRequested();
+    // The teacher chose this reference card for the collection shown.
+    void referenceForCollection(const QString &card);
     // What drawsClassOnChart() answers, or the class it draws, may have
     // changed.
     void chartClassChanged();
@@ -113,6 +129,7 @@ private:
     QCheckBox *m_chartBox;
     QPushButton *m_copyButton;
     QPushButton *m_saveCsvButton;
+    QPushButton *m_collectButton;
     QPushButton *m_closeButton;
 
     ProfileKind m_kind = ProfileKind::Wine;
@@ -122,6 +139,7 @@ private:
     std::optional<classroom::NamedClass> m_class;
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;
+    QString m_collectionFolder;
 };
 
 } // namespace nettarin::app

@@ -17,6 +17,7 @@
 #include "app/windows/cardoperations.h"
 #include "app/windows/cardrouting.h"
 #include "app/windows/chartactions.h"
+#include "app/windows/classcollection.h"
 #include "app/windows/classwindow.h"
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/infodialog.h"
@@ -135,6 +136,9 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
     connect(m_chartActions->openClassAction(), &QAction::triggered, this, &MainWindow::chooseClass);
+    m_collection = new ClassCollection(this, m_dialogs, [this] { return madeClassWindow(); });
+    connect(m_chartActions->collectAction(), &QAction::triggered, m_collection, &ClassCollection::choose);
+    connect(m_collection, &ClassCollection::started, this, [this] { m_classWindow->open(this, m_chartView); });
     addKeyActions();
     describeControls();
     connect(m_chartActions->presentAction(), &QAction::triggered, this, &MainWindow::togglePresentation);
@@ -151,7 +155,10 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The dialogs were created after the window's controls and go first.
+    // A collection still running answers what is in flight and ends; the
+    // dialogs were created after the window's controls and go first.
+    delete m_collection;
+    m_collection = nullptr;
     delete m_classWindow;
     m_classWindow = nullptr;
     delete m_presentation;
@@ -583,7 +590,7 @@ void MainWindow::openCards(const QStringList &paths, const QString &reference)
         m_dialogs.showError(this, failedCardsMessage(failures));
 }
 
-void MainWindow::openClass(ProfileKind kind, const QStringList &cards, const QString &reference)
+ClassWindow *MainWindow::madeClassWindow()
 {
     if (!m_classWindow) {
         m_classWindow = new ClassWindow(m_dialogs, m_decimalSeparator, this);
@@ -595,9 +602,15 @@ void MainWindow::openClass(ProfileKind kind, const QStringList &cards, const QSt
                 m_dialogs.showError(this, error);
         });
         connect(m_classWindow, &ClassWindow::chartClassChanged, this, &MainWindow::redraw);
+        connect(m_classWindow, &ClassWindow::collectRequested, m_collection, &ClassCollection::choose);
     }
     m_classWindow->setDecimalSeparator(m_decimalSeparator);
-    m_classWindow->showClass(kind, cards, reference);
+    return m_classWindow;
+}
+
+void MainWindow::openClass(ProfileKind kind, const QStringList &cards, const QString &reference)
+{
+    madeClassWindow()->showClass(kind, cards, reference);
     m_classWindow->open(this, m_chartView);
 }
 

@@ -28,6 +28,7 @@ struct ChartContent;
 namespace nettarin::app {
 
 class CardOperations;
+class ClassCollection;
 class ChartActions;
 class ClassWindow;
 class ChartView;
@@ -105,6 +106,9 @@ public:
     void chooseClass();
     // The class window, made at its first opening; null before.
     ClassWindow *classWindow() const { return m_classWindow; }
+    // The collection of a class's cards from the students' phones
+    // ("Raccogli dalla classe…", `nettarin --collect`).
+    ClassCollection *collection() const { return m_collection; }
 
     // Undo and redo of the window's steps: a clear, a card load, a color
     // pick, the typing in one field. Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y
@@ -201,6 +205,8 @@ private:
     void moveFocusInPanel(bool forward);
     // Fills the evaluation window from the panels, when it is open.
     void updateEvaluation();
+    // The class window, made the first time.
+    ClassWindow *madeClassWindow();
     // Loads one card into the side its name says, as one step; the error,
     // if any, in the error box's words.
     QString loadCardFile(ProfileKind kind, const QString &path);
@@ -218,6 +224,7 @@ private:
     LinkLabel *m_evaluationLink = nullptr;
     EvaluationWindow *m_evaluationWindow = nullptr;
     ClassWindow *m_classWindow = nullptr;
+    ClassCollection *m_collection = nullptr;
     std::unique_ptr<CardOperations> m_cards;
     ChartActions *m_chartActions = nullptr;
     ProfileHistory *m_history = nullptr;

@@ -22,12 +22,13 @@ constexpr std::array<const char *, 1> PrintChartKeys{"Ctrl+P"};
 constexpr std::array<const char *, 1> SaveSheetKeys{"Ctrl+Shift+E"};
 constexpr std::array<const char *, 1> PrintSheetKeys{"Ctrl+Shift+P"};
 constexpr std::array<const char *, 1> OpenClassKeys{"Ctrl+Shift+O"};
+constexpr std::array<const char *, 1> CollectKeys{"Ctrl+Shift+R"};
 constexpr std::array<const char *, 1> PresentKeys{"F11"};
 constexpr std::array<const char *, 1> UndoKeys{"Ctrl+Z"};
 constexpr std::array<const char *, 2> RedoKeys{"Ctrl+Shift+Z", "Ctrl+Y"};
 
 // clang-format off
-constexpr std::array<WindowKey, 14> WindowKeys{{
+constexpr std::array<WindowKey, 15> WindowKeys{{
     {WindowAction::OpenCard, "openCard",
      "apre una scheda vino (.vvv) o alimenti (.aaa)", OpenKeys},
     {WindowAction::SaveWineCard, "saveWineCard", "salva la scheda vino", SaveWineKeys},
@@ -40,6 +41,7 @@ constexpr std::array<WindowKey, 14> WindowKeys{{
     {WindowAction::SaveSheet, "saveSheet", "salva la scheda di abbinamento in PDF", SaveSheetKeys},
     {WindowAction::PrintSheet, "printSheet", "stampa la scheda di abbinamento", PrintSheetKeys},
     {WindowAction::OpenClass, "openClass", "apre le schede di una classe", OpenClassKeys},
+    {WindowAction::Collect, "collect", "raccoglie le schede della classe dai telefoni degli studenti", CollectKeys},
     {WindowAction::Present, "present", "mostra il grafico a tutto schermo", PresentKeys},
     {WindowAction::Undo, "undo", "annulla l'ultima modifica", UndoKeys},
     {WindowAction::Redo, "redo", "ripete la modifica annullata", RedoKeys},

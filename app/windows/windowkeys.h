@@ -22,6 +22,7 @@ enum class WindowAction {
     SaveSheet,
     PrintSheet,
     OpenClass,
+    Collect,
     Present,
     Undo,
     Redo,

@@ -223,15 +223,15 @@ void TestChartActions::contextMenuHasItsEntriesInOrder()
              (QStringList{QStringLiteral("Copia grafico"), QStringLiteral("Salva grafico\u2026"),
                           QStringLiteral("Stampa\u2026"), QStringLiteral("Salva scheda PDF\u2026"),
                           QStringLiteral("Stampa scheda\u2026"), QStringLiteral("Apri classe\u2026"),
-                          QStringLiteral("Presentazione")}));
+                          QStringLiteral("Raccogli dalla classe\u2026"), QStringLiteral("Presentazione")}));
     QCOMPARE(names,
              (QStringList{QStringLiteral("copyChart"), QStringLiteral("saveChart"), QStringLiteral("printChart"),
                           QStringLiteral("saveSheet"), QStringLiteral("printSheet"), QStringLiteral("openClass"),
-                          QStringLiteral("present")}));
+                          QStringLiteral("collect"), QStringLiteral("present")}));
     QCOMPARE(keys,
              (QStringList{QStringLiteral("Ctrl+Shift+C"), QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+P"),
                           QStringLiteral("Ctrl+Shift+E"), QStringLiteral("Ctrl+Shift+P"),
-                          QStringLiteral("Ctrl+Shift+O"), QStringLiteral("F11")}));
+                          QStringLiteral("Ctrl+Shift+O"), QStringLiteral("Ctrl+Shift+R"), QStringLiteral("F11")}));
 }
 
 // clang-format off

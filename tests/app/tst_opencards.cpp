@@ -37,6 +37,8 @@ private slots:
     void commandLine();
     void commandLineReference_data();
     void commandLineReference();
+    void commandLineCollect_data();
+    void commandLineCollect();
     void openCards_data();
     void openCards();
     void openCardsRedrawsOncePerLoadedCard();
@@ -149,6 +151,78 @@ void TestOpenCards::commandLineReference()
     QCOMPARE(line.action, CommandLine::Action::OpenWindow);
     QCOMPARE(line.reference, reference);
     QCOMPARE(line.cards, cards);
+}
+
+// clang-format off
+void TestOpenCards::commandLineCollect_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The collection as "folder|kind|title|bind|port|reference", "-" for an
+    // option not given; or the usage error.
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("a folder alone") << QStringList{"--collect", "classe"} << "classe|-|-||-|";
+    QTest::newRow("every option, in any order, joined or not")
+        << QStringList{"--port=0", "--title", "Barolo – lezione 5", "--collect=classe", "--kind", "food",
+                       "--bind", "127.0.0.1", "--reference", "rif.aaa"}
+        << "classe|food|Barolo – lezione 5|127.0.0.1|0|rif.aaa";
+    QTest::newRow("an IPv6 address and the last port") << QStringList{"--collect", "c", "--bind", "::1", "--port",
+                                                                      "65535"}
+                                                       << "c|-|-|::1|65535|";
+    QTest::newRow("an empty title is a title") << QStringList{"--collect", "c", "--title", ""} << "c|-||||-|";
+    QTest::newRow("a folder that starts with a dash") << QStringList{"--collect", "-c"} << "-c|-|-||-|";
+    QTest::newRow("a card beside the folder")
+        << QStringList{"--collect", "classe", "anna.vvv"}
+        << "--collect takes one folder; 'anna.vvv' is one more argument";
+    QTest::newRow("the folder missing") << QStringList{"--collect"} << "option '--collect' needs a folder";
+    QTest::newRow("an empty folder") << QStringList{"--collect="} << "option '--collect' needs a folder";
+    QTest::newRow("a kind that is neither") << QStringList{"--collect", "c", "--kind", "vino"}
+                                            << "--kind is wine or food, not 'vino'";
+    QTest::newRow("an address that is a name") << QStringList{"--collect", "c", "--bind", "localhost"}
+                                               << "--bind needs an IP address, not 'localhost'";
+    QTest::newRow("a port past the last") << QStringList{"--collect", "c", "--port", "65536"}
+                                          << "--port needs a number from 0 to 65535, not '65536'";
+    QTest::newRow("a port with a sign") << QStringList{"--collect", "c", "--port", "+80"}
+                                        << "--port needs a number from 0 to 65535, not '+80'";
+    QTest::newRow("a port without its number") << QStringList{"--collect", "c", "--port"}
+                                               << "option '--port' needs a number";
+    QTest::newRow("a collection's option without --collect") << QStringList{"--title", "t", "a.vvv"}
+                                                             << "option '--title' needs --collect";
+    QTest::newRow("--collect after -- is a card") << QStringList{"--", "--collect", "c"} << "cards";
+}
+// clang-format on
+
+void TestOpenCards::commandLineCollect()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outcome);
+    const CommandLine line = nettarin::app::parseCommandLine(QStringList{"nettarin"} + arguments);
+    if (!outcome.contains(QLatin1Char('|'))) {
+        if (outcome == QLatin1String("cards")) {
+            QCOMPARE(line.action, CommandLine::Action::OpenWindow);
+            QCOMPARE(line.collect.has_value(), false);
+            QCOMPARE(line.cards, (QStringList{"--collect", "c"}));
+            return;
+        }
+        QCOMPARE(line.action, CommandLine::Action::UsageError);
+        QCOMPARE(line.usageError, outcome);
+        return;
+    }
+    QCOMPARE(line.action, CommandLine::Action::OpenWindow);
+    QCOMPARE(line.usageError, QString());
+    QCOMPARE(line.cards, QStringList());
+    QCOMPARE(line.collect.has_value(), true);
+    const nettarin::app::CollectCommand &collect = *line.collect;
+    const QString kind = !collect.kind       ? QStringLiteral("-")
+        : *collect.kind == ProfileKind::Wine ? QStringLiteral("wine")
+                                             : QStringLiteral("food");
+    const QStringList parts{collect.folder,
+                            kind,
+                            collect.title.value_or(QStringLiteral("-")),
+                            collect.bind,
+                            collect.port ? QString::number(*collect.port) : QStringLiteral("-"),
+                            line.reference};
+    QCOMPARE(parts.join(QLatin1Char('|')), outcome);
 }
 
 // clang-format off

@@ -23,9 +23,12 @@
 using nettarin::fromLocalBytes;
 using nettarin::localBytes;
 using nettarin::app::CardReceiver;
+using nettarin::app::CollectCommand;
 using nettarin::app::HandOver;
 using nettarin::app::ReceivedCards;
 using nettarin::app::StartRole;
+
+Q_DECLARE_METATYPE(CollectCommand)
 
 namespace {
 
@@ -76,6 +79,8 @@ private slots:
     void messageBytes();
     void messageRoundTrip_data();
     void messageRoundTrip();
+    void collectRoundTrip_data();
+    void collectRoundTrip();
     void messagesNotMade_data();
     void messagesNotMade();
     void readingMessages_data();
@@ -128,6 +133,51 @@ void TestRunningInstance::messageRoundTrip()
     QCOMPARE(received.state, ReceivedCards::State::Complete);
     QCOMPARE(received.paths, paths);
     QCOMPARE(received.reference, reference);
+}
+
+// clang-format off
+void TestRunningInstance::collectRoundTrip_data()
+{
+    QTest::addColumn<CollectCommand>("collect");
+    QTest::addColumn<QString>("reference");
+
+    const auto folder = [](const QString &path) {
+        CollectCommand command;
+        command.folder = path;
+        return command;
+    };
+    CollectCommand everything = folder(QStringLiteral("/corso/lezione 5"));
+    everything.kind = nettarin::ProfileKind::Food;
+    everything.title = QStringLiteral("Barolo 2019 – lezione 5");
+    everything.bind = QStringLiteral("127.0.0.1");
+    everything.port = 0;
+    CollectCommand emptyTitle = folder(QStringLiteral("/classe"));
+    emptyTitle.title = QString();
+    emptyTitle.kind = nettarin::ProfileKind::Wine;
+    emptyTitle.port = 65535;
+    QTest::newRow("a folder alone") << folder(QStringLiteral("/classe")) << QString();
+    QTest::newRow("a folder whose name is not UTF-8 keeps its bytes")
+        << folder(fromLocalBytes("/cantina\xe9")) << QString();
+    QTest::newRow("every option, with a reference") << everything << QStringLiteral("/corso/docente.aaa");
+    QTest::newRow("an empty title stays given, the last port") << emptyTitle << QString();
+}
+// clang-format on
+
+void TestRunningInstance::collectRoundTrip()
+{
+    QFETCH(CollectCommand, collect);
+    QFETCH(QString, reference);
+    const QByteArray made = nettarin::app::cardMessage({}, reference, collect).value_or(NotMade);
+    const ReceivedCards received = nettarin::app::readCardMessage(made);
+    QCOMPARE(received.state, ReceivedCards::State::Complete);
+    QCOMPARE(received.paths, QStringList());
+    QCOMPARE(received.reference, reference);
+    QCOMPARE(received.collect.has_value(), true);
+    QCOMPARE(received.collect->folder, collect.folder);
+    QCOMPARE(received.collect->kind, collect.kind);
+    QCOMPARE(received.collect->title, collect.title);
+    QCOMPARE(received.collect->bind, collect.bind);
+    QCOMPARE(received.collect->port, collect.port);
 }
 
 // clang-format off
@@ -190,6 +240,24 @@ void TestRunningInstance::readingMessages_data()
                                     << QStringList{};
     QTest::newRow("a relative reference") << message(QByteArray("Ra.vvv\0", 7)) << State::Malformed
                                           << QStringList{};
+    QTest::newRow("a collection and its options")
+        << message(QByteArray("C/classe\0Kfood\0P8080\0", 21)) << State::Complete << QStringList{};
+    QTest::newRow("a collection with cards") << message(QByteArray("C/classe\0/a.vvv\0", 16)) << State::Malformed
+                                             << QStringList{};
+    QTest::newRow("a collection's option without its folder") << message(QByteArray("Tlezione\0", 9))
+                                                              << State::Malformed << QStringList{};
+    QTest::newRow("a relative folder") << message(QByteArray("Cclasse\0", 8)) << State::Malformed
+                                       << QStringList{};
+    QTest::newRow("two folders") << message(QByteArray("C/a\0C/b\0", 8)) << State::Malformed << QStringList{};
+    QTest::newRow("a kind that is neither") << message(QByteArray("C/a\0Kvino\0", 10)) << State::Malformed
+                                            << QStringList{};
+    QTest::newRow("a port past the last") << message(QByteArray("C/a\0P65536\0", 11)) << State::Malformed
+                                          << QStringList{};
+    QTest::newRow("a port with a sign") << message(QByteArray("C/a\0P+80\0", 9)) << State::Malformed
+                                        << QStringList{};
+    QTest::newRow("an empty address") << message(QByteArray("C/a\0B\0", 6)) << State::Malformed << QStringList{};
+    QTest::newRow("a mark no launch sends") << message(QByteArray("X/a\0", 4)) << State::Malformed
+                                            << QStringList{};
 }
 // clang-format on
 

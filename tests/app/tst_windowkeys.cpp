@@ -209,6 +209,8 @@ void TestWindowKeys::tooltipNamesTheKey_data()
     QTest::newRow("the sheet's save names Ctrl+Shift+E") << "saveSheet" << "Salva scheda PDF… (Ctrl+Shift+E)";
     QTest::newRow("the sheet's print names Ctrl+Shift+P") << "printSheet" << "Stampa scheda… (Ctrl+Shift+P)";
     QTest::newRow("the class's opening names Ctrl+Shift+O") << "openClass" << "Apri classe… (Ctrl+Shift+O)";
+    QTest::newRow("the class's collection names Ctrl+Shift+R") << "collect"
+                                                               << "Raccogli dalla classe… (Ctrl+Shift+R)";
     QTest::newRow("the presentation names F11") << "present" << "Presentazione (F11)";
 }
 // clang-format on
