@@ -64,11 +64,12 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
     raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
 
 
-def start_xvfb():
-    """A private X server on a display number it picks itself."""
+def start_xvfb(screen="1280x800x24"):
+    """A private X server on a display number it picks itself, its screen
+    as given (width x height x depth)."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -88,11 +89,11 @@ def start_xvfb():
 
 
 @contextlib.contextmanager
-def x_session(prefix):
+def x_session(prefix, screen="1280x800x24"):
     """A private X server and a scratch folder for one scenario: yields the
     display, the environment the program runs in and the folder; stops the
     server and removes the folder when the scenario ends, however it ends."""
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(screen)
     workdir = tempfile.mkdtemp(prefix=prefix)
     env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY")}
     env["DISPLAY"] = display
