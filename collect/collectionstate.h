@@ -17,8 +17,8 @@ namespace nettarin::collect {
 // never reads the session itself.
 struct CollectionState {
     ProfileKind kind = ProfileKind::Wine;
-    QString folder;  // the class's folder, absolute
-    QString code;    // the class's code
+    QString folder; // the class's folder, absolute
+    QString code;   // the class's code
     TastingContext context;
     QString studentAddress; // "http://HOST:PORT/CODE/"
     QString teacherAddress; // "http://HOST:PORT/CODE/docente/KEY"
