@@ -269,21 +269,22 @@ const CollectionState &CollectionRunner::state() const
 void CollectionRunner::reveal()
 {
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->reveal(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->reveal(); }, Qt::QueuedConnection);
 }
 
 void CollectionRunner::closeCollection()
 {
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
 }
 
 void CollectionRunner::setReference(const QString &absolutePath)
 {
     if (m_worker) {
         QMetaObject::invokeMethod(
-            m_worker, [worker = m_worker, absolutePath] { worker->setReference(absolutePath); },
-            Qt::QueuedConnection);
+            m_worker, [worker = m_worker, absolutePath] { worker->setReference(absolutePath); }, Qt::QueuedConnection);
     }
 }
 
@@ -292,7 +293,8 @@ void CollectionRunner::stop()
     if (!m_worker || m_stopping)
         return;
     m_stopping = true;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->stop(); }, Qt::QueuedConnection);
 }
 
 void CollectionRunner::stopAndWait(int milliseconds)
