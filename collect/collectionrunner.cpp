@@ -266,23 +266,26 @@ const CollectionState &CollectionRunner::state() const
     return m_state;
 }
 
+// Nothing goes to the worker once it is told to stop: it ends, and is
+// deleted in its thread, on its own.
+
 void CollectionRunner::reveal()
 {
-    if (m_worker)
+    if (m_worker && !m_stopping)
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->reveal(); }, Qt::QueuedConnection);
 }
 
 void CollectionRunner::closeCollection()
 {
-    if (m_worker)
+    if (m_worker && !m_stopping)
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
 }
 
 void CollectionRunner::setReference(const QString &absolutePath)
 {
-    if (m_worker) {
+    if (m_worker && !m_stopping) {
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker, absolutePath] { worker->setReference(absolutePath); }, Qt::QueuedConnection);
     }

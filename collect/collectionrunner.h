@@ -48,6 +48,7 @@ public:
 
     // Each is carried out in the collection's thread; its outcome comes back
     // as stateChanged(), or refused() with the Italian sentence saying why.
+    // Once stop() is asked, they are ignored.
     void reveal();
     void closeCollection();
     // Takes the card at `absolutePath` as the reference, once the collection

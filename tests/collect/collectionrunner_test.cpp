@@ -150,8 +150,8 @@ TEST_F(CollectionRunnerTest, TheFirstStateNamesTheCollection)
 {
     CollectionRunner runner;
     CollectionStart start = startOn(m_folder);
-    start.session.context = TastingContext{QStringLiteral("Barolo 2019"), QStringLiteral("Barolo"),
-                                           QStringLiteral("Brasato"), QStringLiteral("2026-12-18"),
+    start.session.context = TastingContext{QStringLiteral("Barolo 2019"),     QStringLiteral("Barolo"),
+                                           QStringLiteral("Brasato"),         QStringLiteral("2026-12-18"),
                                            QStringLiteral("Secondo livello"), QStringLiteral("anna")};
     const CollectionState state = started(runner, start);
     EXPECT_EQ(runner.isRunning(), true);
@@ -159,8 +159,7 @@ TEST_F(CollectionRunnerTest, TheFirstStateNamesTheCollection)
     EXPECT_EQ(state.kind, ProfileKind::Wine);
     EXPECT_EQ(state.code.size(), 6);
     EXPECT_EQ(state.context, *start.session.context);
-    EXPECT_EQ(state.studentAddress,
-              QStringLiteral("http://127.0.0.1:%1/%2/").arg(portOf(state)).arg(state.code));
+    EXPECT_EQ(state.studentAddress, QStringLiteral("http://127.0.0.1:%1/%2/").arg(portOf(state)).arg(state.code));
     EXPECT_EQ(state.teacherAddress.startsWith(state.studentAddress + QStringLiteral("docente/")), true);
     EXPECT_EQ(state.cardCount(), 0);
     EXPECT_EQ(state.referencePath, QString());
@@ -185,7 +184,8 @@ TEST_F(CollectionRunnerTest, PostedCardsReachTheStateWithTheirPathsValuesAndOrde
                            inFolder(QStringLiteral("carla.vvv"))}));
     EXPECT_EQ(asVectors(state.students.values), asVectors({Anna, Bruno, Carla}));
     EXPECT_EQ(state.students.color, CardColor::purple);
-    EXPECT_EQ(state.newestFirst, (QStringList{QStringLiteral("carla"), QStringLiteral("bruno"), QStringLiteral("anna")}));
+    EXPECT_EQ(state.newestFirst,
+              (QStringList{QStringLiteral("carla"), QStringLiteral("bruno"), QStringLiteral("anna")}));
 
     // Anna corrects her card: it keeps its place in the class, and comes
     // first among the newest.
@@ -193,12 +193,14 @@ TEST_F(CollectionRunnerTest, PostedCardsReachTheStateWithTheirPathsValuesAndOrde
     ASSERT_TRUE(collecttest::waitUntil([&] { return runner.state().newestFirst.value(0) == QLatin1String("anna"); }));
     state = runner.state();
     EXPECT_EQ(asVectors(state.students.values), asVectors({Carla, Bruno, Carla}));
-    EXPECT_EQ(state.newestFirst, (QStringList{QStringLiteral("anna"), QStringLiteral("carla"), QStringLiteral("bruno")}));
+    EXPECT_EQ(state.newestFirst,
+              (QStringList{QStringLiteral("anna"), QStringLiteral("carla"), QStringLiteral("bruno")}));
     ASSERT_TRUE(collecttest::waitUntil([&] { return heard.cards.size() == 4; }));
-    EXPECT_EQ(heard.cards, (QList<std::pair<QString, bool>>{{QStringLiteral("anna.vvv"), false},
-                                                            {QStringLiteral("bruno.vvv"), false},
-                                                            {QStringLiteral("carla.vvv"), false},
-                                                            {QStringLiteral("anna.vvv"), true}}));
+    EXPECT_EQ(heard.cards,
+              (QList<std::pair<QString, bool>>{{QStringLiteral("anna.vvv"), false},
+                                               {QStringLiteral("bruno.vvv"), false},
+                                               {QStringLiteral("carla.vvv"), false},
+                                               {QStringLiteral("anna.vvv"), true}}));
     // What the window is told, it is told in its own thread.
     for (QThread *thread : std::as_const(heard.threads))
         EXPECT_EQ(thread, QThread::currentThread());
@@ -263,7 +265,8 @@ TEST_F(CollectionRunnerTest, TheRevealNeedsAReferenceOfTheCollectionsKind)
     EXPECT_EQ(runner.state().closed, true);
     EXPECT_EQ(heard.refusals.size(), 2);
     // The students' pages see the reference the window revealed.
-    const HttpAnswer correction = collecttest::get(portOf(first), '/' + first.code.toLatin1() + "/esito?key=" + key.toLatin1());
+    const HttpAnswer correction = collecttest::get(portOf(first),
+                                                   '/' + first.code.toLatin1() + "/esito?key=" + key.toLatin1());
     EXPECT_EQ(correction.json().value(QStringLiteral("revealed")).toBool(), true);
     EXPECT_EQ(send(first, QStringLiteral("bruno"), Bruno).status, 410);
 }

@@ -29,9 +29,12 @@ const classroom::Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
 const classroom::Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
 const classroom::Values Food{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 
-const TastingContext Barolo{QStringLiteral("Barolo 2019 – lezione 5"), QStringLiteral("Barolo 2019"),
-                            QStringLiteral("Brasato"),                 QStringLiteral("2026-12-18"),
-                            QStringLiteral("Secondo livello"),         QStringLiteral("anna")};
+const TastingContext Barolo{QStringLiteral("Barolo 2019 – lezione 5"),
+                            QStringLiteral("Barolo 2019"),
+                            QStringLiteral("Brasato"),
+                            QStringLiteral("2026-12-18"),
+                            QStringLiteral("Secondo livello"),
+                            QStringLiteral("anna")};
 
 QByteArray cardFile(const classroom::Values &values)
 {
@@ -131,9 +134,11 @@ TEST_F(CollectSessionTest, AnOlderSessionFileWithoutTheContextOpens)
 {
     ASSERT_TRUE(QDir().mkpath(m_folder));
     ASSERT_TRUE(files::writeFile(path(QStringLiteral("classe/anna.vvv")), cardFile(Anna)));
-    ASSERT_TRUE(files::writeFile(sessionFile(), R"({"format": 1, "code": "ABCDEF", "title": "Vecchia",
+    ASSERT_TRUE(files::writeFile(sessionFile(),
+                                 R"({"format": 1, "code": "ABCDEF", "title": "Vecchia",
         "kind": "wine", "revealed": false, "closed": false,
-        "cards": [{"card": "anna.vvv", "key_sha256": ")" + keyHash(QStringLiteral("chiave")) + R"(",
+        "cards": [{"card": "anna.vvv", "key_sha256": ")"
+                                     + keyHash(QStringLiteral("chiave")) + R"(",
                    "received": "2026-12-01T10:00:00Z", "updated": "2026-12-01T10:00:00Z"}]})"));
     const std::unique_ptr<CollectSession> session = open(options());
     ASSERT_NE(session, nullptr);
@@ -278,31 +283,58 @@ TEST_F(CollectSessionTest, AProblemIsSaidForTheCommandLineAndInItalian)
         QString shown;
         bool usage;
     } rows[] = {
-        {"a folder that is a file", path(QStringLiteral("file")), {}, {},
+        {"a folder that is a file",
+         path(QStringLiteral("file")),
+         {},
+         {},
          QStringLiteral("'%1' is not a folder").arg(path(QStringLiteral("file"))),
-         QStringLiteral("«%1» non è una cartella.").arg(path(QStringLiteral("file"))), true},
-        {"a folder that cannot be made", path(QStringLiteral("file/classe")), {}, {},
+         QStringLiteral("«%1» non è una cartella.").arg(path(QStringLiteral("file"))),
+         true},
+        {"a folder that cannot be made",
+         path(QStringLiteral("file/classe")),
+         {},
+         {},
          QStringLiteral("%1: the folder cannot be made.").arg(path(QStringLiteral("file/classe"))),
-         QStringLiteral("La cartella «%1» non si può creare: Invalid filename.").arg(path(QStringLiteral("file/classe"))),
+         QStringLiteral("La cartella «%1» non si può creare: Invalid filename.")
+             .arg(path(QStringLiteral("file/classe"))),
          false},
-        {"a folder of wine cards asked for food", wineSession, ProfileKind::Food, {},
+        {"a folder of wine cards asked for food",
+         wineSession,
+         ProfileKind::Food,
+         {},
          QStringLiteral("the folder's collection is of wine cards (.vvv), not of food cards (.aaa)"),
-         QStringLiteral("La cartella ha già una raccolta di schede vino, non alimenti."), true},
+         QStringLiteral("La cartella ha già una raccolta di schede vino, non alimenti."),
+         true},
         {"a reference of the other kind", m_folder, ProfileKind::Wine, path(QStringLiteral("piatto.aaa")),
          QStringLiteral("the reference '%1' is one of the food cards (.aaa), --kind asks for wine cards (.vvv)")
              .arg(path(QStringLiteral("piatto.aaa"))),
          QStringLiteral("Il riferimento «piatto.aaa» è una scheda alimenti: la raccolta è di schede vino."), true},
-        {"a reference that is no card", m_folder, {}, path(QStringLiteral("file")),
+        {"a reference that is no card",
+         m_folder,
+         {},
+         path(QStringLiteral("file")),
          QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(path(QStringLiteral("file"))),
-         QStringLiteral("Il riferimento «file» non è una scheda vino (.vvv) né una scheda alimenti (.aaa)."), true},
-        {"a reference that is not there", m_folder, {}, path(QStringLiteral("manca.vvv")),
+         QStringLiteral("Il riferimento «file» non è una scheda vino (.vvv) né una scheda alimenti (.aaa)."),
+         true},
+        {"a reference that is not there",
+         m_folder,
+         {},
+         path(QStringLiteral("manca.vvv")),
          QStringLiteral("%1: File not found.").arg(path(QStringLiteral("manca.vvv"))),
-         QStringLiteral("Il riferimento «manca.vvv» non si può leggere: File not found."), false},
-        {"a folder of food cards for wine cards", food, ProfileKind::Wine, {},
+         QStringLiteral("Il riferimento «manca.vvv» non si può leggere: File not found."),
+         false},
+        {"a folder of food cards for wine cards",
+         food,
+         ProfileKind::Wine,
+         {},
          QStringLiteral("'%1/marco.aaa' is one of the food cards (.aaa), the collection's are wine cards (.vvv)")
              .arg(food),
-         QStringLiteral("Nella cartella c'è «marco.aaa», una scheda alimenti: la raccolta è di schede vino."), true},
-        {"a session file that is not one", broken, {}, {},
+         QStringLiteral("Nella cartella c'è «marco.aaa», una scheda alimenti: la raccolta è di schede vino."),
+         true},
+        {"a session file that is not one",
+         broken,
+         {},
+         {},
          QStringLiteral("%1/%2: not a collection's session file; move it away to start a new one.")
              .arg(broken, QString::fromLatin1(SessionFileName)),
          QStringLiteral("«%1/%2» non è il file di una raccolta: spostalo altrove per cominciarne una nuova.")
