@@ -145,7 +145,7 @@ std::optional<SessionFile> parseSessionFile(const QByteArray &bytes)
     QSet<QString> files;
     QSet<QByteArray> keyHashes;
     const QJsonArray cards = object.value(QLatin1String("cards")).toArray();
-    for (const QJsonValue &value : cards) {
+    for (const auto &value : cards) {
         const QJsonObject entry = value.toObject();
         SessionFile::Entry card;
         card.file = entry.value(QLatin1String("card")).toString();
@@ -342,26 +342,34 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
         m_context = *options.context;
     if (options.title)
         m_context.title = *options.title;
-    if (!m_referencePath.isEmpty()) {
-        const Result<Profile> reference = card::load(m_referencePath, m_kind);
-        if (reference) {
-            m_reference = classroom::plottedValues(*reference, options.decimalSeparator);
-        } else if (options.reference) {
-            problem = {QStringLiteral("%1: %2").arg(*options.reference, messageForErrorBox(reference.error().message)),
-                       unreadableReferenceShown(*options.reference, reference.error()), false};
-            return false;
-        } else {
-            // The reference of a resumed session that is gone: the session
-            // goes on without one.
-            m_warnings.append(
-                QStringLiteral("%1: %2").arg(m_referencePath, messageForErrorBox(reference.error().message)));
-            m_referencePath.clear();
-        }
-    }
+    if (!loadReference(options, problem))
+        return false;
     if (!readFolderCards(options.decimalSeparator, problem))
         return false;
     m_teacherKey = newKey();
     m_teacherKeyHash = keyHash(m_teacherKey);
+    return true;
+}
+
+// Reads the reference's values: one given must be read, a resumed session's
+// that is gone is dropped with a warning.
+bool CollectSession::loadReference(const SessionOptions &options, SessionProblem &problem)
+{
+    if (m_referencePath.isEmpty())
+        return true;
+    const Result<Profile> reference = card::load(m_referencePath, m_kind);
+    if (reference) {
+        m_reference = classroom::plottedValues(*reference, options.decimalSeparator);
+    } else if (options.reference) {
+        problem = {QStringLiteral("%1: %2").arg(*options.reference, messageForErrorBox(reference.error().message)),
+                   unreadableReferenceShown(*options.reference, reference.error()), false};
+        return false;
+    } else {
+        // The reference of a resumed session that is gone: the session
+        // goes on without one.
+        m_warnings.append(QStringLiteral("%1: %2").arg(m_referencePath, messageForErrorBox(reference.error().message)));
+        m_referencePath.clear();
+    }
     return true;
 }
 

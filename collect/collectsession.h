@@ -139,6 +139,7 @@ private:
     CollectSession();
 
     bool load(const SessionOptions &options, SessionProblem &problem);
+    bool loadReference(const SessionOptions &options, SessionProblem &problem);
     bool readSessionFile(const QByteArray &bytes, SessionProblem &problem);
     bool readFolderCards(QChar decimalSeparator, SessionProblem &problem);
     void save();
