@@ -58,7 +58,8 @@ public:
     // Stops the server once the answers in flight are sent; stopped() then.
     void stop();
     // stop(), then waits up to `milliseconds` for the thread to end (the
-    // program quitting).
+    // program quitting); past them, the collection's thread ends without
+    // waiting for the last answers. stopped() is emitted before it returns.
     void stopAndWait(int milliseconds);
 
 signals:
