@@ -48,12 +48,18 @@ public:
 
     // Each is carried out in the collection's thread; its outcome comes back
     // as stateChanged(), or refused() with the Italian sentence saying why.
+    // Once stop() is asked, they are ignored.
     void reveal();
     void closeCollection();
+    // Takes the card at `absolutePath` as the reference, once the collection
+    // runs (the teacher picks it later): read and checked against the
+    // collection's kind, kept in the session file.
+    void setReference(const QString &absolutePath);
     // Stops the server once the answers in flight are sent; stopped() then.
     void stop();
     // stop(), then waits up to `milliseconds` for the thread to end (the
-    // program quitting).
+    // program quitting); past them, the collection's thread ends without
+    // waiting for the last answers. stopped() is emitted before it returns.
     void stopAndWait(int milliseconds);
 
 signals:
@@ -64,16 +70,25 @@ signals:
     void cardArrived(const QString &card, bool replaced);
     // Something went wrong that does not stop the collection.
     void warning(const QString &message);
-    // The reveal was refused: why, in Italian.
+    // The reveal or the reference was refused: why, in Italian.
     void refused(const QString &message);
     // The server has stopped and the thread ended.
     void stopped();
 
 private:
     class Worker;
+    // Ends the thread (the worker already done, or told to end now), then
+    // forgets it.
+    void join(int milliseconds);
+    void onWorkerFinished(quint64 generation);
+
     QThread *m_thread = nullptr;
     Worker *m_worker = nullptr;
     CollectionState m_state;
+    // Which collection the worker's news belong to: one started later
+    // ignores what an earlier one still had on its way.
+    quint64 m_generation = 0;
+    bool m_stopping = false;
 };
 
 // The host the addresses name when the server listens on `bound`: that

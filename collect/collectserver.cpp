@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -65,6 +66,26 @@ std::optional<classroom::ClassSummary> classSummaryOf(const CollectSession &sess
 Result<QByteArray> chartSvg(const chartexport::ChartContent &content)
 {
     return chartexport::encodeChart(content, chartexport::OutputFormat::Svg, 1, true);
+}
+
+// Why the server cannot listen, as a teacher reads it.
+QString listenProblem(const QHostAddress &address, quint16 port, const QTcpServer &listener)
+{
+    switch (listener.serverError()) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("La porta %1 è già in uso: un altro programma la tiene aperta. Scegli un'altra porta.")
+            .arg(port);
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("L'indirizzo %1 non è di questo computer: scegli un altro indirizzo.")
+            .arg(address.toString());
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("La porta %1 è riservata al sistema: scegli una porta sopra la 1023.").arg(port);
+    default:
+        return QStringLiteral("Il server non può ascoltare sull'indirizzo %1, porta %2: %3.")
+            .arg(address.toString())
+            .arg(port)
+            .arg(listener.errorString());
+    }
 }
 
 chartexport::ChartContent emptyChart()
@@ -123,9 +144,15 @@ CollectServer::CollectServer(CollectSession &session, const ConnectionLimits &li
 Result<void> CollectServer::start(const QHostAddress &address, quint16 port)
 {
     if (!m_listener->listen(address, port))
-        return Error{m_listener->errorString()};
+        return Error{m_listener->errorString(), listenProblem(address, port, *m_listener)};
     bind(m_listener);
     return {};
+}
+
+void CollectServer::noteChange()
+{
+    ++m_version;
+    emit changed();
 }
 
 quint16 CollectServer::port() const
@@ -284,16 +311,14 @@ CollectServer::Answer CollectServer::teacherRoute(const QHttpServerRequest &requ
             return Answer::wrongMethod("POST");
         if (const Result<void> revealed = m_session.reveal(); !revealed)
             return Answer::error(409, revealed.error().message);
-        ++m_version;
-        emit changed();
+        noteChange();
         return state();
     }
     if (route == QLatin1String("chiudi")) {
         if (method != Method::Post)
             return Answer::wrongMethod("POST");
         m_session.close();
-        ++m_version;
-        emit changed();
+        noteChange();
         return state();
     }
     return Answer::error(404, QStringLiteral("Questo indirizzo non esiste: torna alla pagina del docente."));

@@ -27,7 +27,9 @@ public:
     CollectServer(CollectSession &session, const ConnectionLimits &limits = {}, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(CollectServer)
 
-    // Starts listening, or gives the system's words for why it cannot.
+    // Starts listening, or gives the system's words for why it cannot, and
+    // the same in Italian as the shown message (the port in use, the
+    // address not the machine's...).
     Result<void> start(const QHostAddress &address, quint16 port);
     quint16 port() const;
     // The host the addresses name (an address or a name, IPv6 bracketed by
@@ -37,6 +39,11 @@ public:
     QString studentAddress() const;
     QString teacherAddress() const;
     int openConnections() const;
+
+    // The session was changed besides the server's routes (the window's
+    // reveal, close or reference): the teacher's chart is drawn anew, and
+    // changed() is emitted.
+    void noteChange();
 
     // Stops taking connections, answers what has already arrived, closes
     // every connection once its answer is sent; stopped() then.

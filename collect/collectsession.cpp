@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,62 @@ QString kindWords(ProfileKind kind)
     return kind == ProfileKind::Wine ? QStringLiteral("wine cards (.vvv)") : QStringLiteral("food cards (.aaa)");
 }
 
+// The kind's cards, in the words a teacher reads: "schede vino".
+QString kindItalian(ProfileKind kind)
+{
+    return kind == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("alimenti");
+}
+
+// "Il riferimento «X» è una scheda alimenti: la raccolta è di schede vino."
+QString referenceKindShown(const QString &reference, ProfileKind referenceKind, ProfileKind kind)
+{
+    return QStringLiteral("Il riferimento «%1» è una scheda %2: la raccolta è di schede %3.")
+        .arg(QFileInfo(reference).fileName(), kindItalian(referenceKind), kindItalian(kind));
+}
+
+QString notACardShown(const QString &reference)
+{
+    return QStringLiteral("Il riferimento «%1» non è una scheda vino (.vvv) né una scheda alimenti (.aaa).")
+        .arg(QFileInfo(reference).fileName());
+}
+
+QString unreadableReferenceShown(const QString &reference, const Error &error)
+{
+    return QStringLiteral("Il riferimento «%1» non si può leggere: %2")
+        .arg(QFileInfo(reference).fileName(), messageForErrorBox(error.message));
+}
+
+// The six texts of the tasting's context, by their names in the session
+// file.
+struct ContextField {
+    const char *name;
+    QString TastingContext::*text;
+};
+constexpr ContextField ContextFields[] = {
+    {"title", &TastingContext::title}, {"wine", &TastingContext::wine},     {"dish", &TastingContext::dish},
+    {"date", &TastingContext::date},   {"course", &TastingContext::course}, {"teacher", &TastingContext::teacher},
+};
+
+// What a session file holds, its sent cards' entries checked: each a plain
+// name of the kind's cards (the file stays in the folder), with its key's
+// hash, none twice.
+struct SessionFile {
+    QString code;
+    ProfileKind kind = ProfileKind::Wine;
+    TastingContext context;
+    QString referencePath;
+    bool revealed = false;
+    bool closed = false;
+    QDateTime created;
+    struct Entry {
+        QString file;
+        QByteArray keyHash;
+        QDateTime received;
+        QDateTime updated;
+    };
+    QList<Entry> cards;
+};
+
 QString timeText(const QDateTime &time)
 {
     return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
@@ -64,6 +121,64 @@ bool isCode(const QString &code)
     return code.size() == CodeLength && std::all_of(code.begin(), code.end(), [](QChar c) {
                return c.unicode() < 128 && std::strchr(CodeAlphabet, char(c.unicode())) != nullptr;
            });
+}
+
+std::optional<SessionFile> parseSessionFile(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject object = document.object();
+    const QString code = object.value(QLatin1String("code")).toString();
+    const QString kind = object.value(QLatin1String("kind")).toString();
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !isCode(code)
+        || (kind != QLatin1String("wine") && kind != QLatin1String("food")))
+        return std::nullopt;
+    SessionFile file;
+    file.code = code;
+    file.kind = kind == QLatin1String("wine") ? ProfileKind::Wine : ProfileKind::Food;
+    for (const ContextField &field : ContextFields)
+        file.context.*field.text = object.value(QLatin1String(field.name)).toString();
+    file.referencePath = object.value(QLatin1String("reference")).toString();
+    file.revealed = object.value(QLatin1String("revealed")).toBool();
+    file.closed = object.value(QLatin1String("closed")).toBool();
+    file.created = timeOf(object.value(QLatin1String("created")));
+    QSet<QString> files;
+    QSet<QByteArray> keyHashes;
+    const QJsonArray cards = object.value(QLatin1String("cards")).toArray();
+    for (const auto &value : cards) {
+        const QJsonObject entry = value.toObject();
+        SessionFile::Entry card;
+        card.file = entry.value(QLatin1String("card")).toString();
+        card.keyHash = entry.value(QLatin1String("key_sha256")).toString().toLatin1();
+        card.received = timeOf(entry.value(QLatin1String("received")));
+        card.updated = timeOf(entry.value(QLatin1String("updated")));
+        if (card.file.isEmpty() || card.file.contains(QLatin1Char('/')) || card.file.startsWith(QLatin1Char('.'))
+            || card::kindForFileName(card.file) != file.kind || card.keyHash.size() != 64 || files.contains(card.file)
+            || keyHashes.contains(card.keyHash))
+            continue;
+        files.insert(card.file);
+        keyHashes.insert(card.keyHash);
+        file.cards.append(card);
+    }
+    return file;
+}
+
+// Makes the folder and those on its way; 0 or the errno of the mkdir that
+// failed.
+int makeFolders(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    qsizetype from = 1;
+    for (;;) {
+        const qsizetype slash = absolute.indexOf(QLatin1Char('/'), from);
+        const QString part = slash < 0 ? absolute : absolute.left(slash);
+        if (::mkdir(localBytes(part).constData(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            break;
+        from = slash + 1;
+    }
+    return QFileInfo(absolute).isDir() ? 0 : ENOTDIR;
 }
 
 // The status of a name in the folder, links not followed; ENOENT when
@@ -159,14 +274,21 @@ std::unique_ptr<CollectSession> CollectSession::open(const SessionOptions &optio
 bool CollectSession::load(const SessionOptions &options, SessionProblem &problem)
 {
     m_maxCards = options.maxCards;
+    m_decimalSeparator = options.decimalSeparator;
     const QFileInfo folder(options.folder);
     if (folder.exists() && !folder.isDir()) {
-        problem = {QStringLiteral("'%1' is not a folder").arg(options.folder), true};
+        problem = {QStringLiteral("'%1' is not a folder").arg(options.folder),
+                   QStringLiteral("«%1» non è una cartella.").arg(options.folder), true};
         return false;
     }
-    if (!folder.exists() && !QDir().mkpath(options.folder)) {
-        problem = {QStringLiteral("%1: the folder cannot be made.").arg(options.folder), false};
-        return false;
+    if (!folder.exists()) {
+        if (const int err = makeFolders(options.folder); err != 0) {
+            problem = {QStringLiteral("%1: the folder cannot be made.").arg(options.folder),
+                       QStringLiteral("La cartella «%1» non si può creare: %2")
+                           .arg(options.folder, messageForErrorBox(Error::fromErrno(err, options.folder).message)),
+                       false};
+            return false;
+        }
     }
     m_folder = QFileInfo(options.folder).absoluteFilePath();
 
@@ -177,13 +299,13 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
         if (!referenceKind) {
             problem = {
                 QStringLiteral("'%1' is neither a wine card (.vvv) nor a food card (.aaa)").arg(*options.reference),
-                true};
+                notACardShown(*options.reference), true};
             return false;
         }
         if (kind && *kind != *referenceKind) {
             problem = {QStringLiteral("the reference '%1' is one of the %2, --kind asks for %3")
                            .arg(*options.reference, kindWords(*referenceKind), kindWords(*kind)),
-                       true};
+                       referenceKindShown(*options.reference, *referenceKind, *kind), true};
             return false;
         }
         kind = referenceKind;
@@ -194,16 +316,20 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
     QFile sessionFile(sessionPath);
     if (sessionFile.exists()) {
         if (!sessionFile.open(QIODevice::ReadOnly)) {
-            problem = {QStringLiteral("%1: %2.").arg(sessionPath, sessionFile.errorString()), false};
+            problem = {QStringLiteral("%1: %2.").arg(sessionPath, sessionFile.errorString()),
+                       QStringLiteral("Il file della raccolta «%1» non si può leggere: %2.")
+                           .arg(sessionPath, sessionFile.errorString()),
+                       false};
             return false;
         }
         const QByteArray bytes = sessionFile.read(qint64(16) * 1024 * 1024);
-        m_kind = kind.value_or(ProfileKind::Wine);
         if (!readSessionFile(bytes, problem))
             return false;
         if (kind && *kind != m_kind) {
             problem = {
                 QStringLiteral("the folder's collection is of %1, not of %2").arg(kindWords(m_kind), kindWords(*kind)),
+                QStringLiteral("La cartella ha già una raccolta di schede %1, non %2.")
+                    .arg(kindItalian(m_kind), kindItalian(*kind)),
                 true};
             return false;
         }
@@ -212,24 +338,12 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
         m_code = newCode();
         m_created = QDateTime::currentDateTimeUtc();
     }
+    if (options.context)
+        m_context = *options.context;
     if (options.title)
-        m_title = *options.title;
-    if (!m_referencePath.isEmpty()) {
-        const Result<Profile> reference = card::load(m_referencePath, m_kind);
-        if (reference) {
-            m_reference = classroom::plottedValues(*reference, options.decimalSeparator);
-        } else if (options.reference) {
-            problem = {QStringLiteral("%1: %2").arg(*options.reference, messageForErrorBox(reference.error().message)),
-                       false};
-            return false;
-        } else {
-            // The reference of a resumed session that is gone: the session
-            // goes on without one.
-            m_warnings.append(
-                QStringLiteral("%1: %2").arg(m_referencePath, messageForErrorBox(reference.error().message)));
-            m_referencePath.clear();
-        }
-    }
+        m_context.title = *options.title;
+    if (!loadReference(options, problem))
+        return false;
     if (!readFolderCards(options.decimalSeparator, problem))
         return false;
     m_teacherKey = newKey();
@@ -237,46 +351,51 @@ bool CollectSession::load(const SessionOptions &options, SessionProblem &problem
     return true;
 }
 
+// Reads the reference's values: one given must be read, a resumed session's
+// that is gone is dropped with a warning.
+bool CollectSession::loadReference(const SessionOptions &options, SessionProblem &problem)
+{
+    if (m_referencePath.isEmpty())
+        return true;
+    const Result<Profile> reference = card::load(m_referencePath, m_kind);
+    if (reference) {
+        m_reference = classroom::plottedValues(*reference, options.decimalSeparator);
+    } else if (options.reference) {
+        problem = {QStringLiteral("%1: %2").arg(*options.reference, messageForErrorBox(reference.error().message)),
+                   unreadableReferenceShown(*options.reference, reference.error()), false};
+        return false;
+    } else {
+        // The reference of a resumed session that is gone: the session
+        // goes on without one.
+        m_warnings.append(QStringLiteral("%1: %2").arg(m_referencePath, messageForErrorBox(reference.error().message)));
+        m_referencePath.clear();
+    }
+    return true;
+}
+
 bool CollectSession::readSessionFile(const QByteArray &bytes, SessionProblem &problem)
 {
     const QString sessionPath = pathOf(QString::fromLatin1(SessionFileName));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonObject object = document.object();
-    const QString code = object.value(QLatin1String("code")).toString();
-    const QString kind = object.value(QLatin1String("kind")).toString();
-    if (error.error != QJsonParseError::NoError || !document.isObject() || !isCode(code)
-        || (kind != QLatin1String("wine") && kind != QLatin1String("food"))) {
+    std::optional<SessionFile> file = parseSessionFile(bytes);
+    if (!file) {
         problem = {
             QStringLiteral("%1: not a collection's session file; move it away to start a new one.").arg(sessionPath),
+            QStringLiteral("«%1» non è il file di una raccolta: spostalo altrove per cominciarne una nuova.")
+                .arg(sessionPath),
             false};
         return false;
     }
-    m_code = code;
-    m_kind = kind == QLatin1String("wine") ? ProfileKind::Wine : ProfileKind::Food;
-    m_title = object.value(QLatin1String("title")).toString();
-    m_revealed = object.value(QLatin1String("revealed")).toBool();
-    m_closed = object.value(QLatin1String("closed")).toBool();
-    m_created = timeOf(object.value(QLatin1String("created")));
+    m_code = file->code;
+    m_kind = file->kind;
+    m_context = file->context;
+    m_revealed = file->revealed;
+    m_closed = file->closed;
+    m_created = file->created;
     if (m_referencePath.isEmpty())
-        m_referencePath = object.value(QLatin1String("reference")).toString();
-    const QJsonArray cards = object.value(QLatin1String("cards")).toArray();
-    for (const QJsonValue &value : cards) {
-        const QJsonObject entry = value.toObject();
-        Card card;
-        card.file = entry.value(QLatin1String("card")).toString();
-        card.keyHash = entry.value(QLatin1String("key_sha256")).toString().toLatin1();
-        card.received = timeOf(entry.value(QLatin1String("received")));
-        card.updated = timeOf(entry.value(QLatin1String("updated")));
-        // Only a plain name of the kind's cards: the file stays in the folder.
-        if (card.file.isEmpty() || card.file.contains(QLatin1Char('/')) || card.file.startsWith(QLatin1Char('.'))
-            || card::kindForFileName(card.file) != m_kind || card.keyHash.size() != 64 || m_byFile.contains(card.file)
-            || m_byKeyHash.contains(card.keyHash))
-            continue;
-        m_byFile.insert(card.file, m_cards.size());
-        m_byKeyHash.insert(card.keyHash, m_cards.size());
-        m_cards.append(card);
-    }
+        m_referencePath = file->referencePath;
+    for (const SessionFile::Entry &entry : std::as_const(file->cards))
+        m_cards.append(Card{entry.file, entry.keyHash, std::nullopt, entry.received, entry.updated});
+    reindex();
     return true;
 }
 
@@ -293,6 +412,8 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
         if (*kind == other) {
             problem = {QStringLiteral("'%1' is one of the %2, the collection's are %3")
                            .arg(path, kindWords(other), kindWords(m_kind)),
+                       QStringLiteral("Nella cartella c'è «%1», una scheda %2: la raccolta è di schede %3.")
+                           .arg(name, kindItalian(other), kindItalian(m_kind)),
                        true};
             return false;
         }
@@ -316,6 +437,12 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
     // The cards that were there before come first, then those sent, in the
     // order they came.
     m_cards = found + m_cards;
+    reindex();
+    return true;
+}
+
+void CollectSession::reindex()
+{
     m_byFile.clear();
     m_byKeyHash.clear();
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
@@ -323,7 +450,6 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
         if (!m_cards[i].keyHash.isEmpty())
             m_byKeyHash.insert(m_cards[i].keyHash, i);
     }
-    return true;
 }
 
 QString CollectSession::pathOf(const QString &file) const
@@ -345,7 +471,6 @@ void CollectSession::save()
     QJsonObject object{
         {QStringLiteral("format"), SessionFormat},
         {QStringLiteral("code"), m_code},
-        {QStringLiteral("title"), m_title},
         {QStringLiteral("kind"), kindName(m_kind)},
         {QStringLiteral("teacher_key_sha256"), QString::fromLatin1(m_teacherKeyHash)},
         {QStringLiteral("created"), timeText(m_created)},
@@ -354,6 +479,8 @@ void CollectSession::save()
         {QStringLiteral("closed"), m_closed},
         {QStringLiteral("cards"), cards},
     };
+    for (const ContextField &field : ContextFields)
+        object.insert(QLatin1String(field.name), m_context.*field.text);
     if (!m_referencePath.isEmpty())
         object.insert(QStringLiteral("reference"), m_referencePath);
     const QString path = pathOf(QString::fromLatin1(SessionFileName));
@@ -524,6 +651,62 @@ void CollectSession::close()
 {
     m_closed = true;
     save();
+}
+
+Result<void> CollectSession::setReference(const QString &path)
+{
+    if (m_revealed)
+        return Error{QStringLiteral("Il riferimento è già stato rivelato: non si può più cambiare.")};
+    const std::optional<ProfileKind> kind = card::kindForFileName(path);
+    if (!kind)
+        return Error{notACardShown(path)};
+    if (*kind != m_kind)
+        return Error{referenceKindShown(path, *kind, m_kind)};
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A card of the class: one that was in the folder leaves the class, as
+    // a reference there does when the session opens; a student's stays his.
+    qsizetype own = -1;
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        if (m_cards[i].values && safefile::isSameFile(pathOf(m_cards[i].file), absolute))
+            own = i;
+    }
+    if (own >= 0 && !m_cards[own].keyHash.isEmpty())
+        return Error{QStringLiteral("«%1» è la scheda di uno studente: il riferimento è la scheda del docente.")
+                         .arg(m_cards[own].file)};
+    const Result<Profile> reference = card::load(absolute, m_kind);
+    if (!reference)
+        return Error{unreadableReferenceShown(path, reference.error())};
+    if (own >= 0) {
+        m_cards.removeAt(own);
+        reindex();
+    }
+    m_referencePath = absolute;
+    m_reference = classroom::plottedValues(*reference, m_decimalSeparator);
+    save();
+    return {};
+}
+
+std::optional<SessionPreview> previewSession(const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(SessionFileName);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<SessionFile> read = parseSessionFile(file.read(qint64(16) * 1024 * 1024));
+    if (!read)
+        return std::nullopt;
+    SessionPreview preview;
+    preview.kind = read->kind;
+    preview.code = read->code;
+    preview.context = read->context;
+    preview.referencePath = read->referencePath;
+    preview.revealed = read->revealed;
+    preview.closed = read->closed;
+    for (const SessionFile::Entry &entry : read->cards) {
+        if (QFileInfo(folder + QLatin1Char('/') + entry.file).isFile())
+            ++preview.cardCount;
+    }
+    return preview;
 }
 
 } // namespace nettarin::collect

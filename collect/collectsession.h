@@ -1,10 +1,12 @@
 #pragma once
 
 #include "collect/cardrequest.h"
+#include "collect/collectionstate.h"
 #include "model/characteristics.h"
 #include "model/classformation.h"
 #include "model/classsummary.h"
 #include "model/result.h"
+#include "model/tastingcontext.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -32,15 +34,21 @@ struct SessionOptions {
     QString folder;                   // the class: created when missing
     std::optional<ProfileKind> kind;  // --kind
     std::optional<QString> reference; // --reference: the teacher's card
-    std::optional<QString> title;     // --title
-    QChar decimalSeparator = u'.';    // how the folder's cards are read
+    std::optional<QString> title;     // --title: wins over the context's
+    // The tasting's context: when given, it replaces the six texts the
+    // folder's session file holds.
+    std::optional<TastingContext> context;
+    QChar decimalSeparator = u'.'; // how the folder's cards are read
     int maxCards = DefaultMaxCards;
 };
 
 // Why a session could not be opened: a usage error (the command line asks
 // for what cannot be) or a failure (a file that cannot be read or written).
+// The message is the command line's; the window shows the same in Italian,
+// as a teacher reads it.
 struct SessionProblem {
     QString message;
+    QString shown; // in Italian
     bool usage = false;
 };
 
@@ -77,7 +85,8 @@ public:
 
     const QString &code() const { return m_code; }
     const QString &teacherKey() const { return m_teacherKey; }
-    const QString &title() const { return m_title; }
+    const QString &title() const { return m_context.title; }
+    const TastingContext &context() const { return m_context; }
     ProfileKind kind() const { return m_kind; }
     const QString &folder() const { return m_folder; }
     bool hasReference() const { return m_reference.has_value(); }
@@ -111,6 +120,13 @@ public:
     std::optional<CardCorrection> correction(const QString &key) const;
     // The reference's file name, for the chart's legend.
     QString referenceName() const;
+    // The reference's absolute path; empty without one.
+    const QString &referencePath() const { return m_referencePath; }
+    // Takes the card at `path` as the reference (the teacher picks it once
+    // the collection runs), and rewrites the session file; or the Italian
+    // sentence saying why not: a card of the other kind, one that cannot be
+    // read, one of the class's own cards, a reference already revealed.
+    Result<void> setReference(const QString &path);
 
     // Shows the reference to the students, or gives the Italian sentence
     // saying why not (there is no reference). Revealing also closes the
@@ -123,9 +139,11 @@ private:
     CollectSession();
 
     bool load(const SessionOptions &options, SessionProblem &problem);
+    bool loadReference(const SessionOptions &options, SessionProblem &problem);
     bool readSessionFile(const QByteArray &bytes, SessionProblem &problem);
     bool readFolderCards(QChar decimalSeparator, SessionProblem &problem);
     void save();
+    void reindex();
     QString chooseFileName(const QString &name, qsizetype own) const;
     QString pathOf(const QString &file) const;
 
@@ -133,19 +151,25 @@ private:
     QString m_code;
     QString m_teacherKey;
     QByteArray m_teacherKeyHash;
-    QString m_title;
+    TastingContext m_context;
     ProfileKind m_kind = ProfileKind::Wine;
     QString m_referencePath;
     std::optional<classroom::Values> m_reference;
     bool m_revealed = false;
     bool m_closed = false;
     int m_maxCards = DefaultMaxCards;
+    QChar m_decimalSeparator = u'.';
     QDateTime m_created;
     QList<Card> m_cards;
     QHash<QByteArray, qsizetype> m_byKeyHash;
     QHash<QString, qsizetype> m_byFile;
     QStringList m_warnings;
 };
+
+// What the folder's session file says, read without opening the session nor
+// making or writing anything; nothing when the folder has none or it is not
+// a collection's session file.
+std::optional<SessionPreview> previewSession(const QString &folder);
 
 // A new random code and key.
 QString newCode();

@@ -1,5 +1,6 @@
 #include "tools/collecttool.h"
 
+#include "collect/collectionrunner.h"
 #include "collect/collectserver.h"
 #include "collect/collectsession.h"
 #include "collect/qrcode.h"
@@ -9,7 +10,6 @@
 #include "tools/classtool.h"
 
 #include <QGuiApplication>
-#include <QNetworkInterface>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -161,27 +161,6 @@ ParsedCollectArguments parseCollectArguments(const QStringList &arguments)
     return parsed;
 }
 
-QString addressHost(const QHostAddress &bound)
-{
-    if (bound != QHostAddress(QHostAddress::AnyIPv4) && bound != QHostAddress(QHostAddress::Any)
-        && bound != QHostAddress(QHostAddress::AnyIPv6))
-        return bound.toString();
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const QNetworkInterface::InterfaceFlags flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning)
-            || (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
-}
-
 int runCollectMain(int &argc, char *argv[])
 {
     installToolMessages(Program);
@@ -220,7 +199,7 @@ int runCollectMain(int &argc, char *argv[])
                        .arg(listening.error().message));
         return 1;
     }
-    server.setHost(addressHost(request.bind));
+    server.setHost(collect::addressHost(request.bind));
 
     const ProfileKind kind = session->kind();
     QObject::connect(&server, &collect::CollectServer::cardSaved, &server,

@@ -31,11 +31,6 @@ bool runCollects(const QStringList &arguments);
 ParsedCollectArguments parseCollectArguments(const QStringList &arguments);
 QString collectUsageLine();
 
-// The host the printed addresses name: the bound address, or for every
-// address the machine's first IPv4 address that is not the loopback's,
-// 127.0.0.1 when it has none.
-QString addressHost(const QHostAddress &bound);
-
 // nettarin-class --collect's main(): serves the class's page, takes the
 // students' cards into the folder and prints a line for each, until SIGINT
 // or SIGTERM (exit 0); 1 when the folder or the address cannot be used, 2

@@ -8,6 +8,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace collecttest {
 
 namespace {
@@ -78,6 +82,28 @@ HttpAnswer exchange(quint16 port, const QByteArray &request, int waitMs)
     socket.connectToHost(QHostAddress::LocalHost, port);
     waitUntil([&] { return done; }, waitMs);
     return answer;
+}
+
+QList<HttpAnswer> exchangeAll(quint16 port, const QList<QByteArray> &requests, int waitMs)
+{
+    QList<QByteArray> received(requests.size());
+    QList<HttpAnswer> answers(requests.size());
+    std::vector<char> done(std::size_t(requests.size()), 0);
+    // Last: a socket deleted may still say it disconnected.
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        QTcpSocket *socket = sockets.emplace_back(std::make_unique<QTcpSocket>()).get();
+        const QByteArray request = requests[i];
+        QObject::connect(socket, &QTcpSocket::connected, socket, [socket, request] { socket->write(request); });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket, i] {
+            received[i] += socket->readAll();
+            done[std::size_t(i)] = parseAnswer(received[i], answers[i]) ? 1 : 0;
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [&done, i] { done[std::size_t(i)] = 1; });
+        socket->connectToHost(QHostAddress::LocalHost, port);
+    }
+    waitUntil([&] { return std::all_of(done.begin(), done.end(), [](char one) { return one != 0; }); }, waitMs);
+    return answers;
 }
 
 HttpAnswer get(quint16 port, const QByteArray &target)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,9 @@ QByteArray requestBytes(const QByteArray &method, const QByteArray &target, cons
 // Sends the bytes on a new connection to 127.0.0.1 and waits for the whole
 // answer, at most `waitMs`.
 HttpAnswer exchange(quint16 port, const QByteArray &request, int waitMs = 15000);
+// Sends every request at once, each on a connection of its own, and waits
+// for all the answers, at most `waitMs`; in the requests' order.
+QList<HttpAnswer> exchangeAll(quint16 port, const QList<QByteArray> &requests, int waitMs = 15000);
 HttpAnswer get(quint16 port, const QByteArray &target);
 HttpAnswer post(quint16 port, const QByteArray &target, const QByteArray &contentType, const QByteArray &body);
 

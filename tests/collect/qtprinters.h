@@ -1,7 +1,10 @@
 #pragma once
 
 // How GoogleTest shows the Qt values the tasting room's tests compare: as
-// text, not as arrays of 2-byte objects.
+// text, not as arrays of 2-byte objects; and a tasting's context, as its
+// six texts.
+
+#include "model/tastingcontext.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -9,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -36,3 +40,16 @@ inline void PrintTo(const QJsonValue &value, std::ostream *os)
 {
     *os << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }
+
+namespace nettarin {
+
+inline void PrintTo(const TastingContext &context, std::ostream *os)
+{
+    *os << '{'
+        << QStringList{context.title, context.wine, context.dish, context.date, context.course, context.teacher}
+               .join(QStringLiteral(" | "))
+               .toStdString()
+        << '}';
+}
+
+} // namespace nettarin
