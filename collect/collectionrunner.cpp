@@ -3,6 +3,7 @@
 #include "collect/collectserver.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QTimer>
@@ -14,7 +15,8 @@ namespace nettarin::collect {
 
 namespace {
 
-// The changes of one burst (the class sending at once) make one state.
+// The changes of one burst (the class sending at once) make one state a
+// period at most; the first change after a quiet period goes at once.
 constexpr int StateDelayMilliseconds = 50;
 // How long the runner's end waits for the answers in flight before it ends
 // the collection's thread anyway.
@@ -39,7 +41,6 @@ public:
         , m_stateTimer(new QTimer(this))
     {
         m_stateTimer->setSingleShot(true);
-        m_stateTimer->setInterval(StateDelayMilliseconds);
         connect(m_stateTimer, &QTimer::timeout, this, &Worker::sendState);
     }
     ~Worker() override { dropSession(); }
@@ -148,14 +149,20 @@ private:
 
     void scheduleState()
     {
-        if (!m_stateTimer->isActive())
-            m_stateTimer->start();
+        if (m_stateTimer->isActive())
+            return;
+        const qint64 since = m_lastState.isValid() ? m_lastState.elapsed() : StateDelayMilliseconds;
+        if (since >= StateDelayMilliseconds)
+            sendState();
+        else
+            m_stateTimer->start(int(StateDelayMilliseconds - since));
     }
 
     void sendState()
     {
         if (!m_session)
             return;
+        m_lastState.start();
         toRunner([state = makeState()](CollectionRunner *runner) {
             runner->m_state = state;
             emit runner->stateChanged(runner->m_state);
@@ -209,6 +216,7 @@ private:
     CollectionRunner *const m_runner;
     const quint64 m_generation;
     QTimer *const m_stateTimer;
+    QElapsedTimer m_lastState; // when the last state was sent
     std::unique_ptr<CollectSession> m_session;
     CollectServer *m_server = nullptr;
     bool m_finished = false;

@@ -255,6 +255,14 @@ void TestSecondLaunch::laterLaunchHandsItsCardsOver_data()
         << QList<QByteArray>{"error File not found.", panels(StartWine, StartFood)};
     QTest::newRow("without cards the running window only comes forward")
         << folder << QList<QByteArray>{} << QList<QByteArray>{panels(StartWine, StartFood)};
+    QTest::newRow("a collection starts in the running window, its folder taken from the later launch's")
+        << folder << QList<QByteArray>{"--collect", "lezione", "--reference", "bianco.vvv", "--bind", "127.0.0.1",
+                                       "--port", "0"}
+        << QList<QByteArray>{"collect lezione wine 0 reference bianco.vvv", "class 0 reference bianco.vvv",
+                             panels(StartWine, StartFood)};
+    QTest::newRow("a collection that cannot start gets the running window's error box")
+        << folder << QList<QByteArray>{"--collect", "bianco.vvv", "--bind", "127.0.0.1", "--port", "0"}
+        << QList<QByteArray>{"error La raccolta non è partita: ", panels(StartWine, StartFood)};
 }
 // clang-format on
 
