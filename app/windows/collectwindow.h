@@ -59,7 +59,8 @@ signals:
     void revealRequested();
     // "Chiudi la raccolta" was pressed and the question answered yes.
     void closeCollectionRequested();
-    // The user closed the window (its title bar, or the system's keys).
+    // The window was closed: by the user (its title bar, the system's keys)
+    // or by close(). Hiding it says nothing.
     void windowClosed();
 
 private:

@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -225,20 +227,27 @@ void TestCollectDialog::startNeedsAFolder()
 
 void TestCollectDialog::folderIsChosenThroughTheDialogs()
 {
-    m_previews.insert(Resumed, previewOf(ProfileKind::Food, 4));
-    m_dialogs.nextFolder = Resumed;
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    m_previews.insert(folder.path(), previewOf(ProfileKind::Food, 4));
+    m_dialogs.nextFolder = folder.path();
     QTest::mouseClick(control<QPushButton>("folderButton"), Qt::LeftButton);
-    QCOMPARE(m_dialogs.folderRequests.size(), 1);
-    QCOMPARE(edit("folderEdit")->text(), Resumed);
-    QCOMPARE(m_dialog->folder(), Resumed);
+    QCOMPARE(edit("folderEdit")->text(), folder.path());
+    QCOMPARE(m_dialog->folder(), folder.path());
     QCOMPARE(m_dialog->kind(), ProfileKind::Food);
     QCOMPARE(startEnabled(), true);
 
-    // Cancelled, the folder stays; the dialog opened on it.
+    // Cancelled, the folder stays. The dialog opened on the home folder
+    // first, then on the folder chosen.
     m_dialogs.nextFolder.clear();
     QTest::mouseClick(control<QPushButton>("folderButton"), Qt::LeftButton);
-    QCOMPARE(m_dialogs.folderRequests.size(), 2);
-    QCOMPARE(edit("folderEdit")->text(), Resumed);
+    QCOMPARE(edit("folderEdit")->text(), folder.path());
+    QCOMPARE(m_dialogs.folderRequests, (QStringList{QDir::homePath(), folder.path()}));
+
+    // A new folder typed opens the dialog where it is to be made.
+    type("folderEdit", folder.path() + QStringLiteral("/lezione6"));
+    QTest::mouseClick(control<QPushButton>("folderButton"), Qt::LeftButton);
+    QCOMPARE(m_dialogs.folderRequests.constLast(), folder.path());
 }
 
 void TestCollectDialog::referenceIsChosenThroughTheDialogs()
