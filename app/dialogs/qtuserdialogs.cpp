@@ -86,6 +86,20 @@ bool QtUserDialogs::executeOpenSeveral(QWidget *parent, FileDialogSettings &sett
     return true;
 }
 
+QString QtUserDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The dialog's own button makes a new folder, which is then chosen.
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 bool QtUserDialogs::confirmOverwrite(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
@@ -94,6 +108,21 @@ bool QtUserDialogs::confirmOverwrite(QWidget *parent)
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    centreOnScreen(box);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool QtUserDialogs::askYesNo(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Nettarin"), question, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    // A question asked before something that cannot be undone: Enter
+    // alone does not answer it.
+    box.setDefaultButton(no);
     box.setEscapeButton(no);
     centreOnScreen(box);
     box.exec();

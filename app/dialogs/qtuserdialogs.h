@@ -11,7 +11,9 @@ public:
     bool executeOpen(QWidget *parent, FileDialogSettings &settings) override;
     bool executeSave(QWidget *parent, FileDialogSettings &settings) override;
     bool executeOpenSeveral(QWidget *parent, FileDialogSettings &settings, QStringList &fileNames) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) override;
     bool confirmOverwrite(QWidget *parent) override;
+    bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
 };

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace nettarin::app {
 
-// The modal questions the main window asks: file dialogs, the overwrite
-// question, the print dialog and the error box. The program uses the real dialogs; tests
-// answer them in their place.
+// The modal questions the windows ask: file and folder dialogs, the
+// overwrite question and other yes-or-no questions, the print dialog and
+// the error box. The program uses the real dialogs; tests answer them in
+// their place.
 class UserDialogs
 {
 public:
@@ -25,8 +26,14 @@ public:
     // their full paths in `fileNames` and returns true.
     virtual bool executeOpenSeveral(QWidget *parent, FileDialogSettings &settings, QStringList &fileNames) = 0;
 
+    // Shows a folder dialog opening on `initialFolder`, where a new folder
+    // can be made too; the chosen folder's full path, or empty on cancel.
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) = 0;
+
     // "File già memorizzato. Sovrascrivo?": true only for Yes.
     virtual bool confirmOverwrite(QWidget *parent) = 0;
+    // Asks `question` with the answers "Sì" and "No": true only for "Sì".
+    virtual bool askYesNo(QWidget *parent, const QString &question) = 0;
 
     // The print dialog, set up from and writing its choices into `printer`:
     // true when the user asks to print.

@@ -5,6 +5,7 @@
 #include "app/widgets/diagonalspinbutton.h"
 #include "app/widgets/labeltable.h"
 #include "app/widgets/linklabel.h"
+#include "app/widgets/qrcodeview.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -312,6 +313,9 @@ QAccessibleInterface *accessibleWidget(const QString &className, QObject *object
         return new LinkLabelAccessible(static_cast<LinkLabel *>(object));
     if (className == QLatin1String(ChartView::staticMetaObject.className()))
         return new ChartViewAccessible(static_cast<ChartView *>(object));
+    // A QR code is a picture; its description is the text it holds.
+    if (className == QLatin1String(QrCodeView::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String(DiagonalSpinButton::staticMetaObject.className()))
         return new SpinButtonAccessible(static_cast<DiagonalSpinButton *>(object));
     if (className == QLatin1String(ColorCombo::staticMetaObject.className()))

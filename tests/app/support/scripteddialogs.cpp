@@ -31,10 +31,22 @@ bool ScriptedDialogs::executeOpenSeveral(QWidget *, FileDialogSettings &settings
     return !fileNames.isEmpty();
 }
 
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &, const QString &initialFolder)
+{
+    folderRequests.append(initialFolder);
+    return nextFolder;
+}
+
 bool ScriptedDialogs::confirmOverwrite(QWidget *)
 {
     ++overwriteQuestions;
     return overwriteAnswer;
+}
+
+bool ScriptedDialogs::askYesNo(QWidget *, const QString &question)
+{
+    questions.append(question);
+    return yesNoAnswer;
 }
 
 bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer)

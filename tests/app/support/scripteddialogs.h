@@ -14,14 +14,21 @@ public:
     QString nextFileName;
     // The next dialog for several files returns these; none cancels it.
     QStringList nextFileNames;
+    // The next folder dialog returns this folder; an empty one cancels it.
+    QString nextFolder;
     // The answer to the overwrite question.
     bool overwriteAnswer = false;
+    // The answer to every yes-or-no question.
+    bool yesNoAnswer = false;
     // The print dialog prints to this PDF file; an empty path cancels it.
     QString nextPrintFile;
 
     QList<nettarin::app::FileDialogSettings> openRequests;
     QList<nettarin::app::FileDialogSettings> saveRequests;
+    // The folders each folder dialog opened on.
+    QStringList folderRequests;
     int overwriteQuestions = 0;
+    QStringList questions;
     int printRequests = 0;
     QStringList errors;
 
@@ -29,7 +36,9 @@ public:
     bool executeSave(QWidget *parent, nettarin::app::FileDialogSettings &settings) override;
     bool executeOpenSeveral(QWidget *parent, nettarin::app::FileDialogSettings &settings,
                             QStringList &fileNames) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) override;
     bool confirmOverwrite(QWidget *parent) override;
+    bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
 
