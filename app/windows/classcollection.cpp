@@ -66,10 +66,7 @@ void ClassCollection::choose()
     CollectDialog dialog(m_dialogs, &collect::previewSession, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    collect::CollectionStart settings;
-    settings.session.folder = dialog.folder();
-    settings.session.kind = dialog.kind();
-    settings.session.reference = dialog.reference();
+    collect::CollectionStart settings = dialog.collectionStart();
     settings.session.context = dialog.context();
     settings.session.decimalSeparator = score::systemDecimalSeparator();
     start(settings, false);
@@ -142,9 +139,7 @@ void ClassCollection::showCollectWindow()
         connect(m_collectWindow, &CollectWindow::windowClosed, this, &ClassCollection::stop);
     }
     m_collectWindow->showState(m_runner.state());
-    m_collectWindow->show();
-    m_collectWindow->raise();
-    m_collectWindow->activateWindow();
+    m_collectWindow->open(m_window);
 }
 
 void ClassCollection::reveal()
