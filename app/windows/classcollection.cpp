@@ -99,14 +99,14 @@ bool ClassCollection::start(const collect::CollectionStart &settings, bool portG
                                           .arg(m_runner.state().folder));
         return false;
     }
-    Result<collect::CollectionState> started = m_runner.start(settings);
-    if (!started && !portGiven && settings.port != 0) {
+    Result<collect::CollectionState> first = m_runner.start(settings);
+    if (!first && !portGiven && settings.port != 0) {
         collect::CollectionStart anyPort = settings;
         anyPort.port = 0;
-        started = m_runner.start(anyPort);
+        first = m_runner.start(anyPort);
     }
-    if (!started) {
-        m_dialogs.showError(m_window, QStringLiteral("La raccolta non è partita: %1").arg(started.error().message));
+    if (!first) {
+        m_dialogs.showError(m_window, QStringLiteral("La raccolta non è partita: %1").arg(first.error().message));
         return false;
     }
     ClassWindow *classWindow = m_classWindow();
@@ -115,7 +115,7 @@ bool ClassCollection::start(const collect::CollectionStart &settings, bool portG
                 [this](const QString &card) { m_runner.setReference(card); });
         m_followsClassWindow = true;
     }
-    classWindow->showCollection(*started);
+    classWindow->showCollection(*first);
     emit started();
     showCollectWindow();
     return true;

@@ -41,7 +41,7 @@ constexpr std::array<WindowKey, 15> WindowKeys{{
     {WindowAction::SaveSheet, "saveSheet", "salva la scheda di abbinamento in PDF", SaveSheetKeys},
     {WindowAction::PrintSheet, "printSheet", "stampa la scheda di abbinamento", PrintSheetKeys},
     {WindowAction::OpenClass, "openClass", "apre le schede di una classe", OpenClassKeys},
-    {WindowAction::Collect, "collect", "raccoglie le schede della classe dai telefoni degli studenti", CollectKeys},
+    {WindowAction::Collect, "collect", "raccoglie le schede dai telefoni", CollectKeys},
     {WindowAction::Present, "present", "mostra il grafico a tutto schermo", PresentKeys},
     {WindowAction::Undo, "undo", "annulla l'ultima modifica", UndoKeys},
     {WindowAction::Redo, "redo", "ripete la modifica annullata", RedoKeys},

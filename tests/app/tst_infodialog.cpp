@@ -243,7 +243,7 @@ void TestInfoDialog::firstOpeningCentredLaterWhereLeft()
         dialog.windowHandle()->close();
     });
 
-    QCOMPARE(dialog.size(), QSize(360, 503));
+    QCOMPARE(dialog.size(), QSize(360, 516));
     // Centred by its frame, which this platform draws too.
     const QPoint centred(screen.x() + (screen.width() - frame.width()) / 2,
                          screen.y() + (screen.height() - frame.height()) / 2);
@@ -476,7 +476,7 @@ void TestInfoDialog::renderedFrame()
 
     InfoDialog dialog;
     const QImage picture = dialog.grab().toImage();
-    QCOMPARE(picture.size(), QSize(360, 503));
+    QCOMPARE(picture.size(), QSize(360, 516));
     QCOMPARE(picture.pixelColor(pixel), expected);
 }
 

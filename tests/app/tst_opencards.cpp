@@ -169,7 +169,7 @@ void TestOpenCards::commandLineCollect_data()
     QTest::newRow("an IPv6 address and the last port") << QStringList{"--collect", "c", "--bind", "::1", "--port",
                                                                       "65535"}
                                                        << "c|-|-|::1|65535|";
-    QTest::newRow("an empty title is a title") << QStringList{"--collect", "c", "--title", ""} << "c|-||||-|";
+    QTest::newRow("an empty title is a title") << QStringList{"--collect", "c", "--title", ""} << "c|-|||-|";
     QTest::newRow("a folder that starts with a dash") << QStringList{"--collect", "-c"} << "-c|-|-||-|";
     QTest::newRow("a card beside the folder")
         << QStringList{"--collect", "classe", "anna.vvv"}

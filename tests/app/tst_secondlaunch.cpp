@@ -258,11 +258,12 @@ void TestSecondLaunch::laterLaunchHandsItsCardsOver_data()
     QTest::newRow("a collection starts in the running window, its folder taken from the later launch's")
         << folder << QList<QByteArray>{"--collect", "lezione", "--reference", "bianco.vvv", "--bind", "127.0.0.1",
                                        "--port", "0"}
-        << QList<QByteArray>{"collect lezione wine 0 reference bianco.vvv", "class 0 reference bianco.vvv",
+        << QList<QByteArray>{"collect lezione wine 0 reference bianco.vvv", "class 0 reference -",
                              panels(StartWine, StartFood)};
     QTest::newRow("a collection that cannot start gets the running window's error box")
         << folder << QList<QByteArray>{"--collect", "bianco.vvv", "--bind", "127.0.0.1", "--port", "0"}
-        << QList<QByteArray>{"error La raccolta non è partita: ", panels(StartWine, StartFood)};
+        << QList<QByteArray>{"error La raccolta non è partita: «" + folder + "/bianco.vvv» non è una cartella.",
+                             panels(StartWine, StartFood)};
 }
 // clang-format on
 

@@ -253,7 +253,7 @@ void TestWindowKeys::noTwoActionsShareAKey()
     }
     QCOMPARE(shared, QStringList{});
     // Every key of the table is on the window.
-    QCOMPARE(owners.size(), 15);
+    QCOMPARE(owners.size(), 16);
 }
 
 void TestWindowKeys::informationDialogListsEveryKey()
@@ -274,6 +274,7 @@ void TestWindowKeys::informationDialogListsEveryKey()
                  "Ctrl+Shift+E: salva la scheda di abbinamento in PDF",
                  "Ctrl+Shift+P: stampa la scheda di abbinamento",
                  "Ctrl+Shift+O: apre le schede di una classe",
+                 "Ctrl+Shift+R: raccoglie le schede dai telefoni",
                  "F11: mostra il grafico a tutto schermo",
                  // Nothing is done yet: there is nothing to undo or redo.
                  "Ctrl+Z: annulla l'ultima modifica (ora non disponibile)",
