@@ -464,8 +464,8 @@ void TestInfoDialog::renderedFrame_data()
     // The keys' panel, under the OK button, as wide as the first one.
     QTest::newRow("face between the OK button and the keys' panel") << QPoint(200, 286) << face;
     QTest::newRow("keys' panel outer top edge") << QPoint(200, 288) << shadow;
-    QTest::newRow("keys' panel outer bottom edge") << QPoint(200, 494) << highlight;
-    QTest::newRow("face under the keys' panel") << QPoint(200, 496) << face;
+    QTest::newRow("keys' panel outer bottom edge") << QPoint(200, 507) << highlight;
+    QTest::newRow("face under the keys' panel") << QPoint(200, 509) << face;
 }
 // clang-format on
 
