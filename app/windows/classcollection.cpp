@@ -94,9 +94,10 @@ bool ClassCollection::start(const collect::CollectionStart &settings, bool portG
             showCollectWindow();
             return true;
         }
-        m_dialogs.showError(m_window, QStringLiteral("È già in corso una raccolta nella cartella \"%1\": chiudila "
-                                                     "prima di avviarne un'altra.")
-                                          .arg(m_runner.state().folder));
+        m_dialogs.showError(m_window,
+                            QStringLiteral("È già in corso una raccolta nella cartella \"%1\": chiudila "
+                                           "prima di avviarne un'altra.")
+                                .arg(m_runner.state().folder));
         return false;
     }
     Result<collect::CollectionState> first = m_runner.start(settings);

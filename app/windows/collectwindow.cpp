@@ -102,7 +102,7 @@ CollectWindow::CollectWindow(UserDialogs &dialogs, QWidget *parent)
     m_arrivals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_arrivals->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_arrivals->setUniformItemSizes(true);
-    m_copyButton->setAccessibleName(QStringLiteral("Copia l'indirizzo per gli studenti"));
+    m_copyButton->setAccessibleName(QStringLiteral("Copia indirizzo per gli studenti"));
     m_revealButton->setAccessibleName(QStringLiteral("Rivela il riferimento agli studenti"));
     m_closeButton->setAccessibleName(QStringLiteral("Chiudi la raccolta delle schede"));
 
@@ -260,6 +260,15 @@ void CollectWindow::open(const QWidget *near)
     if (!m_placed) {
         m_placed = true;
         const QScreen *screen = near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
+        // With a projector beside the teacher's screen, the window goes to
+        // the projector, and the chart stays in view on the teacher's.
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (const QScreen *other : screens) {
+            if (other != screen) {
+                screen = other;
+                break;
+            }
+        }
         if (screen) {
             const QRect free = screen->availableGeometry();
             resize(free.size() * ScreenPercent / 100);

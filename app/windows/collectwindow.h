@@ -41,8 +41,9 @@ public:
     void showState(const collect::CollectionState &state);
 
     // Opens the window and brings it to the front: the first time over most
-    // of the screen `near` is on (the primary screen without it), centred
-    // there; after that where the user left it.
+    // of a screen other than the one `near` is on (a projector) when there
+    // is one, else of that screen (the primary screen without `near`),
+    // centred there; after that where the user left it.
     void open(const QWidget *near);
 
     // Puts the students' address on the clipboard, as Ctrl+C does.

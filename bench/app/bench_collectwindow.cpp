@@ -90,8 +90,9 @@ QByteArray cardPost(const QString &code, const QString &name, const QString &key
     if (!key.isEmpty())
         card.insert(QStringLiteral("key"), key);
     const QByteArray body = QJsonDocument(card).toJson(QJsonDocument::Compact);
-    return "POST /" + code.toLatin1() + "/schede HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-           "Connection: close\r\nContent-Length: "
+    return "POST /" + code.toLatin1()
+        + "/schede HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+          "Connection: close\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -124,11 +125,14 @@ void BM_CardAnswerToRepaintedWindows(benchmark::State &state)
 
     // Each card shown is repainted at once, and the moment noted.
     std::atomic<Clock::time_point::rep> painted{0};
-    QObject::connect(&runner, &nettarin::collect::CollectionRunner::stateChanged, window, [&] {
-        window->repaint();
-        form.chartView()->repaint();
-        painted = Clock::now().time_since_epoch().count();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &runner, &nettarin::collect::CollectionRunner::stateChanged, window,
+        [&] {
+            window->repaint();
+            form.chartView()->repaint();
+            painted = Clock::now().time_since_epoch().count();
+        },
+        Qt::QueuedConnection);
 
     const auto post = [&](const QString &key, int value, Clock::time_point &answered) {
         std::optional<QByteArray> answer;
@@ -220,8 +224,8 @@ void BM_KeyPressWhileFortyPhonesPost(benchmark::State &state)
         const int before = form.redrawCount();
         QElapsedTimer waited;
         waited.start();
-        QCoreApplication::postEvent(form.wineField(1), new QKeyEvent(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down,
-                                                                     Qt::NoModifier));
+        QCoreApplication::postEvent(form.wineField(1),
+                                    new QKeyEvent(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier));
         while (form.redrawCount() == before && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         form.chartView()->repaint();

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -101,6 +102,7 @@ private slots:
     void qrCodePaintsTheAddressModules();
     void qrCodeIsMadeOnlyForANewAddress();
     void opensOverMostOfTheScreenWithTheCodeFullHeight();
+    void opensOnTheProjectorWhenThereIsOne();
     void namesListKeepsItsPlace();
     void everyControlIsNamed();
 
@@ -382,6 +384,24 @@ void TestCollectWindow::qrCodeIsMadeOnlyForANewAddress()
     QCOMPARE(text("studentAddress"), moved.studentAddress);
 }
 
+// Run on one screen and on a laptop's beside a projector (CMakeLists.txt):
+// the window opens on the screen the main window is not on when there is
+// one.
+void TestCollectWindow::opensOnTheProjectorWhenThereIsOne()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QWidget teacher;
+    teacher.setGeometry(QRect(screens.front()->availableGeometry().topLeft() + QPoint(50, 50), QSize(400, 300)));
+    teacher.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&teacher));
+    m_window->showState(stateOf(3));
+    m_window->open(&teacher);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QScreen *expected = screens.size() > 1 ? screens[1] : screens.front();
+    QCOMPARE(m_window->screen()->name(), expected->name());
+    QCOMPARE(expected->availableGeometry().contains(m_window->frameGeometry()), true);
+}
+
 void TestCollectWindow::opensOverMostOfTheScreenWithTheCodeFullHeight()
 {
     m_window->showState(stateOf(25));
@@ -470,7 +490,7 @@ void TestCollectWindow::everyControlIsNamed()
 
     // The controls the user acts on, by what they do.
     const std::vector<std::pair<QString, QString>> expected{
-        {"copyAddressButton", "Copia l'indirizzo per gli studenti"},
+        {"copyAddressButton", "Copia indirizzo per gli studenti"},
         {"revealButton", "Rivela il riferimento agli studenti"},
         {"closeCollectionButton", "Chiudi la raccolta delle schede"},
         {"studentAddress", "Indirizzo per gli studenti: " + Address},

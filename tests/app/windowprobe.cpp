@@ -25,11 +25,10 @@ int main(int argc, char *argv[])
         dialogs.errors.clear();
         if (nettarin::app::ClassCollection *collection = window.collection(); collection->isRunning()) {
             const nettarin::collect::CollectionState &state = collection->runner().state();
-            std::printf("collect %s %s %d reference %s\n",
-                        nettarin::localBytes(QFileInfo(state.folder).fileName()).constData(),
-                        state.kind == nettarin::ProfileKind::Wine ? "wine" : "food", state.cardCount(),
-                        state.reference ? nettarin::localBytes(QFileInfo(state.referencePath).fileName()).constData()
-                                        : "-");
+            std::printf(
+                "collect %s %s %d reference %s\n", nettarin::localBytes(QFileInfo(state.folder).fileName()).constData(),
+                state.kind == nettarin::ProfileKind::Wine ? "wine" : "food", state.cardCount(),
+                state.reference ? nettarin::localBytes(QFileInfo(state.referencePath).fileName()).constData() : "-");
         }
         if (const nettarin::app::ClassWindow *shown = window.classWindow(); shown && shown->isVisible()) {
             const auto &named = shown->shownClass();

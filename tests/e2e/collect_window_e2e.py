@@ -90,14 +90,15 @@ def copy_from(env, window, what):
 
 
 def find_button(pyatspi, name):
-    """The push button of that name in the program's windows, or None."""
+    """The push button whose name a screen reader reads starts with the
+    button's text, in the program's windows; or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
         if app is None or not any(app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == TITLE
                                   for i in range(app.childCount)):
             continue
-        found = pyatspi.findDescendant(app, lambda node: node is not None and node.name == name
+        found = pyatspi.findDescendant(app, lambda node: node is not None and (node.name or "").startswith(name)
                                        and node.getRoleName() == "push button")
         if found is not None:
             return found
@@ -170,6 +171,20 @@ def inside_session(program, shots):
             check(True, "the class window's copy names the three students:\n" + text.strip())
             if shots:
                 screenshot(env, os.path.join(shots, "class-after-3-cards.png"))
+                # A whole class, for the pictures: 22 more students round
+                # the reference.
+                for n in range(22):
+                    values = [max(0, min(10, v + ((n * 7 + i * 3) % 5) - 2)) for i, v in
+                              enumerate(STUDENTS["Anna Rossi"])]
+                    post_card(address, f"Studente {n + 4:02d}", values)
+                wait_for("25 cards in the class window",
+                         lambda: "25 schede" in copy_from(env, window, "the class window's copy"))
+                screenshot(env, os.path.join(shots, "after-25-cards.png"))
+                # The chart under them, the class's band grown.
+                run(["xdotool", "windowminimize", "--sync", collect], env)
+                run(["xdotool", "windowactivate", "--sync", main], env)
+                screenshot(env, os.path.join(shots, "chart-after-25-cards.png"))
+                run(["xdotool", "windowactivate", "--sync", collect], env)
 
             before = correction(address, keys["Bruno Bianchi"])
             check(before.get("revealed") is False, f"before the reveal a student waits: {before}")
@@ -188,8 +203,9 @@ def inside_session(program, shots):
             check(port_closed(port), f"the program's end closes port {port}")
             with open(os.path.join(folder, ".nettarin-raccolta.json"), encoding="utf-8") as session:
                 saved = json.load(session)
-            check(saved["revealed"] is True and len(saved["cards"]) == 3,
-                  "the folder keeps the session: revealed, three cards")
+            posted = 25 if shots else 3
+            check(saved["revealed"] is True and len(saved["cards"]) == posted,
+                  f"the folder keeps the session: revealed, {posted} cards")
             return 0
         finally:
             stop(app, wm)
