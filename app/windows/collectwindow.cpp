@@ -25,7 +25,8 @@ namespace nettarin::app {
 namespace {
 
 constexpr auto Title = "Raccolta";
-constexpr auto CloseQuestion = "Chiudere la raccolta? Gli studenti non potranno più inviare né correggere le schede.";
+constexpr auto CloseQuestion =
+    "Chiudere la raccolta? Gli studenti non potranno più inviare le schede né vedere la correzione.";
 
 // Text sizes in thousandths of the window's height, for a projected window
 // read from the back of a room: on a 1366 x 768 screen the count is some
@@ -181,8 +182,9 @@ void CollectWindow::showState(const collect::CollectionState &state)
     fillArrivals(state.newestFirst);
     fillStatus(state);
 
+    // Closed or revealed, the server still answers the phones until the
+    // collection ends: "Chiudi la raccolta" ends it.
     m_revealButton->setEnabled(state.reference.has_value() && !state.revealed);
-    m_closeButton->setEnabled(!state.closed);
 }
 
 void CollectWindow::fillStatus(const collect::CollectionState &state)

@@ -184,15 +184,15 @@ void TestCollectWindow::statusAndButtonsFollowTheStage_data()
     const QString closed = QStringLiteral("Raccolta chiusa: non si accettano altre schede.");
     const QString noReference = QStringLiteral(" Senza riferimento non c'è una correzione da rivelare.");
     QTest::newRow("open with a reference: it can be revealed") << true << Stage::Open << open << true << true;
-    QTest::newRow("closed with a reference: it can still be revealed")
-        << true << Stage::Closed << closed << true << false;
-    QTest::newRow("revealed: nothing left to reveal or close")
+    QTest::newRow("closed with a reference: it can still be revealed, and ended")
+        << true << Stage::Closed << closed << true << true;
+    QTest::newRow("revealed: nothing left to reveal, the phones answered until it ends")
         << true << Stage::Revealed << QStringLiteral("Riferimento rivelato: ogni studente vede la sua correzione.")
-        << false << false;
+        << false << true;
     QTest::newRow("open without a reference: nothing to reveal")
         << false << Stage::Open << open + noReference << false << true;
     QTest::newRow("closed without a reference: nothing to reveal")
-        << false << Stage::Closed << closed + noReference << false << false;
+        << false << Stage::Closed << closed + noReference << false << true;
 }
 
 void TestCollectWindow::statusAndButtonsFollowTheStage()
@@ -239,7 +239,7 @@ void TestCollectWindow::closeButtonAsksFirst()
     QTest::mouseClick(control<QPushButton>("closeCollectionButton"), Qt::LeftButton);
     QCOMPARE(m_dialogs.questions,
              QStringList{QStringLiteral("Chiudere la raccolta? Gli studenti non potranno più "
-                                        "inviare né correggere le schede.")});
+                                        "inviare le schede né vedere la correzione.")});
     QCOMPARE(closing.count(), requests);
 }
 

@@ -79,6 +79,8 @@ HttpAnswer exchange(quint16 port, const QByteArray &request, int waitMs)
         done = parseAnswer(received, answer);
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, [&] { done = true; });
+    // A port nobody listens on any more is refused at once.
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] { done = true; });
     socket.connectToHost(QHostAddress::LocalHost, port);
     waitUntil([&] { return done; }, waitMs);
     return answer;
