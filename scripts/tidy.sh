@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the tree's .clang-tidy over Nettarin's own sources
-# (model/, chart/, chartexport/, app/, tools/; not the tests, benchmarks, fuzz
+# (model/, chart/, chartexport/, collect/, app/, tools/; not the tests, benchmarks, fuzz
 # targets or moc's files), in parallel on every core. Fails on any warning.
 #   bash scripts/tidy.sh BUILD_DIR
 # BUILD_DIR is a configured build: clang-tidy reads its compile_commands.json.
@@ -23,7 +23,7 @@ clang_tidy=${CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy)}
 # The project's own sources, by absolute path as in compile_commands.json; the
 # build folder holds moc's files and is never among them.
 root=$(realpath .)
-mapfile -t sources < <(git ls-files 'model/*.cpp' 'chart/*.cpp' 'chartexport/*.cpp' 'app/*.cpp' 'tools/*.cpp' |
+mapfile -t sources < <(git ls-files 'model/*.cpp' 'chart/*.cpp' 'chartexport/*.cpp' 'collect/*.cpp' 'app/*.cpp' 'tools/*.cpp' |
   sed "s|^|$root/|")
 
 if [ -n "$run_tidy" ]; then
