@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ CollectWindow::CollectWindow(UserDialogs &dialogs, QWidget *parent)
     , m_arrivals(new QListWidget(this))
     , m_status(makeLabel(this, QStringLiteral("collectStatus")))
     , m_copyButton(addButton(QStringLiteral("Copia indirizzo"), QStringLiteral("copyAddressButton")))
+    , m_teacherPageButton(addButton(QStringLiteral("Pagina del docente"), QStringLiteral("teacherPageButton")))
     , m_revealButton(addButton(QStringLiteral("Rivela il riferimento"), QStringLiteral("revealButton")))
     , m_closeButton(addButton(QStringLiteral("Chiudi la raccolta"), QStringLiteral("closeCollectionButton")))
 {
@@ -104,6 +107,9 @@ CollectWindow::CollectWindow(UserDialogs &dialogs, QWidget *parent)
     m_arrivals->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_arrivals->setUniformItemSizes(true);
     m_copyButton->setAccessibleName(QStringLiteral("Copia indirizzo per gli studenti"));
+    m_teacherPageButton->setAccessibleName(QStringLiteral("Pagina del docente nel browser"));
+    m_teacherPageButton->setToolTip(QStringLiteral("Apre nel browser la pagina del docente, che agisce sulla "
+                                                   "stessa raccolta; il suo indirizzo non va mostrato alla classe"));
     m_revealButton->setAccessibleName(QStringLiteral("Rivela il riferimento agli studenti"));
     m_closeButton->setAccessibleName(QStringLiteral("Chiudi la raccolta delle schede"));
 
@@ -121,6 +127,7 @@ CollectWindow::CollectWindow(UserDialogs &dialogs, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_copyButton);
+    buttons->addWidget(m_teacherPageButton);
     buttons->addStretch(1);
     buttons->addWidget(m_revealButton);
     buttons->addWidget(m_closeButton);
@@ -147,6 +154,7 @@ CollectWindow::CollectWindow(UserDialogs &dialogs, QWidget *parent)
     m_copyButton->setFocus();
 
     connect(m_copyButton, &QPushButton::clicked, this, &CollectWindow::copyAddress);
+    connect(m_teacherPageButton, &QPushButton::clicked, this, &CollectWindow::openTeacherPage);
     connect(m_revealButton, &QPushButton::clicked, this, &CollectWindow::revealRequested);
     connect(m_closeButton, &QPushButton::clicked, this, &CollectWindow::askToCloseCollection);
 
@@ -171,6 +179,8 @@ void CollectWindow::showState(const collect::CollectionState &state)
         fitAddress();
     }
     m_copyButton->setEnabled(!m_shownAddress.isEmpty());
+    m_teacherAddress = state.teacherAddress;
+    m_teacherPageButton->setEnabled(!m_teacherAddress.isEmpty());
 
     const QString title = state.context.title.trimmed();
     m_title->setText(title);
@@ -235,6 +245,12 @@ void CollectWindow::askToCloseCollection()
 {
     if (m_dialogs.askYesNo(this, QString::fromUtf8(CloseQuestion)))
         emit closeCollectionRequested();
+}
+
+void CollectWindow::openTeacherPage()
+{
+    if (!m_teacherAddress.isEmpty() && !QDesktopServices::openUrl(QUrl(m_teacherAddress)))
+        m_dialogs.showError(this, QStringLiteral("Nessun browser si è aperto sulla pagina del docente."));
 }
 
 void CollectWindow::copyAddress()

@@ -48,6 +48,10 @@ public:
 
     // Puts the students' address on the clipboard, as Ctrl+C does.
     void copyAddress();
+    // "Pagina del docente": the teacher's page, which acts on the same
+    // collection, in the browser. Its address holds the teacher's key: the
+    // window never shows it in letters.
+    void openTeacherPage();
     // F11: full screen, or back to the window it was.
     void toggleFullScreen();
     // Escape: back from full screen; nothing otherwise.
@@ -84,10 +88,12 @@ private:
     QListWidget *m_arrivals;
     QLabel *m_status;
     QPushButton *m_copyButton;
+    QPushButton *m_teacherPageButton;
     QPushButton *m_revealButton;
     QPushButton *m_closeButton;
 
     QString m_shownAddress;
+    QString m_teacherAddress;
     QStringList m_shownNames;
     bool m_placed = false;
 };

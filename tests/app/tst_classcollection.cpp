@@ -83,6 +83,7 @@ private slots:
     void cardsJoinTheClassAndTheChartOneByOne();
     void referenceChosenInTheClassWindowGoesToTheCollection();
     void revealAndCloseFromTheRaccoltaWindow();
+    void theTeachersPageActsOnTheSameCollection();
     void closingTheRaccoltaWindowStopsAndTheFolderResumes();
     void theWindowsEndClosesThePort();
     void aSecondCollectionIsRefusedWhileOneRuns();
@@ -319,6 +320,24 @@ void TestClassCollection::revealAndCloseFromTheRaccoltaWindow()
     const QJsonObject saved = QJsonDocument::fromJson(session.readAll()).object();
     QCOMPARE(saved.value(QStringLiteral("closed")).toBool(), true);
     QCOMPARE(saved.value(QStringLiteral("revealed")).toBool(), true);
+}
+
+void TestClassCollection::theTeachersPageActsOnTheSameCollection()
+{
+    QVERIFY(start(m_folder->filePath(QStringLiteral("classe")), true));
+    QCOMPARE(post(QStringLiteral("anna"), Students[0].second).isEmpty(), false);
+    const QByteArray teacher = QUrl(collection().runner().state().teacherAddress).path().toUtf8();
+    // The page in a browser sees the card the window shows...
+    QVERIFY(collecttest::waitUntil([&] { return m_window->classWindow()->studentsTable()->rowCount() == 1; }));
+    const QJsonObject page = collecttest::get(port(), teacher + "/stato").json();
+    QCOMPARE(page.value(QStringLiteral("cards")).toInt(), 1);
+    // ...and its reveal reaches the window.
+    QCOMPARE(collecttest::post(port(), teacher + "/rivela", {}, {}).status, 200);
+    CollectWindow *raccolta = collection().collectWindow();
+    QVERIFY(collecttest::waitUntil([&] { return collection().runner().state().revealed; }));
+    QCOMPARE(control<QLabel>(raccolta, "collectStatus")->text(),
+             QStringLiteral("Riferimento rivelato: ogni studente vede la sua correzione."));
+    QCOMPARE(control<QPushButton>(raccolta, "revealButton")->isEnabled(), false);
 }
 
 void TestClassCollection::closingTheRaccoltaWindowStopsAndTheFolderResumes()

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -99,6 +101,7 @@ private slots:
     void addressIsCopied_data();
     void addressIsCopied();
     void fullScreenKeys();
+    void teacherPageOpensInTheBrowserNeverOnTheScreen();
     void qrCodePaintsTheAddressModules();
     void qrCodeIsMadeOnlyForANewAddress();
     void opensOverMostOfTheScreenWithTheCodeFullHeight();
@@ -491,6 +494,7 @@ void TestCollectWindow::everyControlIsNamed()
     // The controls the user acts on, by what they do.
     const std::vector<std::pair<QString, QString>> expected{
         {"copyAddressButton", "Copia indirizzo per gli studenti"},
+        {"teacherPageButton", "Pagina del docente nel browser"},
         {"revealButton", "Rivela il riferimento agli studenti"},
         {"closeCollectionButton", "Chiudi la raccolta delle schede"},
         {"studentAddress", "Indirizzo per gli studenti: " + Address},
@@ -499,6 +503,36 @@ void TestCollectWindow::everyControlIsNamed()
     for (const auto &[name, words] : expected)
         read.emplace_back(name, accessibleName(control<QWidget>(name)));
     QCOMPARE(read, expected);
+}
+
+// Stands in for the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+void TestCollectWindow::teacherPageOpensInTheBrowserNeverOnTheScreen()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    const CollectionState state = stateOf(3);
+    m_window->showState(state);
+    m_window->open(nullptr);
+    QTest::mouseClick(control<QPushButton>("teacherPageButton"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl(state.teacherAddress)});
+    // The key is for the teacher alone: no text of the window on the
+    // projector holds it.
+    QStringList shown;
+    for (const QLabel *label : m_window->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("docente/")))
+            shown.append(label->objectName());
+    }
+    QCOMPARE(shown, QStringList{});
 }
 
 QTEST_MAIN(TestCollectWindow)

@@ -388,9 +388,9 @@ def check_information_dialog(env, display, window, origin, screen):
 
     dialog = open_dialog()
     at, size = dialog_position(dialog)
-    check(size == (360, 503), f"information dialog client area {size[0]} x {size[1]} (expected 360 x 503)")
+    check(size == (360, 516), f"information dialog client area {size[0]} x {size[1]} (expected 360 x 516)")
     screen.grab()
-    centred = ((screen.width - 360) // 2, (screen.height - 503) // 2)
+    centred = ((screen.width - 360) // 2, (screen.height - 516) // 2)
     check(at == centred, f"information dialog first shown at {at} (expected centred at {centred})")
 
     def dialog_pixel(x, y):
