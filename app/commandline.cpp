@@ -43,17 +43,19 @@ bool usageError(CommandLine &line, const QString &message)
 }
 
 // Takes the value of "--option VALUE" (moving `i` past VALUE) or
-// "--option=VALUE"; false, with the usage error set, when it is missing.
-bool takeValue(const QStringList &arguments, qsizetype &i, const ValueOption &option, CommandLine &line, QString &value)
+// "--option=VALUE" into `values`, by the option's name; false, with the
+// usage error set, when it is missing.
+bool takeValue(const QStringList &arguments, qsizetype &i, const ValueOption &option, CommandLine &line,
+               QHash<QString, QString> &values)
 {
     const QString &word = arguments[i];
     if (word.size() > option.name.size()) {
-        value = word.mid(option.name.size() + 1);
+        values.insert(option.name, word.mid(option.name.size() + 1));
         return true;
     }
     if (i + 1 >= arguments.size())
         return usageError(line, QStringLiteral("option '%1' needs %2").arg(option.name, QLatin1String(option.value)));
-    value = arguments[++i];
+    values.insert(option.name, arguments[++i]);
     return true;
 }
 
@@ -121,13 +123,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return line;
             }
             if (const ValueOption *option = valueOptionOf(word)) {
-                QString value;
-                if (!takeValue(arguments, i, *option, line, value))
+                if (!takeValue(arguments, i, *option, line, values))
                     return line;
-                if (option->name == ReferenceOption)
-                    line.reference = value;
-                else
-                    values.insert(option->name, value);
                 continue;
             }
             if (word == QLatin1String("--version")) {
@@ -140,6 +137,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
         line.cards.append(word);
     }
+    line.reference = values.value(ReferenceOption);
     checkCollect(values, line);
     return line;
 }

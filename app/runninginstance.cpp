@@ -79,6 +79,27 @@ QString instanceSocketName(const QProcessEnvironment &environment, uint userId)
     return folder + QStringLiteral("nettarin-%1-%2").arg(userId).arg(displayKey(environment));
 }
 
+namespace {
+
+// Adds a collection's folder and options to a message with `add` (a path
+// after its mark) and `addText` (any entry); false when they do not fit.
+template<typename AddPath, typename AddText>
+bool addCollect(const CollectCommand &collect, const AddPath &add, const AddText &addText)
+{
+    const char folderMark[] = {CollectMark, '\0'};
+    if (!add(collect.folder, folderMark))
+        return false;
+    if (collect.kind && !addText(KindMark + QByteArray(*collect.kind == ProfileKind::Wine ? "wine" : "food")))
+        return false;
+    if (collect.title && !addText(TitleMark + localBytes(*collect.title)))
+        return false;
+    if (!collect.bind.isEmpty() && !addText(BindMark + collect.bind.toLatin1()))
+        return false;
+    return !collect.port || addText(PortMark + QByteArray::number(*collect.port));
+}
+
+} // namespace
+
 std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QString &absoluteReference,
                                       const std::optional<CollectCommand> &collect)
 {
@@ -101,19 +122,8 @@ std::optional<QByteArray> cardMessage(const QStringList &absolutePaths, const QS
     }
     if (!absoluteReference.isEmpty() && !add(absoluteReference, ReferenceMark))
         return std::nullopt;
-    if (collect) {
-        const char folderMark[] = {CollectMark, '\0'};
-        if (!add(collect->folder, folderMark))
-            return std::nullopt;
-        if (collect->kind && !addText(KindMark + QByteArray(*collect->kind == ProfileKind::Wine ? "wine" : "food")))
-            return std::nullopt;
-        if (collect->title && !addText(TitleMark + localBytes(*collect->title)))
-            return std::nullopt;
-        if (!collect->bind.isEmpty() && !addText(BindMark + collect->bind.toLatin1()))
-            return std::nullopt;
-        if (collect->port && !addText(PortMark + QByteArray::number(*collect->port)))
-            return std::nullopt;
-    }
+    if (collect && !addCollect(*collect, add, addText))
+        return std::nullopt;
     QByteArray message(magic().data(), magic().size());
     std::array<char, 4> size{};
     qToBigEndian(quint32(payload.size()), size.data());

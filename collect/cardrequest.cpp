@@ -123,7 +123,7 @@ void readJson(const QByteArray &body, ProfileKind kind, CardRequest &request)
         return;
     }
     const QJsonArray array = values.toArray();
-    for (const QJsonValue &value : array)
+    for (const auto &value : array)
         request.typedValues.append(value.isDouble() ? QString::number(value.toDouble()) : QString());
     if (array.size() != fieldCount(kind)) {
         request.error = countProblem(kind, array.size());
@@ -151,33 +151,52 @@ std::optional<QString> formText(QByteArray encoded)
     return text;
 }
 
-void readForm(const QByteArray &body, ProfileKind kind, CardRequest &request)
-{
-    const int fields = fieldCount(kind);
+// The form's fields as typed: the first name, key and value of each field
+// ("v1" .. "v9" or "v11") given; false for a form not written in UTF-8.
+struct TypedForm {
     std::optional<QString> name;
-    QList<std::optional<QString>> values(fields);
+    QString key;
+    QList<std::optional<QString>> values;
+};
+
+bool readFormFields(const QByteArray &body, TypedForm &form)
+{
+    const qsizetype fields = form.values.size();
     for (const QByteArray &pair : body.split('&')) {
         if (pair.isEmpty())
             continue;
         const qsizetype equals = pair.indexOf('=');
         const std::optional<QString> field = formText(pair.left(equals < 0 ? pair.size() : equals));
         const std::optional<QString> text = formText(equals < 0 ? QByteArray() : pair.sliced(equals + 1));
-        if (!field || !text) {
-            request.error = QStringLiteral("Invia il modulo scritto in UTF-8.");
-            return;
-        }
-        if (*field == QLatin1String("name") && !name) {
-            name = *text;
-        } else if (*field == QLatin1String("key") && request.key.isEmpty()) {
-            request.key = text->trimmed();
+        if (!field || !text)
+            return false;
+        if (*field == QLatin1String("name") && !form.name) {
+            form.name = *text;
+        } else if (*field == QLatin1String("key") && form.key.isEmpty()) {
+            form.key = text->trimmed();
         } else if (field->startsWith(QLatin1Char('v'))) {
             bool number = false;
             const int index = field->sliced(1).toInt(&number);
-            if (number && index >= 1 && index <= fields && !values[index - 1]
+            if (number && index >= 1 && index <= fields && !form.values[index - 1]
                 && !field->sliced(1).startsWith(QLatin1Char('0')))
-                values[index - 1] = *text;
+                form.values[index - 1] = *text;
         }
     }
+    return true;
+}
+
+void readForm(const QByteArray &body, ProfileKind kind, CardRequest &request)
+{
+    const int fields = fieldCount(kind);
+    TypedForm form;
+    form.values.resize(fields);
+    if (!readFormFields(body, form)) {
+        request.error = QStringLiteral("Invia il modulo scritto in UTF-8.");
+        return;
+    }
+    request.key = form.key;
+    const std::optional<QString> &name = form.name;
+    const QList<std::optional<QString>> &values = form.values;
     for (const std::optional<QString> &value : values)
         request.typedValues.append(value.value_or(QString()));
     takeName(request, name.value_or(QString()));

@@ -531,8 +531,7 @@ QString CollectSession::chooseFileName(const QString &name, qsizetype own) const
     const QString base = fileBaseOf(name);
     const QString extension = cardExtension(m_kind);
     for (int n = 1;; ++n) {
-        const QString candidate = n == 1 ? base + extension
-                                         : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        QString candidate = n == 1 ? base + extension : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
         const auto holder = m_byFile.constFind(candidate);
         if (holder != m_byFile.constEnd() && *holder != own)
             continue; // another card's name
