@@ -6,6 +6,7 @@
 
 #include "app/dialogs/qtuserdialogs.h"
 #include "app/widgets/chartview.h"
+#include "app/widgets/scorefield.h"
 #include "app/windows/classcollection.h"
 #include "app/windows/classwindow.h"
 #include "app/windows/mainwindow.h"
@@ -58,8 +59,8 @@ bool writeCard(const QString &path, quint32 &seed)
     return file.write(bytes) == bytes.size();
 }
 
-// One HTTP request over loopback, the whole answer read; its body, or
-// nothing.
+// One HTTP request over loopback, its whole answer read (by its
+// Content-Length); the answer's body, or nothing.
 std::optional<QByteArray> exchange(quint16 port, const QByteArray &request)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -70,17 +71,25 @@ std::optional<QByteArray> exchange(quint16 port, const QByteArray &request)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QByteArray answer;
+    std::optional<QByteArray> body;
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
         && ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
         char buffer[4096];
-        for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        for (ssize_t got; !body && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
             answer.append(buffer, qsizetype(got));
+            const qsizetype head = answer.indexOf("\r\n\r\n");
+            const qsizetype length = answer.indexOf("Content-Length: ");
+            if (head < 0 || length < 0 || length > head)
+                continue;
+            const qsizetype size = answer.mid(length + 16, answer.indexOf("\r\n", length) - length - 16).toLongLong();
+            if (answer.size() >= head + 4 + size)
+                body = answer.mid(head + 4, size);
+        }
     }
     ::close(fd);
-    const qsizetype body = answer.indexOf("\r\n\r\n");
-    if (!answer.startsWith("HTTP/1.1 20") || body < 0)
+    if (!answer.startsWith("HTTP/1.1 20"))
         return std::nullopt;
-    return answer.mid(body + 4);
+    return body;
 }
 
 QByteArray cardPost(const QString &code, const QString &name, const QString &key, int value)
@@ -162,6 +171,11 @@ void BM_CardAnswerToRepaintedWindows(benchmark::State &state)
     }
     int value = 1;
     for (auto _ : state) {
+        // A card after a quiet moment, as in class: the window is not
+        // sparing its states then.
+        const QDeadlineTimer quiet(80);
+        while (!quiet.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (!post(key, value, answered)) {
             state.SkipWithError("a card was refused");
             return;
@@ -220,6 +234,7 @@ void BM_KeyPressWhileFortyPhonesPost(benchmark::State &state)
         });
     }
     bool up = true;
+    qint64 worst = 0;
     for (auto _ : state) {
         const int before = form.redrawCount();
         QElapsedTimer waited;
@@ -230,12 +245,14 @@ void BM_KeyPressWhileFortyPhonesPost(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         form.chartView()->repaint();
         state.SetIterationTime(double(waited.nsecsElapsed()) / 1e9);
+        worst = std::max(worst, waited.nsecsElapsed());
         up = !up;
     }
     sending = false;
     for (std::thread &phone : phones)
         phone.join();
     state.counters["posts"] = posts.load();
+    state.counters["worst_ms"] = double(worst) / 1e6;
     runner.stopAndWait(5000);
 }
 BENCHMARK(BM_KeyPressWhileFortyPhonesPost)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
