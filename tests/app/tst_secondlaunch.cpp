@@ -210,6 +210,10 @@ void TestSecondLaunch::startUpCards_data()
         << QList<QByteArray>{folder + "/lat\xe9.vvv"} << QList<QByteArray>{panels(Wine, StartFood)};
     QTest::newRow("a card in a folder whose name is not UTF-8 opens")
         << QList<QByteArray>{folder + "/cantina\xe9/lat\xe9.vvv"} << QList<QByteArray>{panels(OtherWine, StartFood)};
+    QTest::newRow("a collection starts with the window")
+        << QList<QByteArray>{"--collect", folder + "/ros\xc3\xa9 5", "--bind", "127.0.0.1", "--port", "0"}
+        << QList<QByteArray>{"collect ros\xc3\xa9 5 wine 0 reference -", "class 0 reference -",
+                             panels(StartWine, StartFood)};
     QTest::newRow("a file that is not a card is named as people can read it")
         << QList<QByteArray>{folder + "/lat\xe9.txt"}
         << QList<QByteArray>{"error Il file \"" + folder + "/lat\xef\xbf\xbd.txt\" non \xc3\xa8 una scheda: si aprono "
