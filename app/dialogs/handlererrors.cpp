@@ -35,12 +35,16 @@ QString failedCardsMessage(const QList<CardFailure> &failures)
     const qsizetype listed = qMin<qsizetype>(failures.size(), MaxListedCardFailures);
     for (qsizetype i = 0; i < listed; ++i)
         lines.append(QStringLiteral("%1: %2").arg(displayedName(failures[i].path), failures[i].reason));
-    const qsizetype more = failures.size() - listed;
-    if (more == 1)
-        lines.append(QStringLiteral("… e un'altra scheda."));
-    else if (more > 1)
-        lines.append(QStringLiteral("… e altre %1 schede.").arg(more));
+    if (const QString more = moreCardsLine(failures.size() - listed); !more.isEmpty())
+        lines.append(more);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString moreCardsLine(qsizetype more)
+{
+    if (more == 1)
+        return QStringLiteral("… e un'altra scheda.");
+    return more > 1 ? QStringLiteral("… e altre %1 schede.").arg(more) : QString();
 }
 
 } // namespace nettarin::app

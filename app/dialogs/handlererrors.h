@@ -35,6 +35,10 @@ struct CardFailure {
 // At most this many failed cards are listed in one error box.
 constexpr int MaxListedCardFailures = 20;
 
+// The line after a list cut at MaxListedCardFailures, for `more` cards not
+// listed ("… e altre 3 schede."); empty when none are left out.
+QString moreCardsLine(qsizetype more);
+
 // The one error box's message for the cards that failed together: a single
 // card's own message; for more, a line "path: reason" each, and after the
 // first MaxListedCardFailures a line that says how many more there are.

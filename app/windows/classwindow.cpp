@@ -1,6 +1,7 @@
 #include "app/windows/classwindow.h"
 
 #include "app/dialogs/cardfiles.h"
+#include "app/dialogs/handlererrors.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "chart/classdrawing.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +29,8 @@ namespace {
 constexpr auto Title = "Classe";
 // Above and below a table row's text.
 constexpr int RowPadding = 6;
+// The lines of unreadable cards shown before the list scrolls.
+constexpr int UnreadableLines = 6;
 
 QString extensionText(ProfileKind kind)
 {
@@ -84,6 +88,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_studentsTable(makeTable(this, QStringLiteral("studentsTable")))
     , m_meanMark(new QLabel(this))
     , m_unreadableList(new QLabel(this))
+    , m_unreadableArea(new QScrollArea(this))
     , m_chartBox(new QCheckBox(QStringLiteral("Mostra la classe sul grafico"), this))
     , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("copyButton")))
     , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("saveCsvButton")))
@@ -124,7 +129,14 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     layout->addWidget(m_fieldsTable);
     layout->addWidget(m_studentsTable, 1);
     layout->addWidget(m_meanMark);
-    layout->addWidget(m_unreadableList);
+    m_unreadableArea->setObjectName(QStringLiteral("unreadableArea"));
+    m_unreadableArea->setWidget(m_unreadableList);
+    m_unreadableArea->setWidgetResizable(true);
+    m_unreadableArea->setFrameShape(QFrame::NoFrame);
+    m_unreadableArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_unreadableArea->setMaximumHeight(m_unreadableList->fontMetrics().lineSpacing() * UnreadableLines
+                                       + m_unreadableList->fontMetrics().descent());
+    layout->addWidget(m_unreadableArea);
     layout->addLayout(buttons);
 
     connect(m_chooseReferenceButton, &QPushButton::clicked, this, &ClassWindow::chooseReference);
@@ -316,12 +328,21 @@ void ClassWindow::fillStudentsTable()
 
 void ClassWindow::fillUnreadable()
 {
+    // As the error box lists them: the first ones, then how many more; the
+    // list scrolls rather than growing the window past the screen.
+    const QList<classroom::UnreadableCard> &unreadable = m_students.unreadable;
+    const qsizetype listed = qMin<qsizetype>(unreadable.size(), MaxListedCardFailures);
     QStringList lines;
-    for (const classroom::UnreadableCard &card : m_students.unreadable)
-        lines.append(classroom::cardName(card.card) + QStringLiteral(": ") + messageForErrorBox(card.message));
+    for (qsizetype i = 0; i < listed; ++i) {
+        lines.append(classroom::cardName(unreadable[i].card) + QStringLiteral(": ")
+                     + messageForErrorBox(unreadable[i].message));
+    }
+    if (const QString more = moreCardsLine(unreadable.size() - listed); !more.isEmpty())
+        lines.append(more);
     m_unreadableList->setText(lines.isEmpty() ? QString()
                                               : QStringLiteral("Schede non lette:\n") + lines.join(QLatin1Char('\n')));
     m_unreadableList->setVisible(!lines.isEmpty());
+    m_unreadableArea->setVisible(!lines.isEmpty());
 }
 
 QString ClassWindow::reportText() const

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace nettarin::app {
@@ -126,6 +127,7 @@ private:
     QTableWidget *m_studentsTable;
     QLabel *m_meanMark;
     QLabel *m_unreadableList;
+    QScrollArea *m_unreadableArea;
     QCheckBox *m_chartBox;
     QPushButton *m_copyButton;
     QPushButton *m_saveCsvButton;

@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,7 @@ private slots:
     void referenceOfTheOtherKindIsRefused();
     void clickOnAStudentLoadsTheCard();
     void unreadableCardsAreListedNotReported();
+    void manyUnreadableCardsScrollWithinTheScreen();
     void copyAndCsvGiveTheClassesTexts();
     void chartMenuOpensAClass();
     void chartMenuRefusesMixedKinds();
@@ -282,6 +284,30 @@ void TestClassWindow::unreadableCardsAreListedNotReported()
     QCOMPARE(listed,
              QStringLiteral("Schede non lette:\nrotta.vvv: '' is not a valid integer value.\n"
                             "missing.vvv: File not found."));
+}
+
+void TestClassWindow::manyUnreadableCardsScrollWithinTheScreen()
+{
+    QStringList names{"anna.vvv", "bruno.vvv"};
+    for (int i = 1; i <= 80; ++i)
+        names.append(QStringLiteral("assente%1.vvv").arg(i, 2, 10, QLatin1Char('0')));
+    m_window->openCards(paths(names));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(m_dialogs.errors, QStringList{});
+    // The first twenty, then how many more, as the error box lists them.
+    const QStringList lines = shown->findChild<QLabel *>("unreadableList")->text().split(u'\n');
+    QCOMPARE(lines.size(), 22);
+    QCOMPARE(lines.at(20), QStringLiteral("assente20.vvv: File not found."));
+    QCOMPARE(lines.at(21), QStringLiteral("… e altre 60 schede."));
+    // They scroll inside the window, which stays on the screen.
+    const auto *area = shown->findChild<QWidget *>("unreadableArea");
+    QVERIFY(area);
+    QCOMPARE_LE(area->height(), area->maximumHeight());
+    QCOMPARE_LT(area->maximumHeight(), 200);
+    const QRect screen = shown->screen()->availableGeometry();
+    QCOMPARE_LE(shown->frameGeometry().height(), screen.height());
+    QCOMPARE(screen.contains(shown->frameGeometry()), true);
 }
 
 void TestClassWindow::copyAndCsvGiveTheClassesTexts()
