@@ -1,6 +1,10 @@
 #include "app/cardreceiver.h"
 
 #include "app/runninginstance.h"
+#include "model/localtext.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,6 +13,9 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nettarin::app {
@@ -21,13 +28,59 @@ CardReceiver::CardReceiver(QObject *parent)
     connect(m_server, &QLocalServer::newConnection, this, &CardReceiver::acceptNewcomers);
 }
 
-CardReceiver::~CardReceiver() = default;
+namespace {
 
-bool CardReceiver::listen(const QString &socketName, bool replaceStale)
+// Takes the lock on the file beside the socket: its descriptor, or -1 when
+// another program holds it or the file is not this user's own.
+int takeLock(const QString &socketName)
 {
-    if (replaceStale)
-        QLocalServer::removeServer(socketName);
-    return m_server->listen(socketName);
+    const QByteArray path = localBytes(instanceLockName(socketName));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()
+        || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+QString instanceLockName(const QString &socketName)
+{
+    return socketName + QStringLiteral(".lock");
+}
+
+CardReceiver::~CardReceiver()
+{
+    // The socket goes before the lock that guards its name.
+    m_server->close();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool CardReceiver::listen(const QString &socketName)
+{
+    if (m_lock < 0)
+        m_lock = takeLock(socketName);
+    if (m_lock < 0)
+        return false;
+    m_socketName = socketName;
+    // Holding the lock, no running window listens there: a socket file is
+    // one left by a program that ended.
+    QLocalServer::removeServer(socketName);
+    if (m_server->listen(socketName)) {
+        auto *watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, &CardReceiver::keepListening);
+        watch->start(ListenCheckMilliseconds);
+        return true;
+    }
+    ::close(m_lock);
+    m_lock = -1;
+    return false;
 }
 
 bool CardReceiver::isListening() const
@@ -38,12 +91,25 @@ bool CardReceiver::isListening() const
 void CardReceiver::acceptNewcomers()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (peerUserId(socket->socketDescriptor()) != uint(::getuid())) {
+        if (m_newcomers >= MaxNewcomers || peerUserId(socket->socketDescriptor()) != uint(::getuid())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++m_newcomers;
+        connect(socket, &QObject::destroyed, this, [this] { --m_newcomers; });
         serve(socket);
+    }
+}
+
+void CardReceiver::keepListening()
+{
+    // The toolkit closes the server when a connection cannot be accepted
+    // (no file descriptor left in the whole program): the window listens
+    // again, as the name is still its own.
+    if (!m_server->isListening() && m_lock >= 0) {
+        QLocalServer::removeServer(m_socketName);
+        m_server->listen(m_socketName);
     }
 }
 
@@ -102,19 +168,29 @@ void CardReceiver::serve(QLocalSocket *socket)
     });
 }
 
-StartRole handOverOrListen(CardReceiver &receiver, const QString &socketName, const QByteArray &message)
+StartRole handOverOrListen(CardReceiver &receiver, const QString &socketName, const std::optional<QByteArray> &message)
 {
-    switch (handCardsOver(socketName, message)) {
-    case HandOver::Delivered:
-        return StartRole::HandedOver;
-    case HandOver::NoAnswer:
-        return StartRole::Alone;
-    case HandOver::StaleSocket:
-        return receiver.listen(socketName, true) ? StartRole::Listening : StartRole::Alone;
-    case HandOver::NoWindow:
-        break;
+    if (!message)
+        return receiver.listen(socketName) ? StartRole::Listening : StartRole::Alone;
+    // Two launches at once: one takes the name and listens, the other hands
+    // its cards to it as soon as it does.
+    const QDeadlineTimer deadline(HandOverRaceMilliseconds);
+    for (;;) {
+        switch (handCardsOver(socketName, *message)) {
+        case HandOver::Delivered:
+            return StartRole::HandedOver;
+        case HandOver::NoAnswer:
+            return StartRole::Alone;
+        case HandOver::StaleSocket:
+        case HandOver::NoWindow:
+            break;
+        }
+        if (receiver.listen(socketName))
+            return StartRole::Listening;
+        if (deadline.hasExpired())
+            return StartRole::Alone;
+        QThread::msleep(HandOverRetryMilliseconds);
     }
-    return receiver.listen(socketName, false) ? StartRole::Listening : StartRole::Alone;
 }
 
 } // namespace nettarin::app

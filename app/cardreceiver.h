@@ -2,9 +2,12 @@
 
 #include "app/commandline.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -21,15 +24,23 @@ class CardReceiver final : public QObject
 public:
     // How long one newcomer may take to say all it has to say.
     static constexpr int ConnectionMilliseconds = 5000;
+    // The most newcomers served at once; the rest are closed at once, so
+    // that a flood of connections never takes every file descriptor.
+    static constexpr int MaxNewcomers = 32;
+    // How often the window checks that it still listens.
+    static constexpr int ListenCheckMilliseconds = 2000;
 
     explicit CardReceiver(QObject *parent = nullptr);
     ~CardReceiver() override;
 
-    // Listens on `socketName`, which only this user may connect to. With
-    // `replaceStale` a socket file left there is removed first. False when
-    // the name is taken or cannot be made.
-    bool listen(const QString &socketName, bool replaceStale);
+    // Takes the socket's name under a lock (a file beside it, held while
+    // the receiver lives), then listens on it, a socket file left there
+    // removed first; only this user may connect. False when another
+    // program holds the name or it cannot be made.
+    bool listen(const QString &socketName);
     bool isListening() const;
+    // The newcomers being served now.
+    int newcomers() const { return m_newcomers; }
 
 signals:
     // A newcomer handed these absolute paths over (none: just show the
@@ -41,10 +52,17 @@ signals:
 
 private:
     void acceptNewcomers();
+    void keepListening();
     void serve(QLocalSocket *socket);
 
     QLocalServer *m_server = nullptr;
+    QString m_socketName;
+    int m_lock = -1; // the lock file, held while listening
+    int m_newcomers = 0;
 };
+
+// The lock file that guards a socket's name.
+QString instanceLockName(const QString &socketName);
 
 // How the program starts: it handed its cards to the window already running,
 // or it opens a window of its own, listening for later launches or (when
@@ -53,7 +71,8 @@ enum class StartRole { HandedOver, Listening, Alone };
 
 // Hands `message` to the running window on `socketName` or, with no window
 // there, starts listening on it with `receiver`; a socket left by a program
-// that ended without removing it is replaced.
-StartRole handOverOrListen(CardReceiver &receiver, const QString &socketName, const QByteArray &message);
+// that ended without removing it is replaced. Without a message (more cards
+// than one holds) it only listens, when no window holds the name.
+StartRole handOverOrListen(CardReceiver &receiver, const QString &socketName, const std::optional<QByteArray> &message);
 
 } // namespace nettarin::app

@@ -29,6 +29,10 @@ constexpr char CardMessageGo = 'G';
 // opens a window of its own.
 constexpr int HandOverConnectMilliseconds = 1000;
 constexpr int HandOverAnswerMilliseconds = 1000;
+// How long a newcomer that finds the name taken by a launch not yet
+// listening tries again, and how often.
+constexpr int HandOverRaceMilliseconds = 3000;
+constexpr int HandOverRetryMilliseconds = 50;
 
 // The socket's full path for this user and this display: in
 // XDG_RUNTIME_DIR when that is an absolute path, else in the temporary

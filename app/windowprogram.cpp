@@ -168,11 +168,11 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
     const bool named = absoluteCards && absoluteReference && collect.has_value() == command.collect.has_value();
     const std::optional<QByteArray> message = named ? cardMessage(*absoluteCards, absoluteReference->value(0), collect)
                                                     : std::nullopt;
-    if (message) {
-        const QString socketName = instanceSocketName(QProcessEnvironment::systemEnvironment(), uint(::getuid()));
-        if (handOverOrListen(receiver, socketName, *message) == StartRole::HandedOver)
-            return 0;
-    }
+    // Cards too many for one message open in a window of their own, which
+    // still listens when no other window holds the name.
+    const QString socketName = instanceSocketName(QProcessEnvironment::systemEnvironment(), uint(::getuid()));
+    if (handOverOrListen(receiver, socketName, message) == StartRole::HandedOver)
+        return 0;
 
     QApplication::setApplicationName(QStringLiteral("Nettarin"));
     QApplication::setWindowIcon(programIcon());

@@ -394,7 +394,7 @@ void TestRunningInstance::windowThatDoesNotAnswerKeepsItsName()
     QVERIFY(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
     CardReceiver running;
-    QCOMPARE(running.listen(name, false), true);
+    QCOMPARE(running.listen(name), true);
     QSignalSpy arrived(&running, &CardReceiver::cardsArrived);
 
     // The running window's events wait while this blocks: it does not
@@ -446,7 +446,7 @@ void TestRunningInstance::receiverExchange()
     QVERIFY(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
     CardReceiver receiver;
-    QCOMPARE(receiver.listen(name, false), true);
+    QCOMPARE(receiver.listen(name), true);
     QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
 
     QLocalSocket newcomer;

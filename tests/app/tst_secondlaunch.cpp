@@ -7,11 +7,14 @@
 // launches are the real `nettarin`. Each test has its own XDG_RUNTIME_DIR,
 // so the user's own window is never met.
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,6 +85,9 @@ private slots:
     void laterLaunchHandsItsCardsOver_data();
     void laterLaunchHandsItsCardsOver();
     void socketLeftByACrashIsTakenOver();
+    void floodOfConnectionsLeavesTheWindowListening();
+    void twoLaunchesAtOnceOpenOneWindow();
+    void windowStartedWithTooManyCardsListens();
     void windowThatDoesNotAnswerIsLeftAlone();
     void withoutDisplay_data();
     void withoutDisplay();
@@ -90,7 +96,14 @@ private:
     QByteArray cardsFolder() const { return QFile::encodeName(m_cards.path()); }
     QProcessEnvironment environment() const;
     // Starts the probe window in an empty folder of its own.
-    QProcess &startWindow(const QList<QByteArray> &arguments);
+    // The window, started through the shell, after `shellFirst` (a
+    // `ulimit`).
+    QProcess &startWindow(const QList<QByteArray> &arguments, const QByteArray &shellFirst = {});
+    // The window started directly: for argument lists too long for the shell
+    // command.
+    QProcess &startWindowDirectly(const QStringList &arguments);
+    // The running window's socket, once it listens.
+    QString socketName() const;
     // The next line the probe prints, or "<no line>".
     QByteArray nextLine(QProcess &window);
     // Runs the real program to its end; "exit N", "crash" or "still running".
@@ -156,15 +169,32 @@ QProcessEnvironment TestSecondLaunch::environment() const
     return environment;
 }
 
-QProcess &TestSecondLaunch::startWindow(const QList<QByteArray> &arguments)
+QProcess &TestSecondLaunch::startWindow(const QList<QByteArray> &arguments, const QByteArray &shellFirst)
 {
     QProcess &window = *m_windows.emplace_back(std::make_unique<QProcess>());
     window.setProcessEnvironment(environment());
     window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     window.setWorkingDirectory(m_elsewhere->path());
     window.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), shellCommand({}, arguments), QStringLiteral(NETTARIN_WINDOW_PROBE)});
+                 {QStringLiteral("-c"), QString::fromLatin1(shellFirst) + shellCommand({}, arguments),
+                  QStringLiteral(NETTARIN_WINDOW_PROBE)});
     return window;
+}
+
+QProcess &TestSecondLaunch::startWindowDirectly(const QStringList &arguments)
+{
+    QProcess &window = *m_windows.emplace_back(std::make_unique<QProcess>());
+    window.setProcessEnvironment(environment());
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.setWorkingDirectory(m_elsewhere->path());
+    window.start(QStringLiteral(NETTARIN_WINDOW_PROBE), arguments);
+    return window;
+}
+
+QString TestSecondLaunch::socketName() const
+{
+    const QStringList sockets = QDir(m_runtime->path()).entryList(QDir::System);
+    return sockets.size() == 1 ? QDir(m_runtime->path()).filePath(sockets.front()) : QString();
 }
 
 QByteArray TestSecondLaunch::nextLine(QProcess &window)
@@ -300,6 +330,75 @@ void TestSecondLaunch::socketLeftByACrashIsTakenOver()
     QCOMPARE(nextLine(window), panels(StartWine, StartFood));
     QCOMPARE(runProgram(cardsFolder(), {"brasato.aaa"}, environment()), QStringLiteral("exit 0"));
     QCOMPARE(nextLine(window), panels(StartWine, Dish));
+}
+
+void TestSecondLaunch::floodOfConnectionsLeavesTheWindowListening()
+{
+    // Hundreds of connections that say nothing: the window serves a few,
+    // closes the rest at once, and keeps its name for the next launch.
+    QProcess &window = startWindow({});
+    QCOMPARE(nextLine(window), panels(StartWine, StartFood));
+    const QString name = socketName();
+    QCOMPARE(name.isEmpty(), false);
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 300; ++i) {
+        flood.push_back(std::make_unique<QLocalSocket>());
+        flood.back()->connectToServer(name);
+        flood.back()->waitForConnected(1000);
+    }
+    QTest::qWait(500);
+    // The window holds no more of them than it serves (its own files aside).
+    const qsizetype held = QDir(QStringLiteral("/proc/%1/fd").arg(window.processId()))
+                               .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                               .size();
+    QCOMPARE_LT(held, 100);
+    flood.clear();
+    QCOMPARE(runProgram(cardsFolder(), {"bianco.vvv"}, environment()), QStringLiteral("exit 0"));
+    QCOMPARE(nextLine(window), panels(Wine, StartFood));
+    QCOMPARE(socketName(), name);
+}
+
+void TestSecondLaunch::twoLaunchesAtOnceOpenOneWindow()
+{
+    const QByteArray folder = cardsFolder();
+    QProcess &first = startWindow({folder + "/bianco.vvv"});
+    QProcess &second = startWindow({folder + "/rosso.vvv"});
+    // One takes the name; the other hands its card over and ends.
+    QProcess *ended = nullptr;
+    QDeadlineTimer deadline(ProcessMilliseconds);
+    while (!ended && !deadline.hasExpired()) {
+        for (QProcess *launch : {&first, &second}) {
+            if (launch->waitForFinished(50))
+                ended = launch;
+        }
+    }
+    QVERIFY(ended);
+    QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended->exitCode(), 0);
+    QProcess &window = ended == &first ? second : first;
+    QCOMPARE(window.state(), QProcess::Running);
+    QList<QByteArray> printed{nextLine(window), nextLine(window)};
+    std::sort(printed.begin(), printed.end());
+    QCOMPARE(printed, (QList<QByteArray>{panels(OtherWine, StartFood), panels(Wine, StartFood)}));
+}
+
+void TestSecondLaunch::windowStartedWithTooManyCardsListens()
+{
+    // More names than one hand-over holds: the window opens them itself and
+    // still takes the next launch's cards.
+    QStringList many;
+    for (int i = 0; i <= 10000; ++i)
+        many.append(QStringLiteral("assente%1.vvv").arg(i));
+    QProcess &window = startWindowDirectly(many);
+    QByteArray line;
+    while (!line.startsWith("wine ") && line != "<no line>")
+        line = nextLine(window);
+    QCOMPARE(line, panels(StartWine, StartFood));
+    QCOMPARE(runProgram(cardsFolder(), {"bianco.vvv"}, environment()), QStringLiteral("exit 0"));
+    line.clear();
+    while (!line.startsWith("wine ") && line != "<no line>")
+        line = nextLine(window);
+    QCOMPARE(line, panels(Wine, StartFood));
 }
 
 void TestSecondLaunch::windowThatDoesNotAnswerIsLeftAlone()
