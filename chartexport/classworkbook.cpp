@@ -47,8 +47,9 @@ QList<Row> contextRows(const std::optional<TastingContext> &context)
     if (!context)
         return rows;
     const std::pair<const char *, const QString *> lines[] = {
-        {"Titolo", &context->title},   {"Vino", &context->wine},     {"Piatto", &context->dish},
-        {"Data della degustazione", &context->date}, {"Corso", &context->course}, {"Docente", &context->teacher},
+        {"Titolo", &context->title}, {"Vino", &context->wine},
+        {"Piatto", &context->dish},  {"Data della degustazione", &context->date},
+        {"Corso", &context->course}, {"Docente", &context->teacher},
     };
     for (const auto &[label, text] : lines) {
         if (!text->isEmpty())
@@ -90,7 +91,8 @@ Sheet studentSheet(const classroom::NamedClass &named, const std::optional<Tasti
         for (int value : student.values)
             row.append(Cell::ofNumber(double(value)));
         row.append(Cell::ofNumber(student.bias));
-        row.append(student.farFields.isEmpty() ? Cell() : Cell::ofText(classroom::farFieldsText(summary.kind, student)));
+        row.append(student.farFields.isEmpty() ? Cell()
+                                               : Cell::ofText(classroom::farFieldsText(summary.kind, student)));
         row.append(student.flags.isEmpty() ? Cell() : Cell::ofText(classroom::flagsText(student)));
         row.append(Cell::ofNumber(student.mark));
         sheet.rows.append(row);

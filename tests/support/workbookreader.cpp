@@ -1,7 +1,7 @@
 #include "tests/support/workbookreader.h"
 
-#include <QtEndian>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <zlib.h>
 

@@ -95,9 +95,8 @@ TEST_P(WorkbookCells, HoldTheClassesFigures)
 {
     const CellsCase &c = GetParam();
     const std::optional<TastingContext> context = c.withContext
-        ? std::optional<TastingContext>(TastingContext{QString::fromUtf8("Barolo 2019 – lezione 5"),
-                                                       "Barolo 2019", QString(), "2025-02-03", "Corso di primo livello",
-                                                       "marco"})
+        ? std::optional<TastingContext>(TastingContext{QString::fromUtf8("Barolo 2019 – lezione 5"), "Barolo 2019",
+                                                       QString(), "2025-02-03", "Corso di primo livello", "marco"})
         : std::nullopt;
     const QList<WorkbookSheet> sheets = workedExample(c.withReference, context);
     EXPECT_EQ(sheetNames(sheets).join(',').toStdString(), "Studenti,Caratteristiche");
@@ -154,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClassWorkbook, TheHeaderRowIsFrozen)
 {
     const std::optional<TastingContext> context = TastingContext{"Lezione 5", {}, {}, {}, {}, "anna"};
-    for (const auto &[sheets, topLeft] : {std::pair{workedExample(true, std::nullopt), "B2"},
-                                          std::pair{workedExample(true, context), "B5"}}) {
+    for (const auto &[sheets, topLeft] :
+         {std::pair{workedExample(true, std::nullopt), "B2"}, std::pair{workedExample(true, context), "B5"}}) {
         ASSERT_EQ(sheets.size(), 2);
         for (const WorkbookSheet &sheet : sheets) {
             EXPECT_EQ(sheet.frozenState.toStdString(), "frozen") << sheet.name.toStdString();
@@ -186,15 +185,16 @@ TEST_F(ClassWorkbook, ColumnsAreWideEnoughForTheirTexts)
     }
     const QList<WorkbookSheet> sheets = workedExample(true, context);
     EXPECT_GE(sheets.value(0).widths.value(1), QString("Data della degustazione").size());
-    EXPECT_GE(sheets.value(0).widths.value(12), QString("Intens. olfattiva, Effervescenza, Tannicità, Alcolicità, P.A.I.").size());
+    EXPECT_GE(sheets.value(0).widths.value(12),
+              QString("Intens. olfattiva, Effervescenza, Tannicità, Alcolicità, P.A.I.").size());
 }
 
 // ---------------------------------------------------------------- nettarin-class --xlsx
 
 TEST_F(ClassWorkbook, TheToolWritesTheWorkbook)
 {
-    const ToolResult result = run({"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv",
-                                   "@dario.vvv", "--xlsx", "@classe.xlsx"});
+    const ToolResult result = run({"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv", "@dario.vvv",
+                                   "--xlsx", "@classe.xlsx"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutput.toStdString(), "");
