@@ -136,47 +136,63 @@ int cellWidth(const Cell &cell)
     return 0;
 }
 
+// Each column's width, in characters: its widest cell of the header and
+// the table, and the tasting's labels in the first.
+QList<int> columnWidths(const Sheet &sheet)
+{
+    QList<int> widths(sheet.header.size(), 0);
+    const auto measure = [&widths](const Row &row) {
+        for (qsizetype column = 0; column < row.size() && column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], cellWidth(row[column]));
+    };
+    measure(sheet.header);
+    for (const Row &row : sheet.rows)
+        measure(row);
+    for (const Row &row : sheet.context)
+        widths[0] = std::max(widths[0], cellWidth(row.value(0)));
+    return widths;
+}
+
+// Writes one row of cells at `at`; the first failure of libxlsxwriter.
+lxw_error writeRow(lxw_worksheet *worksheet, lxw_row_t at, const Row &row, lxw_format *format)
+{
+    for (qsizetype column = 0; column < row.size(); ++column) {
+        const Cell &cell = row[column];
+        const auto col = lxw_col_t(column);
+        lxw_error error = LXW_NO_ERROR;
+        if (cell.kind == Cell::Kind::Text)
+            error = worksheet_write_string(worksheet, at, col, cell.text.toUtf8().constData(), format);
+        else if (cell.kind == Cell::Kind::Number)
+            error = worksheet_write_number(worksheet, at, col, cell.number, format);
+        if (error != LXW_NO_ERROR)
+            return error;
+    }
+    return LXW_NO_ERROR;
+}
+
 // Writes one sheet into the workbook; the first failure of libxlsxwriter.
 lxw_error writeSheet(lxw_workbook *workbook, lxw_format *headerFormat, const Sheet &sheet)
 {
     lxw_worksheet *worksheet = workbook_add_worksheet(workbook, sheet.name);
     if (!worksheet)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    QList<int> widths(sheet.header.size(), 0);
-    lxw_row_t at = 0;
-    const auto write = [&](const Row &row, lxw_format *format, bool measured) -> lxw_error {
-        for (qsizetype column = 0; column < row.size(); ++column) {
-            const Cell &cell = row[column];
-            lxw_error error = LXW_NO_ERROR;
-            const auto col = lxw_col_t(column);
-            if (cell.kind == Cell::Kind::Text)
-                error = worksheet_write_string(worksheet, at, col, cell.text.toUtf8().constData(), format);
-            else if (cell.kind == Cell::Kind::Number)
-                error = worksheet_write_number(worksheet, at, col, cell.number, format);
-            if (error != LXW_NO_ERROR)
-                return error;
-            if (measured && column < widths.size())
-                widths[column] = std::max(widths[column], cellWidth(cell));
-        }
-        ++at;
-        return LXW_NO_ERROR;
-    };
-    for (const Row &row : sheet.context) {
-        if (const lxw_error error = write(row, nullptr, false); error != LXW_NO_ERROR)
-            return error;
-    }
-    if (!sheet.context.isEmpty())
-        ++at; // a blank line before the table
-    const lxw_row_t headerRow = at;
-    if (const lxw_error error = write(sheet.header, headerFormat, true); error != LXW_NO_ERROR)
-        return error;
-    for (const Row &row : sheet.rows) {
-        if (const lxw_error error = write(row, nullptr, true); error != LXW_NO_ERROR)
-            return error;
-    }
-    // The tasting's labels sit in the first column: wide enough for them too.
+    // The tasting's lines, a blank line, the header row, the table.
+    QList<std::pair<const Row *, lxw_format *>> lines;
     for (const Row &row : sheet.context)
-        widths[0] = std::max(widths[0], cellWidth(row.value(0)));
+        lines.append({&row, nullptr});
+    if (!sheet.context.isEmpty())
+        lines.append({nullptr, nullptr});
+    const auto headerRow = lxw_row_t(lines.size());
+    lines.append({&sheet.header, headerFormat});
+    for (const Row &row : sheet.rows)
+        lines.append({&row, nullptr});
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const auto &[row, format] = lines[at];
+        if (const lxw_error error = row ? writeRow(worksheet, lxw_row_t(at), *row, format) : LXW_NO_ERROR;
+            error != LXW_NO_ERROR)
+            return error;
+    }
+    const QList<int> widths = columnWidths(sheet);
     for (qsizetype column = 0; column < widths.size(); ++column) {
         const double width = std::min(std::max(widths[column] + 2, 8), 80);
         const auto col = lxw_col_t(column);
