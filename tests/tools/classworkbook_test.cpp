@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CellsCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// A name that starts like a formula is a text cell, never a formula; a
+// control character is stored escaped, so that the XML stays readable.
+TEST_F(ClassWorkbook, NamesAreTextsWhateverTheyHold)
+{
+    const classroom::NamedClass named = namedClass({Anna, Bruno, Carla},
+                                                   {"=HYPERLINK(\"x\").vvv", "-1.vvv",
+                                                    "a\x01"
+                                                    "b.vvv"},
+                                                   Reference);
+    const Result<QByteArray> xlsx = chartexport::classWorkbook(named);
+    ASSERT_EQ(errorOf(xlsx), NoError);
+    const QList<WorkbookSheet> sheets = readBack(*xlsx);
+    EXPECT_EQ(cellAt(sheets, "Studenti", "A3").toStdString(), "A3==HYPERLINK(\"x\").vvv");
+    EXPECT_EQ(cellAt(sheets, "Studenti", "A4").toStdString(), "A4=-1.vvv");
+    EXPECT_EQ(cellAt(sheets, "Studenti", "A5").toStdString(), "A5=a_x0001_b.vvv");
+}
+
 // The header row (and the names' column) stays in view: the first cell
 // that scrolls is just under the header, right of the names.
 TEST_F(ClassWorkbook, TheHeaderRowIsFrozen)
