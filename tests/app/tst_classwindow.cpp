@@ -388,6 +388,14 @@ void TestClassWindow::workbookIsSavedWithTheCollectionsTasting()
     QCOMPARE(workbookCells(path("classe.xlsx"), {"Studenti!A1", "Studenti!A2"}),
              QStringList({"Studenti!A1=Scheda", "Studenti!A2=anna.vvv"}));
     QCOMPARE(m_dialogs.errors, QStringList{});
+
+    // A folder that does not exist is named in the error box.
+    m_dialogs.nextFileName = path("nessuna/classe.xlsx");
+    button->click();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    const QString said =
+        QString::fromUtf8("Il foglio di calcolo non è stato salvato in \"%1\": ").arg(path("nessuna/classe.xlsx"));
+    QCOMPARE(m_dialogs.errors.front().left(said.size()), said);
 }
 
 void TestClassWindow::chartMenuOpensAClass()
