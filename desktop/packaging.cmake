@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6httpserver6, libqrencode4")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6httpserver6, libqrencode4, libxlsxwriter4")
 # The toolkit's own dialogs (the file dialogs) in Italian.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

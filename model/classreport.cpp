@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -169,6 +171,19 @@ QString csvField(const QString &text)
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A text cell that a spreadsheet would take for a formula (it starts with
+// "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe,
+// so that opening the file never runs what a card's name says. Numbers are
+// written as they are: a negative bias stays a number.
+QString csvText(const QString &text)
+{
+    static constexpr std::array<char16_t, 6> FormulaStarts{u'=', u'+', u'-', u'@', u'\t', u'\r'};
+    if (!text.isEmpty()
+        && std::find(FormulaStarts.begin(), FormulaStarts.end(), text.front().unicode()) != FormulaStarts.end())
+        return QLatin1Char('\'') + text;
+    return text;
 }
 
 QString csvLine(const QStringList &fields)
@@ -374,20 +389,20 @@ void writeCsv(const NamedClass &named, const ReportSink &sink)
     const int fields = fieldCount(summary.kind);
     QStringList header{QStringLiteral("Scheda")};
     for (int i = 0; i < fields; ++i)
-        header.append(characteristicCaption(summary.kind, i));
+        header.append(csvText(characteristicCaption(summary.kind, i)));
     header << QStringLiteral("Scarto medio") << QStringLiteral("Campi lontani") << QStringLiteral("Segnalazioni")
            << QStringLiteral("Voto");
     sink(csvLine(header));
     for (qsizetype s = 0; s < summary.students.size(); ++s) {
         const StudentSummary &student = summary.students[s];
-        QStringList row{displayedName(named.cards.value(s))};
+        QStringList row{csvText(displayedName(named.cards.value(s)))};
         for (int value : student.values)
             row.append(QString::number(value));
         QStringList flags;
         for (Flag flag : student.flags)
             flags.append(textOf(flag));
-        row << jsonNumber(student.bias) << QString::number(student.farFields.size()) << flags.join(QStringLiteral("; "))
-            << (student.mark ? jsonNumber(*student.mark) : QString());
+        row << jsonNumber(student.bias) << QString::number(student.farFields.size())
+            << csvText(flags.join(QStringLiteral("; "))) << (student.mark ? jsonNumber(*student.mark) : QString());
         sink(csvLine(row));
     }
 }

@@ -87,7 +87,9 @@ void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable,
 // One row per student for a spreadsheet (RFC 4180: comma separated, dot
 // decimals, lines ended by CR LF, UTF-8), after a header row: the card, the
 // values by caption, the bias, the number of far fields, the flags and the
-// mark.
+// mark. A text cell that starts like a formula ("=", "+", "-", "@", a tab or
+// a carriage return) is written after an apostrophe, so that a spreadsheet
+// shows it as text; numbers are written as they are.
 QString reportCsv(const NamedClass &named);
 void writeCsv(const NamedClass &named, const ReportSink &sink);
 

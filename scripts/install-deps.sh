@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
-  libgl-dev zlib1g-dev
+  libgl-dev zlib1g-dev libxlsxwriter-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils openbox xclip

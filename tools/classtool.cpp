@@ -1,11 +1,13 @@
 #include "tools/classtool.h"
 
 #include "chartexport/classsheet.h"
+#include "chartexport/classworkbook.h"
 #include "model/classformation.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include <memory>
 #include <utility>
@@ -14,7 +16,8 @@ namespace nettarin::tools {
 
 QString classUsageLine()
 {
-    return QStringLiteral("usage: nettarin-class [--reference REF] CARD [CARD ...] [--json | --csv | --pdf F.pdf]");
+    return QStringLiteral(
+        "usage: nettarin-class [--reference REF] CARD [CARD ...] [--json | --csv | --pdf F.pdf | --xlsx F.xlsx]");
 }
 
 QString classHelpText()
@@ -34,6 +37,10 @@ QString classHelpText()
                          "  --pdf F.pdf      in place of the text, A4 pages written into the PDF file F.pdf: the\n"
                          "                   class's summary (\"Scheda della classe\"), then one correction page\n"
                          "                   per student (\"Correzione della scheda\"), in the order given\n"
+                         "  --xlsx F.xlsx    in place of the text, a spreadsheet workbook written into F.xlsx: the\n"
+                         "                   sheet \"Studenti\" (each card's values, bias, far fields, flags and\n"
+                         "                   mark, the reference's row first) and the sheet \"Caratteristiche\"\n"
+                         "                   (the table by field), numbers as numbers\n"
                          "  --               every argument after this is a student's card\n"
                          "\n"
                          "usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT]\n"
@@ -121,15 +128,44 @@ QString checkKinds(ClassRequest &request)
         .arg(card, kindWords(other), kindWords(request.kind));
 }
 
+// The outputs the command line asks for, in the order the usage names them;
+// one at most may be given.
+QStringList outputsAsked(const ClassRequest &request)
+{
+    QStringList outputs;
+    if (request.json)
+        outputs.append(QStringLiteral("--json"));
+    if (request.csv)
+        outputs.append(QStringLiteral("--csv"));
+    if (!request.pdf.isEmpty())
+        outputs.append(QStringLiteral("--pdf"));
+    if (!request.xlsx.isEmpty())
+        outputs.append(QStringLiteral("--xlsx"));
+    return outputs;
+}
+
+// Takes the workbook's file that follows --xlsx at `i`; the usage error
+// otherwise.
+Result<void> takeXlsxFile(const QStringList &arguments, qsizetype &i, QString &xlsx)
+{
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return Error{QStringLiteral("--xlsx needs a file name")};
+    if (!xlsx.isEmpty())
+        return Error{QStringLiteral("--xlsx given twice")};
+    if (holdsNul(arguments[i + 1]))
+        return Error{nulInName()};
+    xlsx = arguments[++i];
+    if (QFileInfo(xlsx).suffix().toLower() != QLatin1String("xlsx"))
+        return Error{QStringLiteral("the --xlsx file must end in .xlsx")};
+    return {};
+}
+
 // Checks the options and the cards together once every argument is read;
 // the usage error otherwise.
 Result<void> checkRequest(ClassRequest &request)
 {
-    if (request.json && request.csv)
-        return Error{QStringLiteral("--json and --csv exclude each other")};
-    if (!request.pdf.isEmpty() && (request.json || request.csv))
-        return Error{QStringLiteral("%1 and --pdf exclude each other")
-                         .arg(request.json ? QStringLiteral("--json") : QStringLiteral("--csv"))};
+    if (const QStringList outputs = outputsAsked(request); outputs.size() > 1)
+        return Error{QStringLiteral("%1 and %2 exclude each other").arg(outputs[0], outputs[1])};
     const std::optional<classroom::TooFew> tooFew = classroom::tooFewCards(request.cards.size(),
                                                                            request.reference.has_value());
     if (tooFew == classroom::TooFew::NoCard)
@@ -138,7 +174,11 @@ Result<void> checkRequest(ClassRequest &request)
         return Error{wrong};
     if (tooFew == classroom::TooFew::OneCardWithoutReference)
         return Error{QStringLiteral("one card makes no class: give another or a --reference")};
-    return request.pdf.isEmpty() ? Result<void>() : checkOutputIsNoCard(request.pdf, everyCard(request));
+    if (!request.pdf.isEmpty())
+        return checkOutputIsNoCard(request.pdf, everyCard(request));
+    if (!request.xlsx.isEmpty())
+        return checkOutputIsNoCard(request.xlsx, everyCard(request));
+    return {};
 }
 
 // Reads the request's cards, of the class's kind, for the tool.
@@ -202,6 +242,8 @@ ParsedClassArguments parseClassArguments(const QStringList &arguments)
             request.csv = true;
         else if (arg == QLatin1String("--pdf"))
             return optionTaken(takePdfFile(arguments, i, request.pdf));
+        else if (arg == QLatin1String("--xlsx"))
+            return optionTaken(takeXlsxFile(arguments, i, request.xlsx));
         else if (arg == QLatin1String("--reference"))
             return optionTaken(takeReference(arguments, i, request));
         else
@@ -247,15 +289,17 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
         return result;
     }
     read.values = {};
-    if (!request.pdf.isEmpty()) {
-        const Result<void> written = writePdfFile(
-            request.pdf, chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
-        if (!written) {
+    const auto fileWritten = [&result, &tool](const QString &path, const Result<QByteArray> &bytes) {
+        if (const Result<void> written = writePdfFile(path, bytes); !written) {
             result.exitStatus = 1;
             result.standardError += tool.program + QStringLiteral(": ") + written.error().message + QLatin1Char('\n');
         }
         return result;
-    }
+    };
+    if (!request.pdf.isEmpty())
+        return fileWritten(request.pdf, chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
+    if (!request.xlsx.isEmpty())
+        return fileWritten(request.xlsx, chartexport::classWorkbook(*named));
     result.streamedOutput = report(request, *std::move(named), listedUnreadable(std::move(read.unreadable)));
     result.standardOutputName = QStringLiteral("summary");
     return result;

@@ -18,7 +18,8 @@ struct ClassRequest {
     std::optional<QString> reference;     // --reference: the teacher's card
     bool json = false;
     bool csv = false;
-    QString pdf; // --pdf: the summary page and each student's correction page into this file
+    QString pdf;  // --pdf: the summary page and each student's correction page into this file
+    QString xlsx; // --xlsx: the class as a spreadsheet workbook into this file
 };
 
 using ParsedClassArguments = ParsedToolArguments<ClassRequest>;
@@ -30,7 +31,8 @@ QString classHelpText();
 
 // The whole command: reads the reference, then each student's card, keeping
 // only its values, and prints the class's summary as text, JSON or CSV, or
-// writes it as A4 pages into one PDF (which needs a QGuiApplication). A
+// writes it as A4 pages into one PDF (which needs a QGuiApplication) or as
+// a spreadsheet workbook. A
 // student's card that cannot be read is named on standard error and left out;
 // the rest is still summarised (exit status 1). Scores are read with the
 // decimal separator given, as the window reads them.

@@ -70,8 +70,9 @@ bool runWritesPdf(const QStringList &arguments);
 // that is the output file itself (by another name too).
 Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards);
 
-// Writes the PDF into the file by the same rules as a card: the old file
-// whole or replaced whole; the error line when it is not written.
+// Writes the PDF (or other bytes made whole, a workbook) into the file by
+// the same rules as a card: the old file whole or replaced whole; the error
+// line when it is not written.
 Result<void> writePdfFile(const QString &path, const Result<QByteArray> &pdf);
 
 // How a tool names itself and its usage in what it prints.

@@ -5,6 +5,7 @@
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "chart/classdrawing.h"
+#include "chartexport/classworkbook.h"
 #include "model/card.h"
 #include "model/pairing.h"
 #include "model/safefile.h"
@@ -92,6 +93,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_chartBox(new QCheckBox(QStringLiteral("Mostra la classe sul grafico"), this))
     , m_copyButton(addButton(QStringLiteral("Copia"), QStringLiteral("copyButton")))
     , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("saveCsvButton")))
+    , m_saveWorkbookButton(addButton(QStringLiteral("Salva foglio di calcolo…"), QStringLiteral("saveWorkbookButton")))
     , m_collectButton(addButton(QStringLiteral("Raccogli dalla classe…"), QStringLiteral("collectButton")))
     , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("closeButton")))
 {
@@ -120,6 +122,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     buttons->addStretch(1);
     buttons->addWidget(m_copyButton);
     buttons->addWidget(m_saveCsvButton);
+    buttons->addWidget(m_saveWorkbookButton);
     buttons->addWidget(m_collectButton);
     buttons->addWidget(m_closeButton);
 
@@ -143,6 +146,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_dropReferenceButton, &QPushButton::clicked, this, &ClassWindow::dropReference);
     connect(m_copyButton, &QPushButton::clicked, this, &ClassWindow::copyToClipboard);
     connect(m_saveCsvButton, &QPushButton::clicked, this, &ClassWindow::saveCsv);
+    connect(m_saveWorkbookButton, &QPushButton::clicked, this, &ClassWindow::saveWorkbook);
     connect(m_collectButton, &QPushButton::clicked, this, &ClassWindow::collectRequested);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
@@ -188,6 +192,7 @@ classroom::CardReader ClassWindow::cardReader() const
 void ClassWindow::showClass(ProfileKind kind, const QStringList &cards, const QString &reference)
 {
     m_collectionFolder.clear();
+    m_context.reset();
     m_kind = kind;
     m_students = classroom::readStudentCards(cards, m_decimalSeparator, cardReader());
     m_referencePath.clear();
@@ -232,6 +237,7 @@ void ClassWindow::showCollection(const collect::CollectionState &state)
     const int row = m_studentsTable->currentRow();
     const QString chosen = row >= 0 && row < m_students.cards.size() ? m_students.cards[row] : QString();
     m_collectionFolder = state.folder;
+    m_context = state.context;
     m_kind = state.kind;
     m_students = state.students;
     m_referencePath = state.referencePath;
@@ -270,6 +276,7 @@ void ClassWindow::summarize()
     fillUnreadable();
     m_copyButton->setEnabled(m_class.has_value());
     m_saveCsvButton->setEnabled(m_class.has_value());
+    m_saveWorkbookButton->setEnabled(m_class.has_value());
     m_dropReferenceButton->setEnabled(m_referenceValues.has_value() && m_collectionFolder.isEmpty());
     emit chartClassChanged();
 }
@@ -389,27 +396,44 @@ void ClassWindow::dropReference()
     setReference(QString());
 }
 
-void ClassWindow::saveCsv()
+void ClassWindow::saveClassFile(const QString &filterName, const QString &suffix,
+                                const std::function<Result<QByteArray>()> &bytes, const QString &failure)
 {
     if (!m_class)
         return;
     FileDialogSettings settings;
     settings.initialFolder = dialogFolder();
-    settings.filterName = QStringLiteral("Tabella CSV");
-    settings.filterPattern = QStringLiteral("*.csv");
-    settings.defaultSuffix = QStringLiteral("csv");
+    settings.filterName = filterName;
+    settings.filterPattern = QStringLiteral("*.") + suffix;
+    settings.defaultSuffix = suffix;
     if (!m_dialogs.executeSave(this, settings))
         return;
     const QString path = settings.fileName;
     m_lastFolder = QFileInfo(path).absolutePath();
     if (card::fileExists(path) && !m_dialogs.confirmOverwrite(this))
         return;
-    const Result<void> written = safefile::writeFile(path, reportCsv().toUtf8());
-    if (!written) {
-        m_dialogs.showError(this,
-                            messageForErrorBox(QStringLiteral("La tabella non è stata salvata in \"%1\": %2")
-                                                   .arg(path, written.error().shownMessage())));
-    }
+    const Result<QByteArray> made = bytes();
+    const Result<void> written = made ? safefile::writeFile(path, *made) : Result<void>(made.error());
+    if (!written)
+        m_dialogs.showError(this, messageForErrorBox(failure.arg(path, written.error().shownMessage())));
+}
+
+void ClassWindow::saveCsv()
+{
+    saveClassFile(
+        QStringLiteral("Tabella CSV"), QStringLiteral("csv"),
+        [this]() -> Result<QByteArray> { return reportCsv().toUtf8(); },
+        QStringLiteral("La tabella non è stata salvata in \"%1\": %2"));
+}
+
+void ClassWindow::saveWorkbook()
+{
+    saveClassFile(
+        QStringLiteral("Foglio di calcolo"), QStringLiteral("xlsx"),
+        [this]() -> Result<QByteArray> {
+            return m_class ? chartexport::classWorkbook(*m_class, m_context) : Result<QByteArray>(QByteArray());
+        },
+        QStringLiteral("Il foglio di calcolo non è stato salvato in \"%1\": %2"));
 }
 
 bool ClassWindow::drawsClassOnChart() const

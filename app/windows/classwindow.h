@@ -5,12 +5,16 @@
 #include "model/cardcolor.h"
 #include "model/classformation.h"
 #include "model/classreport.h"
+#include "model/result.h"
+#include "model/tastingcontext.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -30,7 +34,8 @@ class UserDialogs;
 // that could not be read. A click on a student asks the main window to load
 // that card. "Mostra la classe sul grafico" asks the main window to draw the
 // class under its own profiles while this window is open. Ctrl+C and "Copia"
-// copy the text nettarin-class prints; "Salva CSV…" writes its CSV. Not
+// copy the text nettarin-class prints; "Salva CSV…" writes its CSV and
+// "Salva foglio di calcolo…" the workbook of nettarin-class --xlsx. Not
 // modal and one instance, a tool window of the main window; it closes with
 // its title bar, Escape or "Chiudi", and closing only hides it.
 class ClassWindow final : public ToolWindow
@@ -80,6 +85,9 @@ public:
     void chooseReference();
     void dropReference();
     void saveCsv();
+    // "Salva foglio di calcolo…": the class as a workbook, with the tasting's
+    // lines of the collection shown.
+    void saveWorkbook();
 
     // Whether the chart should draw the class: a class is shown, the box is
     // ticked and the window is open.
@@ -115,6 +123,11 @@ private:
     void fillFieldsTable();
     void fillStudentsTable();
     void fillUnreadable();
+    // Asks where to save the class (the file dialog with this filter, then
+    // whether to replace an existing file) and writes the bytes made for
+    // it; `failure` is the error box's text with %1 the path and %2 why.
+    void saveClassFile(const QString &filterName, const QString &suffix,
+                       const std::function<Result<QByteArray>()> &bytes, const QString &failure);
 
     UserDialogs &m_dialogs;
     QChar m_decimalSeparator;
@@ -131,6 +144,7 @@ private:
     QCheckBox *m_chartBox;
     QPushButton *m_copyButton;
     QPushButton *m_saveCsvButton;
+    QPushButton *m_saveWorkbookButton;
     QPushButton *m_collectButton;
     QPushButton *m_closeButton;
 
@@ -142,6 +156,9 @@ private:
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;
     QString m_collectionFolder;
+    // What the collection shown (or last shown) knows of the tasting;
+    // nothing for cards opened.
+    std::optional<TastingContext> m_context;
 };
 
 } // namespace nettarin::app

@@ -14,6 +14,7 @@
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/workbookreader.h"
 #include "tools/classtool.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ private slots:
     void unreadableCardsAreListedNotReported();
     void manyUnreadableCardsScrollWithinTheScreen();
     void copyAndCsvGiveTheClassesTexts();
+    void workbookIsSavedWithTheCollectionsTasting();
     void chartMenuOpensAClass();
     void chartMenuRefusesMixedKinds();
     void escapeClosesAndHides();
@@ -336,6 +338,90 @@ void TestClassWindow::copyAndCsvGiveTheClassesTexts()
     shown->findChild<QPushButton *>("saveCsvButton")->click();
     QCOMPARE(m_dialogs.overwriteQuestions, 1);
     QCOMPARE(nettarin::testing::readAll(path("classe.csv")), QByteArray("kept"));
+}
+
+// The workbook's cells as "Sheet!A1=text" or "Sheet!B2#number", for the
+// cells asked.
+QStringList workbookCells(const QString &path, const QStringList &references)
+{
+    const nettarin::Result<QList<nettarin::testing::WorkbookSheet>> sheets = nettarin::testing::readWorkbook(
+        nettarin::testing::readAll(path));
+    if (!sheets)
+        return {sheets.error().message};
+    QStringList cells;
+    for (const QString &reference : references) {
+        const QString name = reference.section('!', 0, 0);
+        const QString at = reference.section('!', 1);
+        QString cell = reference + QStringLiteral(" missing");
+        for (const nettarin::testing::WorkbookSheet &sheet : *sheets) {
+            if (sheet.name == name && sheet.cells.contains(at))
+                cell = reference + (sheet.cells[at].type.isEmpty() ? QStringLiteral("#") : QStringLiteral("="))
+                    + sheet.cells[at].text;
+        }
+        cells.append(cell);
+    }
+    return cells;
+}
+
+void TestClassWindow::workbookIsSavedWithTheCollectionsTasting()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QVERIFY(nettarin::testing::showActive(shown));
+    QPushButton *button = shown->findChild<QPushButton *>("saveWorkbookButton");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString::fromUtf8("Salva foglio di calcolo…"));
+    QCOMPARE(button->isEnabled(), true);
+
+    m_dialogs.nextFileName = path("classe.xlsx");
+    button->click();
+    QCOMPARE(m_dialogs.saveRequests.size(), 1);
+    QCOMPARE(m_dialogs.saveRequests.front().filterPattern, QStringLiteral("*.xlsx"));
+    QCOMPARE(m_dialogs.saveRequests.front().defaultSuffix, QStringLiteral("xlsx"));
+    QCOMPARE(m_dialogs.overwriteQuestions, 0);
+    QCOMPARE(workbookCells(path("classe.xlsx"),
+                           {"Studenti!A1", "Studenti!A2", "Studenti!B2", "Studenti!N6", "Caratteristiche!B9"}),
+             QStringList({"Studenti!A1=Scheda", "Studenti!A2=Riferimento (docente.vvv)", "Studenti!B2#6",
+                          "Studenti!N6#4.5", "Caratteristiche!B9#6.25"}));
+
+    // An existing file is replaced only when the user says so.
+    QVERIFY(nettarin::testing::writeFiles(m_folder->path(), {{"classe.xlsx", "kept"}}));
+    button->click();
+    QCOMPARE(m_dialogs.overwriteQuestions, 1);
+    QCOMPARE(nettarin::testing::readAll(path("classe.xlsx")), QByteArray("kept"));
+
+    // A collection's class carries its tasting's lines.
+    nettarin::collect::CollectionState state;
+    state.folder = m_folder->path();
+    state.context = {QStringLiteral("Lezione 5"), QStringLiteral("Barolo 2019"), {}, {}, {}, QStringLiteral("marco")};
+    state.students.add(path("anna.vvv"), {6, 7, 4, 3, 5, 8, 2, 6, 8}, nettarin::CardColor::purple);
+    state.students.add(path("bruno.vvv"), {8, 9, 7, 5, 6, 9, 4, 8, 9}, nettarin::CardColor::purple);
+    shown->showCollection(state);
+    m_dialogs.overwriteAnswer = true;
+    button->click();
+    QCOMPARE(m_dialogs.overwriteQuestions, 2);
+    QCOMPARE(
+        workbookCells(path("classe.xlsx"),
+                      {"Studenti!A1", "Studenti!B1", "Studenti!A2", "Studenti!A3", "Studenti!B3", "Studenti!A5",
+                       "Studenti!A6", "Caratteristiche!A1"}),
+        QStringList({"Studenti!A1=Titolo", "Studenti!B1=Lezione 5", "Studenti!A2=Vino", "Studenti!A3=Docente",
+                     "Studenti!B3=marco", "Studenti!A5=Scheda", "Studenti!A6=anna.vvv", "Caratteristiche!A1=Titolo"}));
+
+    // Cards opened after it have no tasting's lines.
+    shown->showClass(nettarin::ProfileKind::Wine, paths({"anna.vvv", "bruno.vvv"}), QString());
+    button->click();
+    QCOMPARE(workbookCells(path("classe.xlsx"), {"Studenti!A1", "Studenti!A2"}),
+             QStringList({"Studenti!A1=Scheda", "Studenti!A2=anna.vvv"}));
+    QCOMPARE(m_dialogs.errors, QStringList{});
+
+    // A folder that does not exist is named in the error box.
+    m_dialogs.nextFileName = path("nessuna/classe.xlsx");
+    button->click();
+    QCOMPARE(m_dialogs.errors.size(), 1);
+    const QString said =
+        QString::fromUtf8("Il foglio di calcolo non è stato salvato in \"%1\": ").arg(path("nessuna/classe.xlsx"));
+    QCOMPARE(m_dialogs.errors.front().left(said.size()), said);
 }
 
 void TestClassWindow::chartMenuOpensAClass()

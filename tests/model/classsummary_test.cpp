@@ -429,6 +429,50 @@ TEST(ClassReport, CsvOneRowPerStudent)
     EXPECT_EQ(lines[3], "");
 }
 
+// A card's name that a spreadsheet would read as a formula is written as
+// text after an apostrophe, then quoted as RFC 4180 needs; numbers, a
+// negative bias among them, stay numbers.
+struct CsvCellCase {
+    const char *name;
+    const char *card;
+    const char *cell; // the card's cell as the line starts
+};
+
+void PrintTo(const CsvCellCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CsvCells : public ::testing::TestWithParam<CsvCellCase>
+{ };
+
+TEST_P(CsvCells, WriteTheStudentsLine)
+{
+    const CsvCellCase &c = GetParam();
+    const NamedClass named{summaryOf({Anna, Dario}, Reference), {QString::fromUtf8(c.card), "dario.vvv"}, QString()};
+    const QStringList lines = reportCsv(named).split("\r\n");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1].toStdString(), std::string(c.cell) + ",6,7,4,3,5,8,2,6,8,-0.1111111111111111,0,,10");
+    EXPECT_EQ(lines[2].toStdString(),
+              "dario.vvv,2,7,0,3,9,4,2,6,3,-1.5555555555555556,5,Fuori dal coro; Punteggi bassi,4.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassReport, CsvCells,
+    ::testing::Values(CsvCellCase{"AnOrdinaryNameAsItIs", "anna.vvv", "anna.vvv"},
+                      CsvCellCase{"AnEqualsSignAfterAnApostrophe", "=HYPERLINK(\"x\").vvv",
+                                  "\"'=HYPERLINK(\"\"x\"\").vvv\""},
+                      CsvCellCase{"APlusAfterAnApostrophe", "+1.vvv", "'+1.vvv"},
+                      CsvCellCase{"AMinusAfterAnApostrophe", "-2+3.vvv", "'-2+3.vvv"},
+                      CsvCellCase{"AnAtSignAfterAnApostrophe", "@SUM(A1).vvv", "'@SUM(A1).vvv"},
+                      CsvCellCase{"ATabAfterAnApostrophe", "\tanna.vvv", "'\tanna.vvv"},
+                      CsvCellCase{"ACarriageReturnAfterAnApostropheAndQuoted", "\ranna.vvv", "\"'\ranna.vvv\""},
+                      CsvCellCase{"AFormulaSignInsideAsItIs", "anna=1.vvv", "anna=1.vvv"},
+                      CsvCellCase{"ACommaQuoted", "anna, 2.vvv", "\"anna, 2.vvv\""},
+                      CsvCellCase{"AQuoteDoubled", "anna \"a\".vvv", "\"anna \"\"a\"\".vvv\""},
+                      CsvCellCase{"ACarriageReturnInsideQuoted", "an\rna.vvv", "\"an\rna.vvv\""}),
+    [](const ::testing::TestParamInfo<CsvCellCase> &info) { return std::string(info.param.name); });
+
 // The reports written a piece at a time: the pieces make the same report,
 // and no piece holds two students, so a long class is never held whole.
 struct PiecesCase {
