@@ -221,8 +221,8 @@ QString missingColumns(int nameColumn, const QList<int> &columns, ProfileKind ki
         QStringList titles;
         for (const char *title : NameTitles)
             titles.append(QString::fromUtf8(title));
-        problems.append(QStringLiteral("manca la colonna del nome (%1)").arg(quotedList(titles).replace(
-            QStringLiteral("\" e \""), QStringLiteral("\" o \""))));
+        problems.append(QStringLiteral("manca la colonna del nome (%1)")
+                            .arg(quotedList(titles).replace(QStringLiteral("\" e \""), QStringLiteral("\" o \""))));
     }
     QStringList missing;
     for (int field = 0; field < columns.size(); ++field) {
@@ -272,9 +272,10 @@ void readRow(const Record &record, int nameColumn, const QList<int> &columns, Fo
         const QString answer = fieldAt(columns[field]);
         const std::optional<QString> text = scoreText(answer);
         if (!text) {
-            answers.refused.append({record.line, QStringLiteral("%1 \"%2\" non è un numero intero da 0 a 10")
-                                                     .arg(QString::fromUtf8(characteristicsOf(answers.kind)[field].caption),
-                                                          answer)});
+            answers.refused.append(
+                {record.line,
+                 QStringLiteral("%1 \"%2\" non è un numero intero da 0 a 10")
+                     .arg(QString::fromUtf8(characteristicsOf(answers.kind)[field].caption), answer)});
             good = false;
             continue;
         }
@@ -364,8 +365,9 @@ Result<SavedCards> saveCards(const QString &path, const QString &shownName, cons
         Profile profile = startupProfile(answers->kind);
         profile.texts = row.texts;
         if (const Result<void> written = card::save(target.filePath(name), profile); !written) {
-            refused.append({row.line, QStringLiteral("la scheda %1 non è stata salvata: %2")
-                                          .arg(name, written.error().shownMessage())});
+            refused.append(
+                {row.line,
+                 QStringLiteral("la scheda %1 non è stata salvata: %2").arg(name, written.error().shownMessage())});
             continue;
         }
         saved.cards.append(name);

@@ -52,8 +52,7 @@ std::ostream &operator<<(std::ostream &out, const ImportCase &c)
 }
 
 class FormImport : public ::testing::TestWithParam<ImportCase>
-{
-};
+{ };
 
 TEST_P(FormImport, WritesTheGoodRowsAndNamesTheBadOnes)
 {
@@ -67,10 +66,11 @@ TEST_P(FormImport, WritesTheGoodRowsAndNamesTheBadOnes)
         ASSERT_TRUE(QDir().mkpath(folder));
     }
     for (const auto &[file, content] : c.before)
-        ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + QString::fromStdString(file), QByteArray::fromStdString(content)));
+        ASSERT_TRUE(
+            writeFile(folder + QLatin1Char('/') + QString::fromStdString(file), QByteArray::fromStdString(content)));
 
-    const Result<formanswers::SavedCards> saved =
-        formanswers::saveCards(csv, QStringLiteral("risposte.csv"), folder, c.kind);
+    const Result<formanswers::SavedCards> saved = formanswers::saveCards(csv, QStringLiteral("risposte.csv"), folder,
+                                                                         c.kind);
     ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
     std::vector<std::string> cards;
     for (const QString &card : saved->cards)
@@ -176,8 +176,7 @@ std::ostream &operator<<(std::ostream &out, const HeaderCase &c)
 }
 
 class FormHeader : public ::testing::TestWithParam<HeaderCase>
-{
-};
+{ };
 
 TEST_P(FormHeader, NamesTheKindOrWhatIsMissing)
 {
