@@ -86,8 +86,8 @@ ToolResult runImportTool(const QStringList &arguments)
         return *early;
     const ImportRequest &request = parsed.request;
 
-    const Result<formanswers::SavedCards> saved =
-        formanswers::saveCards(request.file, request.file, request.folder, request.kind);
+    const Result<formanswers::SavedCards> saved = formanswers::saveCards(request.file, request.file, request.folder,
+                                                                         request.kind);
     ToolResult result;
     if (!saved) {
         // Nothing is written: the export cannot be read or lacks columns.

@@ -60,8 +60,7 @@ void PrintTo(const RunCase &c, std::ostream *os)
 class ImportRuns
     : public ImportFolder
     , public ::testing::WithParamInterface<RunCase>
-{
-};
+{ };
 
 TEST_P(ImportRuns, PrintEachCardAndEachRefusedRowWithTheirStatus)
 {
