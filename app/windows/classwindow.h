@@ -29,7 +29,8 @@ class UserDialogs;
 // that could not be read. A click on a student asks the main window to load
 // that card. "Mostra la classe sul grafico" asks the main window to draw the
 // class under its own profiles while this window is open. Ctrl+C and "Copia"
-// copy the text nettarin-class prints; "Salva CSV…" writes its CSV. Not
+// copy the text nettarin-class prints; "Salva CSV…" writes its CSV;
+// "Importa risposte…" makes the class's cards from a form's answers. Not
 // modal and one instance, a tool window of the main window; it closes with
 // its title bar, Escape or "Chiudi", and closing only hides it.
 class ClassWindow final : public ToolWindow
@@ -79,6 +80,13 @@ public:
     void chooseReference();
     void dropReference();
     void saveCsv();
+    // "Importa risposte…": asks for a form's CSV export, then the class's
+    // folder, writes a card of the window's kind there for each good row
+    // (model/formanswers.h), and tells in one message box the cards made
+    // and the rows refused. When cards were made (and no collection is
+    // shown), the folder's cards of the kind open as the class, the
+    // reference kept.
+    void importAnswers();
 
     // Whether the chart should draw the class: a class is shown, the box is
     // ticked and the window is open.
@@ -130,6 +138,7 @@ private:
     QPushButton *m_copyButton;
     QPushButton *m_saveCsvButton;
     QPushButton *m_collectButton;
+    QPushButton *m_importButton;
     QPushButton *m_closeButton;
 
     ProfileKind m_kind = ProfileKind::Wine;
