@@ -285,16 +285,30 @@ void readRow(const Record &record, int nameColumn, const QList<int> &columns, Fo
         answers.rows.append(row);
 }
 
-// The first free name for the student's card in the folder: nothing there
-// by that name, not even a dangling link.
-QString freeCardName(const QDir &folder, const QString &name, ProfileKind kind, const QStringList &taken)
+bool isTaken(const QDir &folder, const QString &name)
 {
-    const QString base = fileBaseOf(name);
+    const QFileInfo entry(folder.filePath(name));
+    return entry.exists() || entry.isSymLink();
+}
+
+// Writes the student's card under the first free name in the folder:
+// nothing there by that name, not even a dangling link, nor taken while the
+// card is written. The name written, or why none was.
+Result<QString> createCard(const QDir &folder, const AnswerRow &row, ProfileKind kind)
+{
+    const QString base = fileBaseOf(row.name);
+    Profile profile = startupProfile(kind);
+    profile.texts = row.texts;
     for (int n = 1;; ++n) {
-        const QString candidate = numberedCardName(base, n, kind);
-        const QFileInfo entry(folder.filePath(candidate));
-        if (!taken.contains(candidate) && !entry.exists() && !entry.isSymLink())
+        QString candidate = numberedCardName(base, n, kind);
+        if (isTaken(folder, candidate))
+            continue;
+        const Result<void> written = card::create(folder.filePath(candidate), profile);
+        if (written)
             return candidate;
+        if (!isTaken(folder, candidate))
+            return Error{
+                QStringLiteral("la scheda %1 non è stata salvata: %2").arg(candidate, written.error().shownMessage())};
     }
 }
 
@@ -361,16 +375,11 @@ Result<SavedCards> saveCards(const QString &path, const QString &shownName, cons
     SavedCards saved;
     const QDir target(folder);
     for (const AnswerRow &row : answers->rows) {
-        const QString name = freeCardName(target, row.name, answers->kind, saved.cards);
-        Profile profile = startupProfile(answers->kind);
-        profile.texts = row.texts;
-        if (const Result<void> written = card::save(target.filePath(name), profile); !written) {
-            refused.append(
-                {row.line,
-                 QStringLiteral("la scheda %1 non è stata salvata: %2").arg(name, written.error().shownMessage())});
-            continue;
-        }
-        saved.cards.append(name);
+        const Result<QString> written = createCard(target, row, answers->kind);
+        if (written)
+            saved.cards.append(*written);
+        else
+            refused.append({row.line, written.error().message});
     }
     std::stable_sort(refused.begin(), refused.end(),
                      [](const auto &first, const auto &second) { return first.first < second.first; });
