@@ -3,15 +3,20 @@
 #include "model/card.h"
 #include "model/cardnames.h"
 #include "model/errors.h"
+#include "model/filedescriptor.h"
+#include "model/localtext.h"
 #include "model/profile.h"
+#include "model/systemcalls.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace nettarin::formanswers {
@@ -312,6 +317,39 @@ Result<QString> createCard(const QDir &folder, const AnswerRow &row, ProfileKind
     }
 }
 
+// The export's bytes, by the rules a card is read by: no folder, no pipe
+// to wait on, no more than MaxExportSize.
+Result<QByteArray> readExport(const QString &path)
+{
+    const QByteArray native = localBytes(path);
+    if (native.isEmpty())
+        return Error::fromErrno(ENOENT, path);
+    FileDescriptor fd(sys::openAt(AT_FDCWD, native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.isOpen())
+        return Error::fromErrno(errno, path);
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0)
+        return Error::fromErrno(errno, path);
+    if (S_ISDIR(info.st_mode))
+        return Error::fromErrno(EISDIR, path);
+    if (!S_ISREG(info.st_mode))
+        return Error::fromErrno(EACCES, path);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = sys::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Error::fromErrno(errno, path);
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, count);
+        if (bytes.size() > MaxExportSize)
+            return Error{QStringLiteral("troppo grande per un modulo di risposte")};
+    }
+}
+
 } // namespace
 
 QString matchKey(const QString &title)
@@ -354,16 +392,13 @@ Result<FormAnswers> read(const QByteArray &bytes, std::optional<ProfileKind> kin
 Result<SavedCards> saveCards(const QString &path, const QString &shownName, const QString &folder,
                              std::optional<ProfileKind> kind)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("%1 non si può leggere: %2").arg(shownName, file.errorString())};
-    const QByteArray bytes = file.read(MaxExportSize + 1);
-    if (bytes.size() > MaxExportSize)
-        return Error{QStringLiteral("%1 è troppo grande per un modulo di risposte").arg(shownName)};
-    if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("%1 non si può leggere: %2").arg(shownName, file.errorString())};
+    const Result<QByteArray> bytes = readExport(path);
+    if (!bytes) {
+        return Error{QStringLiteral("%1 non si può leggere: %2")
+                         .arg(shownName, messageForErrorBox(bytes.error().shownMessage()))};
+    }
 
-    const Result<FormAnswers> answers = read(bytes, kind);
+    const Result<FormAnswers> answers = read(*bytes, kind);
     if (!answers)
         return Error{QStringLiteral("%1: %2").arg(shownName, answers.error().message)};
     if (!QDir().mkpath(folder))

@@ -12,6 +12,12 @@
 
 #include <ostream>
 
+// Texts as text in the failures' messages.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace nettarin;
 using namespace nettarin::tools;
 
@@ -97,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Tend. amarognola\", \"Tendenza acida\", \"Grassezza\", \"Tendenza dolce\", \"Succulenza\", "
                 "\"Untuosità\" e \"Pers. gusto/olfattiva\"\n", {}},
         RunCase{"AMissingExportIsUnreadable", WineHeader, {"--import", "nessuno.csv", "--into", "classe"}, 2, "",
-                "nettarin-class: nessuno.csv non si può leggere: No such file or directory\n", {}},
+                "nettarin-class: nessuno.csv non si può leggere: File not found.\n", {}},
+        RunCase{"AFolderIsNoExport", WineHeader, {"--import", ".", "--into", "classe"}, 2, "",
+                "nettarin-class: . non si può leggere: File access denied.\n", {}},
         RunCase{"OnlyAHeaderMakesNoCard", WineHeader, IntoClass, 0, "", "", {}}),
     [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
 // clang-format on
