@@ -150,17 +150,16 @@ const Characteristic *characteristicsOf(ProfileKind kind)
     return kind == ProfileKind::Wine ? WineCharacteristics.data() : FoodCharacteristics.data();
 }
 
-// Whether the column's key names the characteristic, by its caption or the
-// chart's name.
-bool names(const QString &key, const Characteristic &characteristic)
+// The keys a characteristic's column may have: its caption's and the
+// chart's name's.
+QStringList keysOf(const Characteristic &characteristic)
 {
-    if (key == matchKey(QString::fromUtf8(characteristic.caption)))
-        return true;
+    QStringList keys{matchKey(QString::fromUtf8(characteristic.caption))};
     for (const LongerName &longer : ChartNames) {
-        if (qstrcmp(longer.field, characteristic.field) == 0 && key == matchKey(QString::fromUtf8(longer.name)))
-            return true;
+        if (qstrcmp(longer.field, characteristic.field) == 0)
+            keys.append(matchKey(QString::fromUtf8(longer.name)));
     }
-    return false;
+    return keys;
 }
 
 // The column of each field, -1 where the header has none; the first
@@ -169,8 +168,9 @@ QList<int> columnsOf(const QStringList &keys, ProfileKind kind)
 {
     QList<int> columns(fieldCount(kind), -1);
     for (int field = 0; field < fieldCount(kind); ++field) {
+        const QStringList fieldKeys = keysOf(characteristicsOf(kind)[field]);
         for (qsizetype column = 0; column < keys.size(); ++column) {
-            if (names(keys[column], characteristicsOf(kind)[field])) {
+            if (fieldKeys.contains(keys[column])) {
                 columns[field] = int(column);
                 break;
             }
@@ -181,11 +181,12 @@ QList<int> columnsOf(const QStringList &keys, ProfileKind kind)
 
 int nameColumnOf(const QStringList &keys)
 {
+    QStringList nameKeys;
+    for (const char *title : NameTitles)
+        nameKeys.append(matchKey(QString::fromUtf8(title)));
     for (qsizetype column = 0; column < keys.size(); ++column) {
-        for (const char *title : NameTitles) {
-            if (keys[column] == matchKey(QString::fromUtf8(title)))
-                return int(column);
-        }
+        if (nameKeys.contains(keys[column]))
+            return int(column);
     }
     return -1;
 }
