@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/cardnames.h"
 #include "model/characteristics.h"
 #include "model/classsummary.h"
 #include "model/result.h"
@@ -13,7 +14,7 @@
 namespace nettarin::collect {
 
 // The longest name a student may give, in characters, once trimmed.
-inline constexpr int MaxNameLength = 60;
+using nettarin::MaxNameLength;
 
 // How a card's request body is written: the page's script posts JSON, the
 // page without scripts posts its form.

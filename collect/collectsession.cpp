@@ -231,34 +231,6 @@ QByteArray keyHash(const QString &key)
     return QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-QString cardExtension(ProfileKind kind)
-{
-    return kind == ProfileKind::Wine ? QStringLiteral(".vvv") : QStringLiteral(".aaa");
-}
-
-QString fileBaseOf(const QString &name)
-{
-    const QList<uint> characters = name.normalized(QString::NormalizationForm_C).toUcs4();
-    QString base;
-    qsizetype count = 0;
-    bool front = true;
-    for (const uint c : characters) {
-        if (count == MaxNameLength)
-            break;
-        const bool kept = QChar::isLetter(c) || QChar::isMark(c) || QChar::isDigit(c) || c == ' ' || c == '\''
-            || c == '-' || (c == '.' && !front);
-        if (kept)
-            base += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-        else
-            base += QLatin1Char('_');
-        front = false;
-        ++count;
-    }
-    while (base.endsWith(QLatin1Char(' ')))
-        base.chop(1);
-    return base.isEmpty() ? QStringLiteral("_") : base;
-}
-
 CollectSession::CollectSession() = default;
 CollectSession::~CollectSession() = default;
 
@@ -529,9 +501,8 @@ bool CollectSession::isCardKey(const QString &key) const
 QString CollectSession::chooseFileName(const QString &name, qsizetype own) const
 {
     const QString base = fileBaseOf(name);
-    const QString extension = cardExtension(m_kind);
     for (int n = 1;; ++n) {
-        QString candidate = n == 1 ? base + extension : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        QString candidate = numberedCardName(base, n, m_kind);
         const auto holder = m_byFile.constFind(candidate);
         if (holder != m_byFile.constEnd() && *holder != own)
             continue; // another card's name

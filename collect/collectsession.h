@@ -2,6 +2,7 @@
 
 #include "collect/cardrequest.h"
 #include "collect/collectionstate.h"
+#include "model/cardnames.h"
 #include "model/characteristics.h"
 #include "model/classformation.h"
 #include "model/classsummary.h"
@@ -176,11 +177,8 @@ QString newCode();
 QString newKey();
 // The SHA-256 of a key, as hexadecimal text.
 QByteArray keyHash(const QString &key);
-// The file name a student's name gives, before its extension: letters of
-// any script, digits, spaces, ', - and . kept, anything else "_", no dot in
-// front, at most 60 characters.
-QString fileBaseOf(const QString &name);
-// The extension of the kind's cards: ".vvv" or ".aaa".
-QString cardExtension(ProfileKind kind);
+// A card's file name by the class's rules (model/cardnames.h).
+using nettarin::cardExtension;
+using nettarin::fileBaseOf;
 
 } // namespace nettarin::collect

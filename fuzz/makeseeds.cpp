@@ -145,6 +145,22 @@ QList<QByteArray> cardRequestSeeds()
     };
 }
 
+// Online forms' CSV exports: commas and CR LF, semicolons and a BOM,
+// quotes with separators and line breaks, bad answers, a dish's header.
+QList<QByteArray> formAnswerSeeds()
+{
+    const QByteArray wine = "Informazioni cronologiche,Nome,Intens. olfattiva,Acidità,Effervescenza,Sapidità,"
+                            "Tannicità,Alcolicità,Dolcezza,Morbidezza,P.A.I.\r\n";
+    return {
+        wine + "x,anna,1,2,3,4,5,6,7,8,9\r\nx,anna,1,,3,4,5,6,7,8,10\r\n",
+        "\xEF\xBB\xBFNome;Intensità olfattiva;ACIDITA;Effervescenza;Sapidita;Tannicita;Alcolicita;Dolcezza;Morbidezza;"
+        "p.a.i.\nmarco;0;0;0;0;0;0;0;0;0\n;1;1;1;1;1;1;1;1;1\n",
+        wine + "x,\"Rossi, \"\"Anna\"\"\",1,2,3,4,5,6,7,8,9\r\nx,\"a\nb\",11,-1,1.5, 7 ,,,,,\r\n,,,\r\n",
+        "Studente,Aromaticità,Speziatura,Sapidita,Tend. amarognola,Tendenza acida,Dolcezza,Grassezza,Tendenza dolce,"
+        "Succulenza,Untuosità,Pers. gusto/olfattiva\nluca,1,2,3,4,5,6,7,8,9,10,0\n",
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,7 +174,8 @@ int main(int argc, char **argv)
         && writeSeeds(out + QStringLiteral("/fuzz_colornames"), colorSeeds())
         && writeSeeds(out + QStringLiteral("/fuzz_card"), cardSeeds())
         && writeSeeds(out + QStringLiteral("/fuzz_card_chart"), cardSeeds())
-        && writeSeeds(out + QStringLiteral("/fuzz_cardrequest"), cardRequestSeeds());
+        && writeSeeds(out + QStringLiteral("/fuzz_cardrequest"), cardRequestSeeds())
+        && writeSeeds(out + QStringLiteral("/fuzz_formanswers"), formAnswerSeeds());
     if (!written) {
         std::fputs("makeseeds: cannot write the seeds\n", stderr);
         return 1;

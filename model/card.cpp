@@ -189,6 +189,14 @@ Result<void> save(const QString &path, const Profile &profile)
     return safefile::writeFile(path, *bytes);
 }
 
+Result<void> create(const QString &path, const Profile &profile)
+{
+    const Result<QByteArray> bytes = toBytes(profile);
+    if (!bytes)
+        return bytes.error();
+    return safefile::createFile(path, *bytes);
+}
+
 bool fileExists(const QString &path)
 {
     return safefile::replacesFile(path);

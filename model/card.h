@@ -44,6 +44,10 @@ Result<Profile> load(const QString &path, ProfileKind kind);
 // as toBytes() or writeFile() do, and then writes nothing.
 Result<void> save(const QString &path, const Profile &profile);
 
+// Writes a card as a new file, never over anything already at the path;
+// fails as toBytes() or safefile::createFile() do.
+Result<void> create(const QString &path, const Profile &profile);
+
 // Whether saving under the path would replace an existing card: a regular
 // file, reached through links only as a save would follow them. A folder, a
 // pipe, a device, a dangling link or a link loop is no existing card.

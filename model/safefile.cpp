@@ -465,6 +465,22 @@ Result<void> writeFile(const QString &path, const QByteArray &bytes)
     }
 }
 
+Result<void> createFile(const QString &path, const QByteArray &bytes)
+{
+    Target target;
+    if (const int err = resolve(localBytes(path), target))
+        return Error::fromErrno(err, path);
+    if (target.exists)
+        return Error::fromErrno(EEXIST, path);
+    // The rename never replaces: a name taken meanwhile stays as it is.
+    const Result<Outcome> written = writeAndRename(target, bytes, path, false);
+    if (!written)
+        return written.error();
+    if (*written != Outcome::Written)
+        return Error::fromErrno(EEXIST, path);
+    return {};
+}
+
 bool isSameFile(const QString &first, const QString &second)
 {
     struct stat a { };

@@ -39,6 +39,11 @@ bool replacesFile(const QString &path);
 // Fails with a file error (Error::fileError set).
 Result<void> writeFile(const QString &path, const QByteArray &bytes);
 
+// Writes `bytes` as a new file, whole, by the rules of writeFile(); fails
+// with the system's EEXIST (Error::systemError) when anything is at the
+// path already, or takes it meanwhile, and leaves that alone.
+Result<void> createFile(const QString &path, const QByteArray &bytes);
+
 // Whether both paths name the same existing file, links followed.
 bool isSameFile(const QString &first, const QString &second);
 

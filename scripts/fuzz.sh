@@ -11,7 +11,7 @@ build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-2}
 werror=${WERROR:-OFF}
-targets=(fuzz_score fuzz_colornames fuzz_card fuzz_card_chart fuzz_cardrequest)
+targets=(fuzz_score fuzz_colornames fuzz_card fuzz_card_chart fuzz_cardrequest fuzz_formanswers)
 
 set -e
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

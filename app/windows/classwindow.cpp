@@ -7,11 +7,15 @@
 #include "chart/classdrawing.h"
 #include "chartexport/classworkbook.h"
 #include "model/card.h"
+#include "model/cardnames.h"
+#include "model/errors.h"
+#include "model/formanswers.h"
 #include "model/pairing.h"
 #include "model/safefile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -95,6 +99,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_saveCsvButton(addButton(QStringLiteral("Salva CSV…"), QStringLiteral("saveCsvButton")))
     , m_saveWorkbookButton(addButton(QStringLiteral("Salva foglio di calcolo…"), QStringLiteral("saveWorkbookButton")))
     , m_collectButton(addButton(QStringLiteral("Raccogli dalla classe…"), QStringLiteral("collectButton")))
+    , m_importButton(addButton(QStringLiteral("Importa risposte…"), QStringLiteral("importButton")))
     , m_closeButton(addButton(QStringLiteral("Chiudi"), QStringLiteral("closeButton")))
 {
     setObjectName(QStringLiteral("classWindow"));
@@ -124,6 +129,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     buttons->addWidget(m_saveCsvButton);
     buttons->addWidget(m_saveWorkbookButton);
     buttons->addWidget(m_collectButton);
+    buttons->addWidget(m_importButton);
     buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
@@ -148,6 +154,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_saveCsvButton, &QPushButton::clicked, this, &ClassWindow::saveCsv);
     connect(m_saveWorkbookButton, &QPushButton::clicked, this, &ClassWindow::saveWorkbook);
     connect(m_collectButton, &QPushButton::clicked, this, &ClassWindow::collectRequested);
+    connect(m_importButton, &QPushButton::clicked, this, &ClassWindow::importAnswers);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
     const auto chooseStudent = [this](int row) {
@@ -434,6 +441,50 @@ void ClassWindow::saveWorkbook()
             return m_class ? chartexport::classWorkbook(*m_class, m_context) : Result<QByteArray>(QByteArray());
         },
         QStringLiteral("Il foglio di calcolo non è stato salvato in \"%1\": %2"));
+}
+
+void ClassWindow::importAnswers()
+{
+    FileDialogSettings settings;
+    settings.initialFolder = dialogFolder();
+    settings.filterName = QStringLiteral("Risposte del modulo (CSV)");
+    settings.filterPattern = QStringLiteral("*.csv");
+    settings.defaultSuffix = QStringLiteral("csv");
+    if (!m_dialogs.executeOpen(this, settings))
+        return;
+    const QString csv = settings.fileName;
+    m_lastFolder = QFileInfo(csv).absolutePath();
+    const QString folder = m_dialogs.chooseFolder(this, QStringLiteral("Cartella della classe"), dialogFolder());
+    if (folder.isEmpty())
+        return;
+    m_lastFolder = folder;
+
+    const Result<formanswers::SavedCards> saved = formanswers::saveCards(csv, QFileInfo(csv).fileName(), folder,
+                                                                         m_kind);
+    if (!saved) {
+        m_dialogs.showError(
+            this,
+            messageForErrorBox(
+                QStringLiteral("Le risposte non sono state importate: %1").arg(saved.error().shownMessage())));
+        return;
+    }
+    QString summary = saved->cards.size() == 1
+        ? QStringLiteral("1 scheda creata nella cartella \"%1\".").arg(folder)
+        : QStringLiteral("%1 schede create nella cartella \"%2\".").arg(saved->cards.size()).arg(folder);
+    if (!saved->refused.isEmpty())
+        summary += QStringLiteral("\n\nRighe senza scheda:\n") + saved->refused.join(QLatin1Char('\n'));
+    m_dialogs.showError(this, summary);
+
+    if (saved->cards.isEmpty() || !m_collectionFolder.isEmpty())
+        return;
+    const QDir classFolder(folder);
+    const QString pattern = QLatin1Char('*') + cardExtension(m_kind);
+    QStringList cards;
+    for (const QString &name : classFolder.entryList({pattern}, QDir::Files, QDir::Name))
+        cards.append(classFolder.filePath(name));
+    // A copy: showClass() clears the reference before it reads it again.
+    const QString reference = m_referencePath;
+    showClass(m_kind, cards, reference);
 }
 
 bool ClassWindow::drawsClassOnChart() const

@@ -35,7 +35,8 @@ class UserDialogs;
 // that card. "Mostra la classe sul grafico" asks the main window to draw the
 // class under its own profiles while this window is open. Ctrl+C and "Copia"
 // copy the text nettarin-class prints; "Salva CSV…" writes its CSV and
-// "Salva foglio di calcolo…" the workbook of nettarin-class --xlsx. Not
+// "Salva foglio di calcolo…" the workbook of nettarin-class --xlsx;
+// "Importa risposte…" makes the class's cards from a form's answers. Not
 // modal and one instance, a tool window of the main window; it closes with
 // its title bar, Escape or "Chiudi", and closing only hides it.
 class ClassWindow final : public ToolWindow
@@ -88,6 +89,13 @@ public:
     // "Salva foglio di calcolo…": the class as a workbook, with the tasting's
     // lines of the collection shown.
     void saveWorkbook();
+    // "Importa risposte…": asks for a form's CSV export, then the class's
+    // folder, writes a card of the window's kind there for each good row
+    // (model/formanswers.h), and tells in one message box the cards made
+    // and the rows refused. When cards were made (and no collection is
+    // shown), the folder's cards of the kind open as the class, the
+    // reference kept.
+    void importAnswers();
 
     // Whether the chart should draw the class: a class is shown, the box is
     // ticked and the window is open.
@@ -146,6 +154,7 @@ private:
     QPushButton *m_saveCsvButton;
     QPushButton *m_saveWorkbookButton;
     QPushButton *m_collectButton;
+    QPushButton *m_importButton;
     QPushButton *m_closeButton;
 
     ProfileKind m_kind = ProfileKind::Wine;

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,6 +97,8 @@ private slots:
     void tablesEqualTheCommandLinesJson();
     void classIsDrawnUnderTheProfilesWhileAsked();
     void presentationDrawsTheClassToo();
+    void importMakesTheClassFromAFormsAnswers_data();
+    void importMakesTheClassFromAFormsAnswers();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -578,6 +582,84 @@ void TestClassWindow::presentationDrawsTheClassToo()
     QCOMPARE(withoutClass == withClass, false);
     shown->chartBox()->setChecked(true);
     QCOMPARE(presentation->chartView()->canvas().image(), withClass);
+}
+
+void TestClassWindow::importMakesTheClassFromAFormsAnswers_data()
+{
+    QTest::addColumn<QStringList>("openWith"); // the class shown before
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("csvAnswer");    // the file dialog's answer, empty: cancelled
+    QTest::addColumn<QString>("folderAnswer"); // the folder dialog's answer, empty: cancelled
+    QTest::addColumn<QStringList>("errors");   // "@" stands for the class's folder
+    QTest::addColumn<QStringList>("classAfter");
+    QTest::addColumn<QStringList>("folderAfter");
+
+    const QByteArray wine = "Informazioni cronologiche;Nome;Intens. olfattiva;Acidità;Effervescenza;Sapidità;"
+                            "Tannicità;Alcolicità;Dolcezza;Morbidezza;P.A.I.\r\n"
+                            "x;anna;6;7;4;3;5;8;2;6;8\r\n"
+                            "x;bruno;8;9;7;5;6;9;4;8;99\r\n"
+                            "x;carla;5;6;5;2;4;7;2;5;7\r\n";
+    const QStringList wineClass = Students.mid(0, 1) + Students.mid(2, 2);
+    QTest::newRow("a wine class takes the good rows beside the cards there, the bad one named")
+        << wineClass << wine << "risposte.csv"
+        << "lezione"
+        << QStringList{"2 schede create nella cartella \"@\".\n\nRighe senza scheda:\n"
+                       "risposte.csv:3: P.A.I. \"99\" non è un numero intero da 0 a 10"}
+        << QStringList{"anna (2).vvv", "anna.vvv", "carla.vvv"} << QStringList{"anna (2).vvv", "anna.vvv", "carla.vvv"};
+    QTest::newRow("a dish class reads the export as dishes and lacks their columns")
+        << QStringList{"dish.aaa", "other.aaa"} << wine << "risposte.csv"
+        << "lezione"
+        << QStringList{"Le risposte non sono state importate: risposte.csv: mancano le colonne \"Aromaticità\", "
+                       "\"Speziatura\", \"Tend. amarognola\", \"Tendenza acida\", \"Grassezza\", \"Tendenza dolce\", "
+                       "\"Succulenza\", \"Untuosità\" e \"Pers. gusto/olfattiva\""}
+        << QStringList{"dish.aaa", "other.aaa"} << QStringList{"anna.vvv"};
+    QTest::newRow("no file chosen asks no folder")
+        << wineClass << wine << ""
+        << "lezione" << QStringList{} << wineClass << QStringList{"anna.vvv"};
+    QTest::newRow("no folder chosen writes nothing") << wineClass << wine << "risposte.csv"
+                                                     << "" << QStringList{} << wineClass << QStringList{"anna.vvv"};
+}
+
+// The class's folder "lezione" holds a card of anna's already: the import
+// keeps it and names the new one "anna (2).vvv".
+void TestClassWindow::importMakesTheClassFromAFormsAnswers()
+{
+    QFETCH(QStringList, openWith);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, csvAnswer);
+    QFETCH(QString, folderAnswer);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, classAfter);
+    QFETCH(QStringList, folderAfter);
+
+    const QString lesson = path("lezione");
+    QVERIFY(QDir().mkpath(lesson));
+    QVERIFY(
+        nettarin::testing::writeFile(lesson + "/anna.vvv", cardLines(ClassCards[1].second + QStringList{"clTeal"})));
+    QVERIFY(nettarin::testing::writeFile(path("risposte.csv"), csv));
+    m_window->openCards(paths(openWith), openWith.front().endsWith(".vvv") ? path("docente.vvv") : QString());
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+
+    m_dialogs.nextFileName = csvAnswer.isEmpty() ? QString() : path(csvAnswer);
+    m_dialogs.nextFolder = folderAnswer.isEmpty() ? QString() : path(folderAnswer);
+    shown->findChild<QPushButton *>("importButton")->click();
+
+    QCOMPARE(m_dialogs.openRequests.size(), 1);
+    QCOMPARE(m_dialogs.openRequests.front().filterPattern, QStringLiteral("*.csv"));
+    QCOMPARE(m_dialogs.folderRequests.size(), csvAnswer.isEmpty() ? 0 : 1);
+    QCOMPARE(m_dialogs.errors, QStringList(errors).replaceInStrings("@", lesson));
+    QStringList names;
+    for (const QString &card : shown->shownClass()->cards)
+        names.append(QFileInfo(card).fileName());
+    QCOMPARE(names, classAfter);
+    // The reference stays.
+    QCOMPARE(shown->shownClass()->reference.has_value(), openWith.front().endsWith(".vvv"));
+    QCOMPARE(QDir(lesson).entryList(QDir::Files, QDir::Name), folderAfter);
+    if (classAfter.contains("anna (2).vvv")) {
+        QCOMPARE(nettarin::testing::readAll(lesson + "/anna (2).vvv"),
+                 QByteArray("6\r\n7\r\n4\r\n3\r\n5\r\n8\r\n2\r\n6\r\n8\r\nclPurple\r\n"));
+    }
 }
 
 QTEST_MAIN(TestClassWindow)

@@ -122,6 +122,19 @@ TEST_F(SafeFile, ACardWithALongestNameSavesAndLoads)
     EXPECT_EQ(entries().size(), 3);
 }
 
+TEST_F(SafeFile, ACreatedCardIsWrittenOnlyUnderANewName)
+{
+    ASSERT_EQ(
+        errorOf(card::save(path(QStringLiteral("anna.vvv")),
+                           Profile{ProfileKind::Wine, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, CardColor::teal})),
+        NoError);
+    EXPECT_NE(errorOf(card::create(path(QStringLiteral("anna.vvv")), WineProfile())), NoError);
+    EXPECT_EQ(contentOf(QStringLiteral("anna.vvv")), OldCard);
+    ASSERT_EQ(errorOf(card::create(path(QStringLiteral("marco.vvv")), WineProfile())), NoError);
+    EXPECT_EQ(contentOf(QStringLiteral("marco.vvv")), NewCard);
+    EXPECT_EQ(entries(), (QStringList{"anna.vvv", "marco.vvv"}));
+}
+
 TEST_F(SafeFile, ADanglingLinkCreatesItsTargetAndAsksNothing)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cards")));
