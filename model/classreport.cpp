@@ -224,7 +224,7 @@ QStringList fieldRow(const ClassSummary &summary, int field)
         row << QString::number(values.answers);
     if (summary.hasReference()) {
         row << QString::number(values.reference.value_or(0))
-            << QStringLiteral("%1/%2").arg(values.withinOne.value_or(0)).arg(values.answers);
+            << (values.withinOne ? QStringLiteral("%1/%2").arg(*values.withinOne).arg(values.answers) : none);
     }
     row << (values.disagreement ? disagreementText() : QString());
     return row;

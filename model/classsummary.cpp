@@ -82,6 +82,36 @@ bool validMissing(const MissingFields &missing, int fields)
     return std::all_of(missing.begin(), missing.end(), [fields](int field) { return field >= 0 && field < fields; });
 }
 
+// One field over the students who gave it, with the reference's value when
+// there is one.
+FieldSummary fieldOf(const QList<Values> &students, const QList<MissingFields> &missing, int i,
+                     std::optional<int> reference)
+{
+    FieldCounts counts;
+    int withinOne = 0;
+    for (qsizetype s = 0; s < students.size(); ++s) {
+        if (!missing.isEmpty() && missing[s].contains(i))
+            continue;
+        counts.add(students[s][i]);
+        if (reference && std::abs(students[s][i] - *reference) <= 1)
+            ++withinOne;
+    }
+    FieldSummary field;
+    field.answers = int(counts.total);
+    field.reference = reference;
+    if (counts.total == 0)
+        return field;
+    field.mean = counts.mean();
+    field.sd = counts.sd(field.mean);
+    field.median = counts.median();
+    field.min = counts.valueAt(0);
+    field.max = counts.valueAt(counts.total - 1);
+    field.disagreement = field.sd && *field.sd >= DisagreementSd;
+    if (reference)
+        field.withinOne = withinOne;
+    return field;
+}
+
 StudentSummary studentOf(const Values &values, const MissingFields &missing, const QList<double> &yardstick,
                          bool marked)
 {
@@ -181,9 +211,6 @@ Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, 
         || !std::all_of(missing.begin(), missing.end(),
                         [fields](const MissingFields &m) { return validMissing(m, fields); }))
         return Error(QStringLiteral("Le schede della classe non sono tutte dello stesso tipo"));
-    const auto isMissing = [&missing](qsizetype student, int field) {
-        return !missing.isEmpty() && missing[student].contains(field);
-    };
 
     ClassSummary summary;
     summary.kind = kind;
@@ -191,30 +218,8 @@ Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, 
     QList<double> yardstick;
     yardstick.reserve(fields);
     for (int i = 0; i < fields; ++i) {
-        FieldCounts counts;
-        int withinOne = 0;
-        const std::optional<int> ref = reference ? std::optional<int>((*reference)[i]) : std::nullopt;
-        for (qsizetype s = 0; s < students.size(); ++s) {
-            if (isMissing(s, i))
-                continue;
-            counts.add(students[s][i]);
-            if (ref && std::abs(students[s][i] - *ref) <= 1)
-                ++withinOne;
-        }
-        FieldSummary field;
-        field.answers = int(counts.total);
-        if (counts.total > 0) {
-            field.mean = counts.mean();
-            field.sd = counts.sd(field.mean);
-            field.median = counts.median();
-            field.min = counts.valueAt(0);
-            field.max = counts.valueAt(counts.total - 1);
-        }
-        field.disagreement = field.sd && *field.sd >= DisagreementSd;
-        if (ref) {
-            field.reference = ref;
-            field.withinOne = withinOne;
-        }
+        const FieldSummary field = fieldOf(students, missing, i,
+                                           reference ? std::optional<int>((*reference)[i]) : std::nullopt);
         yardstick.append(field.yardstick());
         summary.fields.append(field);
     }

@@ -39,7 +39,8 @@ enum class FieldVerdict { Correct, Near, Far, Missing };
 enum class Flag { Outlier, ScoresHigh, ScoresLow, Incomplete };
 
 // One field over the students who gave it (its answers). With no answer,
-// the figures are none: mean, median, min and max hold 0 and sd nothing.
+// the figures are none: mean, median, min and max hold 0, sd and withinOne
+// nothing.
 struct FieldSummary {
     int answers = 0;
     double mean = 0;

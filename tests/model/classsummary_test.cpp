@@ -300,11 +300,26 @@ TEST(ClassSummary, AFieldNobodyGaveHasNoFiguresAndIsDrawnAtZero)
     const FieldSummary &v1 = summary->fields[0];
     EXPECT_EQ(v1.answers, 0);
     EXPECT_EQ(v1.sd, std::nullopt);
-    EXPECT_EQ(v1.withinOne, 0);
+    EXPECT_EQ(v1.withinOne, std::nullopt);
+    EXPECT_EQ(v1.reference, 6);
     EXPECT_EQ(summary->fields[1].answers, 1);
     EXPECT_EQ(summary->fields[1].mean, 8);
     const ClassOutlines outlines = outlinesOf(*summary);
     EXPECT_EQ((Values{outlines.mean[0], outlines.lower[0], outlines.upper[0]}), (Values{0, 0, 0}));
+    // Its row says so: "–" for each figure, over 0 answers; JSON says null.
+    const QString none = QString::fromUtf8("–");
+    EXPECT_EQ(fieldRow(*summary, 0),
+              (QStringList{"Intens. olfattiva", none, none, none, none, none, "0", "6", none, ""}));
+    const NamedClass named{*summary, {"a.vvv", "b.vvv"}, QString("r.vvv")};
+    const QString json = reportJson(named);
+    EXPECT_EQ(json.contains("\"answers\": 0, \"mean\": null, \"sd\": null, \"median\": null, \"min\": null, "
+                            "\"max\": null, \"reference\": 6, \"within_one\": null"),
+              true)
+        << json.toStdString();
+    EXPECT_EQ(
+        json.contains("\"values\": [null, null, null, null, null, null, null, null, null],\n      \"bias\": null"),
+        true)
+        << json.toStdString();
     const StudentSummary &empty = summary->students[1];
     EXPECT_EQ(empty.bias, std::nullopt);
     EXPECT_EQ(empty.mark, 0);
