@@ -14,6 +14,14 @@ namespace nettarin::chartexport {
 
 namespace {
 
+constexpr QStringView NoValue(u"–");
+
+// A number as the class's texts write it, or "–" when there is none.
+QString optionalText(const std::optional<double> &value)
+{
+    return value ? classroom::numberText(*value) : NoValue.toString();
+}
+
 using namespace sheet;
 
 constexpr qreal RowHeight = 12;
@@ -288,7 +296,7 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
     y = drawColumnText(painter, y + 2, classroom::markText(student.mark), 24, true);
     if (!student.mark)
         y = drawColumnText(painter, y + 2, QStringLiteral("Senza riferimento non c'è voto."), 9);
-    y = drawColumnText(painter, y + 12, QStringLiteral("Scarto medio: ") + classroom::numberText(student.bias), 9);
+    y = drawColumnText(painter, y + 12, QStringLiteral("Scarto medio: ") + optionalText(student.bias), 9);
     y = drawColumnText(painter, y + 4,
                        QStringLiteral("Campi lontani: ") + classroom::farFieldsText(summary.kind, student), 9);
     drawColumnText(painter, y + 4, QStringLiteral("Segnalazioni: ") + classroom::flagsText(student), 9);
@@ -304,9 +312,13 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
     QList<QStringList> rows;
     for (int i = 0; i < summary.fields.size(); ++i) {
         const classroom::FieldSummary &field = summary.fields[i];
-        rows.append({classroom::characteristicCaption(summary.kind, i), QString::number(student.values[i]),
-                     classroom::numberText(field.yardstick()), classroom::numberText(field.mean),
-                     classroom::numberText(summary.gap(s, i)), classroom::textOf(summary.verdict(s, i))});
+        const bool missing = student.isMissing(i);
+        rows.append(
+            {classroom::characteristicCaption(summary.kind, i),
+             missing ? NoValue.toString() : QString::number(student.values[i]),
+             field.reference || field.answers > 0 ? classroom::numberText(field.yardstick()) : NoValue.toString(),
+             field.answers > 0 ? classroom::numberText(field.mean) : NoValue.toString(),
+             optionalText(summary.gap(s, i)), classroom::textOf(summary.verdict(s, i))});
     }
     const SheetTable table(painter, columns, rows);
     table.drawHeader(painter, y, columns.headers);

@@ -45,13 +45,14 @@ QJsonValue optionalNumber(const std::optional<double> &value)
 // and there is one; a single card without one is drawn as its own band.
 std::optional<classroom::ClassSummary> classSummaryOf(const CollectSession &session, bool withReference)
 {
-    const QList<classroom::Values> students = session.studentCards().values;
+    const classroom::StudentCards cards = session.studentCards();
+    const QList<classroom::Values> &students = cards.values;
     if (students.isEmpty())
         return std::nullopt;
     std::optional<classroom::Values> reference = withReference ? session.reference() : std::nullopt;
     const bool alone = students.size() == 1 && !reference;
-    Result<classroom::ClassSummary> summary = classroom::summarize(session.kind(), students,
-                                                                   alone ? std::optional(students.front()) : reference);
+    Result<classroom::ClassSummary> summary = classroom::summarize(
+        session.kind(), students, alone ? std::optional(students.front()) : reference, cards.missing);
     if (!summary)
         return std::nullopt;
     if (alone) {
@@ -386,9 +387,10 @@ CollectServer::Answer CollectServer::correction(const QHttpServerRequest &reques
         const std::optional<int> reference = summary.fields[field].reference;
         fields.append(QJsonObject{
             {QStringLiteral("caption"), captionOf(kind, field)},
-            {QStringLiteral("value"), student.values[field]},
+            {QStringLiteral("value"),
+             student.isMissing(field) ? QJsonValue(QJsonValue::Null) : QJsonValue(student.values[field])},
             {QStringLiteral("reference"), reference ? QJsonValue(*reference) : QJsonValue(QJsonValue::Null)},
-            {QStringLiteral("gap"), summary.gap(found->student, field)},
+            {QStringLiteral("gap"), optionalNumber(summary.gap(found->student, field))},
             {QStringLiteral("verdict"), classroom::textOf(summary.verdict(found->student, field))},
         });
     }
@@ -399,7 +401,7 @@ CollectServer::Answer CollectServer::correction(const QHttpServerRequest &reques
                             {QStringLiteral("cards"), summary.cardCount()},
                             {QStringLiteral("mark"), optionalNumber(student.mark)},
                             {QStringLiteral("mean_mark"), optionalNumber(summary.meanMark)},
-                            {QStringLiteral("bias"), student.bias},
+                            {QStringLiteral("bias"), optionalNumber(student.bias)},
                             {QStringLiteral("far_fields"), farFields},
                             {QStringLiteral("flags"), flags},
                             {QStringLiteral("fields"), fields},

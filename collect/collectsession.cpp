@@ -31,6 +31,7 @@ struct CollectSession::Card {
     QString file;
     QByteArray keyHash;
     std::optional<classroom::Values> values;
+    classroom::MissingFields missing; // a card read from the folder may leave fields without a number
     QDateTime received;
     QDateTime updated;
 };
@@ -366,7 +367,7 @@ bool CollectSession::readSessionFile(const QByteArray &bytes, SessionProblem &pr
     if (m_referencePath.isEmpty())
         m_referencePath = file->referencePath;
     for (const SessionFile::Entry &entry : std::as_const(file->cards))
-        m_cards.append(Card{entry.file, entry.keyHash, std::nullopt, entry.received, entry.updated});
+        m_cards.append(Card{entry.file, entry.keyHash, std::nullopt, {}, entry.received, entry.updated});
     reindex();
     return true;
 }
@@ -397,13 +398,16 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
             continue;
         }
         const classroom::Values values = classroom::plottedValues(*profile, decimalSeparator);
+        const classroom::MissingFields missing = classroom::missingFields(*profile, decimalSeparator);
         if (const auto known = m_byFile.constFind(name); known != m_byFile.constEnd()) {
             m_cards[*known].values = values;
+            m_cards[*known].missing = missing;
             continue;
         }
         Card card;
         card.file = name;
         card.values = values;
+        card.missing = missing;
         found.append(card);
     }
     // The cards that were there before come first, then those sent, in the
@@ -554,6 +558,7 @@ PostOutcome CollectSession::post(const CardRequest &request)
         }
         outcome.status = card.values ? 200 : 201;
         card.values = request.values;
+        card.missing.clear();
         card.updated = now;
         outcome.key = request.key;
     } else {
@@ -578,7 +583,7 @@ classroom::StudentCards CollectSession::studentCards() const
     classroom::StudentCards students;
     for (const Card &card : m_cards) {
         if (card.values)
-            students.add(card.file, *card.values, startupProfile(m_kind).color);
+            students.add(card.file, *card.values, startupProfile(m_kind).color, card.missing);
     }
     return students;
 }

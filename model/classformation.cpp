@@ -94,15 +94,17 @@ Result<CardValues> readValues(const QString &path, QChar decimalSeparator, const
     const Result<Profile> profile = read(path);
     if (!profile)
         return profile.error();
-    return CardValues{plottedValues(*profile, decimalSeparator), profile->color};
+    return CardValues{plottedValues(*profile, decimalSeparator), profile->color,
+                      missingFields(*profile, decimalSeparator)};
 }
 
-void StudentCards::add(const QString &card, Values cardValues, CardColor cardColor)
+void StudentCards::add(const QString &card, Values cardValues, CardColor cardColor, MissingFields cardMissing)
 {
     if (cards.isEmpty())
         color = cardColor;
     cards.append(card);
     values.append(std::move(cardValues));
+    missing.append(std::move(cardMissing));
 }
 
 StudentCards readStudentCards(const QStringList &paths, QChar decimalSeparator, const CardReader &read)
@@ -116,7 +118,7 @@ StudentCards readStudentCards(const QStringList &paths, QChar decimalSeparator, 
             students.unreadable.append({path, card.error().shownMessage()});
             continue;
         }
-        students.add(path, std::move(card->values), card->color);
+        students.add(path, std::move(card->values), card->color, std::move(card->missing));
     }
     return students;
 }
@@ -124,7 +126,7 @@ StudentCards readStudentCards(const QStringList &paths, QChar decimalSeparator, 
 Result<NamedClass> namedClass(ProfileKind kind, const StudentCards &students,
                               const std::optional<QString> &referenceName, const std::optional<Values> &reference)
 {
-    Result<ClassSummary> summary = summarize(kind, students.values, reference);
+    Result<ClassSummary> summary = summarize(kind, students.values, reference, students.missing);
     if (!summary)
         return summary.error();
     return NamedClass{*std::move(summary), students.cards, reference ? referenceName : std::nullopt};

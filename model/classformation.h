@@ -83,10 +83,12 @@ std::optional<TooFew> tooFewCards(qsizetype cards, bool hasReference);
 // "Una sola scheda: serve un riferimento per correggerla."
 QString tooFewText(TooFew tooFew);
 
-// A card's values as the chart plots them, and its color.
+// A card's values as the chart plots them, the fields it gives no number,
+// and its color.
 struct CardValues {
     Values values;
     CardColor color = CardColor::purple;
+    MissingFields missing;
 };
 
 // Reads a card of the class's kind; the caller's words for a failure.
@@ -101,12 +103,13 @@ Result<CardValues> readValues(const QString &path, QChar decimalSeparator, const
 struct StudentCards {
     QStringList cards; // the cards read, in the order given
     QList<Values> values;
+    QList<MissingFields> missing;     // each card's, as its values
     QList<UnreadableCard> unreadable; // in the order given, each with its reader's message
     // The first card's read: the class is drawn in it.
     CardColor color = CardColor::purple;
 
     // Adds a card read, or held already (a collection's cards).
-    void add(const QString &card, Values cardValues, CardColor cardColor);
+    void add(const QString &card, Values cardValues, CardColor cardColor, MissingFields cardMissing = {});
 };
 
 // Reads each card with `read`; one that fails is kept with its message,

@@ -121,12 +121,16 @@ QString optionalNumber(const std::optional<int> &value)
 QString jsonField(const ClassSummary &summary, int i)
 {
     const FieldSummary &field = summary.fields[i];
-    return QStringLiteral("    {\"key\": %1, \"caption\": %2, \"mean\": %3, \"sd\": %4, \"median\": %5, "
-                          "\"min\": %6, \"max\": %7, \"reference\": %8, \"within_one\": %9, \"disagreement\": %10}")
+    const bool answered = field.answers > 0;
+    const QString none = QStringLiteral("null");
+    return QStringLiteral("    {\"key\": %1, \"caption\": %2, \"answers\": %3, \"mean\": %4, \"sd\": %5, "
+                          "\"median\": %6, \"min\": %7, \"max\": %8, \"reference\": %9, \"within_one\": %10, "
+                          "\"disagreement\": %11}")
         .arg(jsonString(keyOf(summary.kind, i)), jsonString(characteristicCaption(summary.kind, i)),
-             jsonNumber(field.mean), optionalNumber(field.sd), jsonNumber(field.median), QString::number(field.min),
-             QString::number(field.max), optionalNumber(field.reference), optionalNumber(field.withinOne),
-             field.disagreement ? QStringLiteral("true") : QStringLiteral("false"));
+             QString::number(field.answers), answered ? jsonNumber(field.mean) : none, optionalNumber(field.sd),
+             answered ? jsonNumber(field.median) : none, answered ? QString::number(field.min) : none,
+             answered ? QString::number(field.max) : none, optionalNumber(field.reference),
+             optionalNumber(field.withinOne), field.disagreement ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 QString jsonStudent(const ClassSummary &summary, qsizetype s, const QString &card)
@@ -137,10 +141,11 @@ QString jsonStudent(const ClassSummary &summary, qsizetype s, const QString &car
     QStringList far;
     QStringList flags;
     for (int i = 0; i < student.values.size(); ++i) {
-        values.append(QString::number(student.values[i]));
+        const QString value = student.isMissing(i) ? QStringLiteral("null") : QString::number(student.values[i]);
+        values.append(value);
         rows.append(QStringLiteral("        {\"key\": %1, \"value\": %2, \"gap\": %3, \"verdict\": %4}")
-                        .arg(jsonString(keyOf(summary.kind, i)), QString::number(student.values[i]),
-                             jsonNumber(summary.gap(s, i)), jsonString(keyOf(summary.verdict(s, i)))));
+                        .arg(jsonString(keyOf(summary.kind, i)), value, optionalNumber(summary.gap(s, i)),
+                             jsonString(keyOf(summary.verdict(s, i)))));
     }
     for (int field : student.farFields)
         far.append(jsonString(keyOf(summary.kind, field)));
@@ -157,7 +162,7 @@ QString jsonStudent(const ClassSummary &summary, qsizetype s, const QString &car
                           "      \"mark\": %7\n"
                           "    }")
         .arg(jsonName(QStringLiteral("card"), card, QStringLiteral("      ")), values.join(QStringLiteral(", ")),
-             jsonNumber(student.bias), rows.join(QStringLiteral(",\n")), far.join(QStringLiteral(", ")),
+             optionalNumber(student.bias), rows.join(QStringLiteral(",\n")), far.join(QStringLiteral(", ")),
              flags.join(QStringLiteral(", ")), optionalNumber(student.mark));
 }
 
@@ -209,6 +214,10 @@ TableColumns fieldColumns(const ClassSummary &summary)
     TableColumns columns{{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
                           QStringLiteral("Mediana"), QStringLiteral("Min"), QStringLiteral("Max")},
                          {false, true, true, true, true, true}};
+    if (summary.hasMissing()) {
+        columns.headers << QStringLiteral("Risposte");
+        columns.numbers << true;
+    }
     if (summary.hasReference()) {
         columns.headers << QStringLiteral("Rif.") << QStringLiteral("Corretti");
         columns.numbers << true << true;
@@ -221,15 +230,16 @@ TableColumns fieldColumns(const ClassSummary &summary)
 QStringList fieldRow(const ClassSummary &summary, int field)
 {
     const FieldSummary &values = summary.fields[field];
-    QStringList row{characteristicCaption(summary.kind, field),
-                    numberText(values.mean),
-                    values.sd ? numberText(*values.sd) : NoValue.toString(),
-                    numberText(values.median),
-                    QString::number(values.min),
-                    QString::number(values.max)};
+    const bool answered = values.answers > 0;
+    const QString none = NoValue.toString();
+    QStringList row{characteristicCaption(summary.kind, field),    answered ? numberText(values.mean) : none,
+                    values.sd ? numberText(*values.sd) : none,     answered ? numberText(values.median) : none,
+                    answered ? QString::number(values.min) : none, answered ? QString::number(values.max) : none};
+    if (summary.hasMissing())
+        row << QString::number(values.answers);
     if (summary.hasReference()) {
         row << QString::number(values.reference.value_or(0))
-            << QStringLiteral("%1/%2").arg(values.withinOne.value_or(0)).arg(summary.cardCount());
+            << (values.withinOne ? QStringLiteral("%1/%2").arg(*values.withinOne).arg(values.answers) : none);
     }
     row << (values.disagreement ? disagreementText() : QString());
     return row;
@@ -253,7 +263,8 @@ QStringList studentRow(const NamedClass &named, qsizetype s)
     QStringList row{cardName(named.cards.value(s))};
     if (named.summary.hasReference())
         row << markText(student.mark);
-    row << numberText(student.bias) << farFieldsText(named.summary.kind, student) << flagsText(student);
+    row << (student.bias ? numberText(*student.bias) : NoValue.toString()) << farFieldsText(named.summary.kind, student)
+        << flagsText(student);
     return row;
 }
 
@@ -396,12 +407,12 @@ void writeCsv(const NamedClass &named, const ReportSink &sink)
     for (qsizetype s = 0; s < summary.students.size(); ++s) {
         const StudentSummary &student = summary.students[s];
         QStringList row{csvText(displayedName(named.cards.value(s)))};
-        for (int value : student.values)
-            row.append(QString::number(value));
+        for (int i = 0; i < student.values.size(); ++i)
+            row.append(student.isMissing(i) ? QString() : QString::number(student.values[i]));
         QStringList flags;
         for (Flag flag : student.flags)
             flags.append(textOf(flag));
-        row << jsonNumber(student.bias) << QString::number(student.farFields.size())
+        row << (student.bias ? jsonNumber(*student.bias) : QString()) << QString::number(student.farFields.size())
             << csvText(flags.join(QStringLiteral("; "))) << (student.mark ? jsonNumber(*student.mark) : QString());
         sink(csvLine(row));
     }

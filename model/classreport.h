@@ -34,13 +34,15 @@ struct TableColumns {
 };
 
 // The table by field: the caption, mean, standard deviation, median, lowest
-// and highest score, with a reference its score and how many students are
-// within one point of it, and last "Disaccordo" or nothing.
+// and highest score ("–" for a field nobody gave), when some student left a
+// field without a number how many gave it ("Risposte"), with a reference its
+// score and how many of the answers are within one point of it ("3/5"), and
+// last "Disaccordo" or nothing.
 TableColumns fieldColumns(const ClassSummary &summary);
 QStringList fieldRow(const ClassSummary &summary, int field);
 
 // The table by student: the card's name, with a reference the mark, the
-// bias, the far fields and the flags.
+// bias ("–" when every field is missing), the far fields and the flags.
 TableColumns studentColumns(const ClassSummary &summary);
 QStringList studentRow(const NamedClass &named, qsizetype student);
 // The columns of a student's row that stand out: the far fields and the
@@ -80,16 +82,18 @@ QString reportText(const NamedClass &named);
 void writeText(const NamedClass &named, const ReportSink &sink);
 
 // The class as one JSON object with unrounded numbers, null where a value
-// does not exist and the cards that could not be read.
+// does not exist (a missing field's value and gap, a field's figures with
+// no answer) and the cards that could not be read.
 QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable = {});
 void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable, const ReportSink &sink);
 
 // One row per student for a spreadsheet (RFC 4180: comma separated, dot
 // decimals, lines ended by CR LF, UTF-8), after a header row: the card, the
-// values by caption, the bias, the number of far fields, the flags and the
-// mark. A text cell that starts like a formula ("=", "+", "-", "@", a tab or
-// a carriage return) is written after an apostrophe, so that a spreadsheet
-// shows it as text; numbers are written as they are.
+// values by caption (an empty cell for a missing one), the bias, the number
+// of far fields, the flags and the mark. A text cell that starts like a
+// formula ("=", "+", "-", "@", a tab or a carriage return) is written after
+// an apostrophe, so that a spreadsheet shows it as text; numbers are written
+// as they are.
 QString reportCsv(const NamedClass &named);
 void writeCsv(const NamedClass &named, const ReportSink &sink);
 

@@ -77,18 +77,59 @@ bool validValues(const Values &values, int fields)
            });
 }
 
-StudentSummary studentOf(const Values &values, const QList<double> &yardstick, bool marked)
+bool validMissing(const MissingFields &missing, int fields)
+{
+    return std::all_of(missing.begin(), missing.end(), [fields](int field) { return field >= 0 && field < fields; });
+}
+
+// One field over the students who gave it, with the reference's value when
+// there is one.
+FieldSummary fieldOf(const QList<Values> &students, const QList<MissingFields> &missing, int i,
+                     std::optional<int> reference)
+{
+    FieldCounts counts;
+    int withinOne = 0;
+    for (qsizetype s = 0; s < students.size(); ++s) {
+        if (!missing.isEmpty() && missing[s].contains(i))
+            continue;
+        counts.add(students[s][i]);
+        if (reference && std::abs(students[s][i] - *reference) <= 1)
+            ++withinOne;
+    }
+    FieldSummary field;
+    field.answers = int(counts.total);
+    field.reference = reference;
+    if (counts.total == 0)
+        return field;
+    field.mean = counts.mean();
+    field.sd = counts.sd(field.mean);
+    field.median = counts.median();
+    field.min = counts.valueAt(0);
+    field.max = counts.valueAt(counts.total - 1);
+    field.disagreement = field.sd && *field.sd >= DisagreementSd;
+    if (reference)
+        field.withinOne = withinOne;
+    return field;
+}
+
+StudentSummary studentOf(const Values &values, const MissingFields &missing, const QList<double> &yardstick,
+                         bool marked)
 {
     StudentSummary student;
     student.values = values;
+    student.missing = missing;
     const int fields = int(values.size());
     double gapSum = 0;
+    int given = 0;
     int correct = 0;
     int near = 0;
     for (int i = 0; i < fields; ++i) {
+        if (student.isMissing(i))
+            continue;
         const double gap = values[i] - yardstick[i];
         const FieldVerdict verdict = verdictOf(gap);
         gapSum += gap;
+        ++given;
         if (verdict == FieldVerdict::Correct)
             ++correct;
         else if (verdict == FieldVerdict::Near)
@@ -96,13 +137,16 @@ StudentSummary studentOf(const Values &values, const QList<double> &yardstick, b
         else
             student.farFields.append(i);
     }
-    student.bias = gapSum / fields;
+    if (given > 0)
+        student.bias = gapSum / given;
     if (student.farFields.size() >= OutlierFarFields)
         student.flags.append(Flag::Outlier);
-    if (student.bias >= BiasFlag)
+    if (student.bias && *student.bias >= BiasFlag)
         student.flags.append(Flag::ScoresHigh);
-    if (student.bias <= -BiasFlag)
+    if (student.bias && *student.bias <= -BiasFlag)
         student.flags.append(Flag::ScoresLow);
+    if (given < fields)
+        student.flags.append(Flag::Incomplete);
     if (marked)
         student.mark = markOf(correct, near, fields);
     return student;
@@ -122,7 +166,14 @@ FieldVerdict verdictOf(double gap)
 
 FieldVerdict ClassSummary::verdict(qsizetype student, int field) const
 {
-    return verdictOf(gap(student, field));
+    const std::optional<double> fieldGap = gap(student, field);
+    return fieldGap ? verdictOf(*fieldGap) : FieldVerdict::Missing;
+}
+
+bool ClassSummary::hasMissing() const
+{
+    return std::any_of(students.begin(), students.end(),
+                       [](const StudentSummary &student) { return !student.missing.isEmpty(); });
 }
 
 Values plottedValues(const Profile &profile, QChar decimalSeparator)
@@ -135,7 +186,19 @@ Values plottedValues(const Profile &profile, QChar decimalSeparator)
     return Values(values.begin(), values.end());
 }
 
-Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, const std::optional<Values> &reference)
+MissingFields missingFields(const Profile &profile, QChar decimalSeparator)
+{
+    MissingFields missing;
+    const int fields = fieldCount(profile.kind);
+    for (int i = 0; i < fields; ++i) {
+        if (i >= profile.texts.size() || !score::readNumber(profile.texts[i], decimalSeparator))
+            missing.append(i);
+    }
+    return missing;
+}
+
+Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, const std::optional<Values> &reference,
+                               const QList<MissingFields> &missing)
 {
     if (const std::optional<TooFew> tooFew = tooFewCards(students.size(), reference.has_value()))
         return Error(tooFewText(*tooFew));
@@ -144,6 +207,10 @@ Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, 
         return Error(QStringLiteral("Il riferimento non è una scheda del tipo della classe"));
     if (!std::all_of(students.begin(), students.end(), [fields](const Values &v) { return validValues(v, fields); }))
         return Error(QStringLiteral("Le schede della classe non sono tutte dello stesso tipo"));
+    if ((!missing.isEmpty() && missing.size() != students.size())
+        || !std::all_of(missing.begin(), missing.end(),
+                        [fields](const MissingFields &m) { return validMissing(m, fields); }))
+        return Error(QStringLiteral("Le schede della classe non sono tutte dello stesso tipo"));
 
     ClassSummary summary;
     summary.kind = kind;
@@ -151,30 +218,17 @@ Result<ClassSummary> summarize(ProfileKind kind, const QList<Values> &students, 
     QList<double> yardstick;
     yardstick.reserve(fields);
     for (int i = 0; i < fields; ++i) {
-        FieldCounts counts;
-        for (const Values &values : students)
-            counts.add(values[i]);
-        FieldSummary field;
-        field.mean = counts.mean();
-        field.sd = counts.sd(field.mean);
-        field.median = counts.median();
-        field.min = counts.valueAt(0);
-        field.max = counts.valueAt(counts.total - 1);
-        field.disagreement = field.sd && *field.sd >= DisagreementSd;
-        if (reference) {
-            const int ref = (*reference)[i];
-            field.reference = ref;
-            field.withinOne = int(std::count_if(students.begin(), students.end(),
-                                                [i, ref](const Values &v) { return std::abs(v[i] - ref) <= 1; }));
-        }
+        const FieldSummary field = fieldOf(students, missing, i,
+                                           reference ? std::optional<int>((*reference)[i]) : std::nullopt);
         yardstick.append(field.yardstick());
         summary.fields.append(field);
     }
 
     summary.students.reserve(students.size());
     double markSum = 0;
-    for (const Values &values : students) {
-        summary.students.append(studentOf(values, yardstick, reference.has_value()));
+    for (qsizetype s = 0; s < students.size(); ++s) {
+        summary.students.append(
+            studentOf(students[s], missing.isEmpty() ? MissingFields() : missing[s], yardstick, reference.has_value()));
         if (reference)
             markSum += *summary.students.back().mark;
     }
@@ -218,9 +272,11 @@ QString keyOf(FieldVerdict verdict)
     case FieldVerdict::Near:
         return QStringLiteral("near");
     case FieldVerdict::Far:
+        return QStringLiteral("far");
+    case FieldVerdict::Missing:
         break;
     }
-    return QStringLiteral("far");
+    return QStringLiteral("missing");
 }
 
 QString keyOf(Flag flag)
@@ -231,9 +287,11 @@ QString keyOf(Flag flag)
     case Flag::ScoresHigh:
         return QStringLiteral("scores_high");
     case Flag::ScoresLow:
+        return QStringLiteral("scores_low");
+    case Flag::Incomplete:
         break;
     }
-    return QStringLiteral("scores_low");
+    return QStringLiteral("incomplete");
 }
 
 QString textOf(FieldVerdict verdict)
@@ -244,9 +302,11 @@ QString textOf(FieldVerdict verdict)
     case FieldVerdict::Near:
         return QStringLiteral("Vicino");
     case FieldVerdict::Far:
+        return QStringLiteral("Lontano");
+    case FieldVerdict::Missing:
         break;
     }
-    return QStringLiteral("Lontano");
+    return QStringLiteral("Mancante");
 }
 
 QString textOf(Flag flag)
@@ -257,9 +317,11 @@ QString textOf(Flag flag)
     case Flag::ScoresHigh:
         return QStringLiteral("Punteggi alti");
     case Flag::ScoresLow:
+        return QStringLiteral("Punteggi bassi");
+    case Flag::Incomplete:
         break;
     }
-    return QStringLiteral("Punteggi bassi");
+    return QStringLiteral("Scheda incompleta");
 }
 
 QString disagreementText()

@@ -50,6 +50,8 @@ const QList<std::pair<QString, QStringList>> ClassCards{
     {"bruno.vvv", {"8", "9", "7", "5", "6", "9", "4", "8", "9"}},
     {"carla.vvv", {"5", "6", "5", "2", "4", "7", "2", "5", "7"}},
     {"dario.vvv", {"2", "7", "0", "3", "9", "4", "2", "6", "3"}},
+    // A fifth student who left V3 and V9 empty.
+    {"elena.vvv", {"6", "7", "", "3", "4", "8", "2", "6", ""}},
 };
 const QStringList Students{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"};
 
@@ -82,6 +84,7 @@ private slots:
     void whichCardsOpenAClass_data();
     void whichCardsOpenAClass();
     void tablesShowTheClassAgainstTheReference();
+    void missingFieldsAreCountedOutOfTheTables();
     void referenceIsChosenAndDropped();
     void referenceOfTheOtherKindIsRefused();
     void clickOnAStudentLoadsTheCard();
@@ -216,6 +219,27 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
     // Flags and far fields stand out in the evaluation window's red.
     QCOMPARE(students->item(3, 4)->foreground().color(), QColor(210, 0, 0));
     QCOMPARE(shown->findChild<QLabel *>("meanMark")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
+}
+
+void TestClassWindow::missingFieldsAreCountedOutOfTheTables()
+{
+    m_window->openCards(paths(Students + QStringList{"elena.vvv"}), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    const QTableWidget *fields = shown->fieldsTable();
+    QCOMPARE(headers(fields),
+             (QStringList{"Caratteristica", "Media", "Dev. std.", "Mediana", "Min", "Max", "Risposte", "Rif.",
+                          "Corretti", ""}));
+    QCOMPARE(column(fields, 6), (QStringList{"5", "5", "4", "5", "5", "5", "5", "5", "4"}));
+    QCOMPARE(column(fields, 1).first(), QStringLiteral("5,4"));
+    QCOMPARE(column(fields, 1)[2], QStringLiteral("4"));
+    QCOMPARE(column(fields, 8).first(), QStringLiteral("3/5"));
+
+    const QTableWidget *students = shown->studentsTable();
+    QCOMPARE(students->rowCount(), 5);
+    QCOMPARE(
+        (QStringList{column(students, 0)[4], column(students, 1)[4], column(students, 2)[4], column(students, 4)[4]}),
+        (QStringList{"elena.vvv", "8/10", "0", "Scheda incompleta"}));
 }
 
 void TestClassWindow::referenceIsChosenAndDropped()

@@ -520,6 +520,37 @@ TEST_F(CollectServerTest, AfterTheRevealEachStudentReadsTheirCorrection)
     EXPECT_TRUE(chart.body.contains("<svg")) << chart.body.left(200).toStdString();
 }
 
+// elena's card, edited in the folder between two runs, leaves V3 and V9
+// empty: they are missing in her correction, with no value and no gap.
+TEST_F(CollectServerTest, AFieldLeftEmptyInTheFolderIsMancanteInTheCorrection)
+{
+    start(withReference());
+    send(QStringLiteral("anna"), Anna);
+    send(QStringLiteral("bruno"), Bruno);
+    send(QStringLiteral("carla"), Carla);
+    send(QStringLiteral("dario"), Dario);
+    const QString elena = keyOf(send(QStringLiteral("elena"), Anna));
+    stop();
+    ASSERT_TRUE(
+        files::writeFile(path(QStringLiteral("elena.vvv")), "6\r\n7\r\n\r\n3\r\n4\r\n8\r\n2\r\n6\r\n\r\nclPurple\r\n"));
+    start(withReference());
+    EXPECT_EQ(collecttest::post(port(), teacher() + "/rivela", {}, {}).status, 200);
+
+    const QJsonObject e = collecttest::get(port(), base() + "esito?key=" + elena.toLatin1()).json();
+    EXPECT_EQ(e.value(QStringLiteral("mark")).toDouble(), 8);
+    EXPECT_EQ(e.value(QStringLiteral("bias")), QJsonValue(0));
+    EXPECT_EQ(e.value(QStringLiteral("flags")).toArray(), QJsonArray({"Scheda incompleta"}));
+    const QJsonArray fields = e.value(QStringLiteral("fields")).toArray();
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[2].toObject(),
+              (QJsonObject{{QStringLiteral("caption"), QStringLiteral("Effervescenza")},
+                           {QStringLiteral("value"), QJsonValue::Null},
+                           {QStringLiteral("reference"), 5},
+                           {QStringLiteral("gap"), QJsonValue::Null},
+                           {QStringLiteral("verdict"), QStringLiteral("Mancante")}}));
+    EXPECT_EQ(fields[0].toObject().value(QStringLiteral("verdict")).toString(), QStringLiteral("Corretto"));
+}
+
 TEST_F(CollectServerTest, TheTeachersStateListsTheNamesNewestFirst)
 {
     SessionOptions options = withReference();

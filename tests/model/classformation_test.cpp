@@ -254,6 +254,23 @@ TEST(StudentCards, ScoresAreReadWithTheDecimalSeparatorGiven)
     EXPECT_EQ(point.values.front().mid(0, 2), (Values{0, 7}));
 }
 
+TEST(StudentCards, FieldsThatGiveNoNumberAreMissingAndPlotZero)
+{
+    // Empty, letters and a decimal mark the separator is not leave a field
+    // missing; a 0 typed is an answer.
+    CardsInMemory held;
+    held.add("elena.vvv", {"", "abc", "7.5", "0", "7,5", "10", "x1", "3", " "}, CardColor::navy);
+    const StudentCards read = readStudentCards({"elena.vvv"}, ',', held.reader());
+    ASSERT_EQ(read.values.size(), 1);
+    EXPECT_EQ(read.values.front(), (Values{0, 0, 0, 0, 7, 10, 0, 3, 0}));
+    EXPECT_EQ(read.missing, (QList<MissingFields>{{0, 1, 2, 6, 8}}));
+    // The class leaves the missing fields out.
+    const Result<NamedClass> named = namedClass(ProfileKind::Wine, read, QStringLiteral("docente.vvv"), Values(9, 5));
+    ASSERT_EQ(named ? QString() : named.error().message, QString());
+    EXPECT_EQ(named->summary.fields[0].answers, 0);
+    EXPECT_EQ(named->summary.fields[3].answers, 1);
+}
+
 TEST(StudentCards, NoCardReadKeepsTheDefaultColorAndMakesNoClass)
 {
     CardsInMemory held;

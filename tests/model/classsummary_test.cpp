@@ -13,6 +13,9 @@ using namespace nettarin::classroom;
 
 namespace {
 
+// What gapsOf() and biasOf() give for none.
+constexpr double NoGap = -99;
+
 // A teacher's reference and four students' cards of one wine.
 const Values Reference{6, 7, 5, 3, 4, 8, 2, 6, 9};
 const Values Anna{6, 7, 4, 3, 5, 8, 2, 6, 8};
@@ -52,8 +55,14 @@ QList<double> gapsOf(const ClassSummary &summary, qsizetype student)
 {
     QList<double> gaps;
     for (int field = 0; field < summary.fields.size(); ++field)
-        gaps.append(summary.gap(student, field));
+        gaps.append(summary.gap(student, field).value_or(NoGap));
     return gaps;
+}
+
+// The bias rounded to hundredths, as the worked example gives it.
+double biasOf(const StudentSummary &student)
+{
+    return student.bias ? std::round(*student.bias * 100) / 100 : NoGap;
 }
 
 QStringList flagKeys(const StudentSummary &student)
@@ -125,7 +134,7 @@ TEST(ClassSummary, WorkedExampleByStudentAgainstTheReference)
         EXPECT_EQ(student.values, FourStudents[s]);
         EXPECT_EQ(gapsOf(summary, s), gaps[s]);
         EXPECT_EQ(student.mark, marks[s]);
-        EXPECT_EQ(std::round(student.bias * 100) / 100, biases[s]);
+        EXPECT_EQ(biasOf(student), biases[s]);
         EXPECT_EQ(student.farFields, far[s]);
         EXPECT_EQ(flagKeys(student), flags[s]);
     }
@@ -141,10 +150,10 @@ TEST(ClassSummary, WorkedExampleAgainstTheMedianWithoutReference)
     EXPECT_EQ(summary.fields[0].withinOne, std::nullopt);
     const StudentSummary &bruno = summary.students[1];
     const StudentSummary &dario = summary.students[3];
-    EXPECT_EQ(std::round(bruno.bias * 100) / 100, 1.83);
+    EXPECT_EQ(biasOf(bruno), 1.83);
     EXPECT_EQ(flagKeys(bruno), QStringList{"scores_high"});
     EXPECT_EQ(bruno.mark, std::nullopt);
-    EXPECT_EQ(std::round(dario.bias * 100) / 100, -1.39);
+    EXPECT_EQ(biasOf(dario), -1.39);
     EXPECT_EQ(dario.farFields, (QList<int>{0, 2, 4, 5, 8}));
     EXPECT_EQ(flagKeys(dario), QStringList{"outlier"});
     // Against a median of 5.5, a 2 is 3.5 off; a median of 4.5 makes a 7 2.5
@@ -229,6 +238,104 @@ TEST(ClassSummary, MedianYardstickVerdictsByHalfPoints)
     const ClassSummary far = summaryOf(classWithFirstFieldGaps(2, {0, 6}));
     EXPECT_EQ(verdictKeys(far, 0)[0], "far");
     EXPECT_EQ(far.gap(0, 0), -3);
+}
+
+// The fifth student of the worked example, who left V3 and V9 empty.
+const Values Elena{6, 7, 0, 3, 4, 8, 2, 6, 0};
+const QList<Values> FiveStudents{Anna, Bruno, Carla, Dario, Elena};
+const QList<MissingFields> ElenaMissing{{}, {}, {}, {}, {2, 8}};
+
+ClassSummary summaryWithElena(const std::optional<Values> &reference)
+{
+    const Result<ClassSummary> summary = summarize(ProfileKind::Wine, FiveStudents, reference, ElenaMissing);
+    if (!summary) {
+        ADD_FAILURE() << summary.error().message.toStdString();
+        return {};
+    }
+    return summary.value();
+}
+
+TEST(ClassSummary, WorkedExampleWithMissingFieldsLeavesThemOut)
+{
+    const ClassSummary summary = summaryWithElena(Reference);
+    ASSERT_EQ(summary.students.size(), 5);
+    EXPECT_EQ(summary.hasMissing(), true);
+    const StudentSummary &elena = summary.students[4];
+    EXPECT_EQ(verdictKeys(summary, 4),
+              (QStringList{"correct", "correct", "missing", "correct", "correct", "correct", "correct", "correct",
+                           "missing"}));
+    EXPECT_EQ(gapsOf(summary, 4), (QList<double>{0, 0, NoGap, 0, 0, 0, 0, 0, NoGap}));
+    EXPECT_EQ(elena.mark, 8);
+    EXPECT_EQ(biasOf(elena), 0);
+    EXPECT_EQ(flagKeys(elena), QStringList{"incomplete"});
+    EXPECT_EQ(elena.farFields, QList<int>{});
+    const FieldSummary &v1 = summary.fields[0];
+    const FieldSummary &v3 = summary.fields[2];
+    const FieldSummary &v9 = summary.fields[8];
+    EXPECT_EQ((QList<double>{double(v1.answers), v1.mean, double(v1.withinOne.value_or(-1))}),
+              (QList<double>{5, 5.4, 3}));
+    EXPECT_EQ((QList<double>{double(v3.answers), v3.mean}), (QList<double>{4, 4.0}));
+    EXPECT_EQ((QList<double>{double(v9.answers), v9.mean}), (QList<double>{4, 6.75}));
+}
+
+TEST(ClassSummary, MissingFieldsAreNoAnswerAndTheirTextsSaySo)
+{
+    EXPECT_EQ(keyOf(FieldVerdict::Missing), "missing");
+    EXPECT_EQ(textOf(FieldVerdict::Missing), "Mancante");
+    EXPECT_EQ(keyOf(Flag::Incomplete), "incomplete");
+    EXPECT_EQ(textOf(Flag::Incomplete), "Scheda incompleta");
+    // Nothing missing, nothing changes: every field is over every card.
+    const ClassSummary whole = summaryOf(FourStudents, Reference);
+    EXPECT_EQ(whole.hasMissing(), false);
+    EXPECT_EQ(whole.fields[0].answers, 4);
+}
+
+TEST(ClassSummary, AFieldNobodyGaveHasNoFiguresAndIsDrawnAtZero)
+{
+    // Both students left V1 without a number; the second left every field.
+    QList<MissingFields> missing{{0}, {0, 1, 2, 3, 4, 5, 6, 7, 8}};
+    const Result<ClassSummary> summary = summarize(ProfileKind::Wine, {Values(9, 8), Values(9, 0)}, Values(9, 6),
+                                                   missing);
+    ASSERT_EQ(summary ? QString() : summary.error().message, QString());
+    const FieldSummary &v1 = summary->fields[0];
+    EXPECT_EQ(v1.answers, 0);
+    EXPECT_EQ(v1.sd, std::nullopt);
+    EXPECT_EQ(v1.withinOne, std::nullopt);
+    EXPECT_EQ(v1.reference, 6);
+    EXPECT_EQ(summary->fields[1].answers, 1);
+    EXPECT_EQ(summary->fields[1].mean, 8);
+    const ClassOutlines outlines = outlinesOf(*summary);
+    EXPECT_EQ((Values{outlines.mean[0], outlines.lower[0], outlines.upper[0]}), (Values{0, 0, 0}));
+    // Its row says so: "–" for each figure, over 0 answers; JSON says null.
+    const QString none = QString::fromUtf8("–");
+    EXPECT_EQ(fieldRow(*summary, 0),
+              (QStringList{"Intens. olfattiva", none, none, none, none, none, "0", "6", none, ""}));
+    const NamedClass named{*summary, {"a.vvv", "b.vvv"}, QString("r.vvv")};
+    const QString json = reportJson(named);
+    EXPECT_EQ(json.contains("\"answers\": 0, \"mean\": null, \"sd\": null, \"median\": null, \"min\": null, "
+                            "\"max\": null, \"reference\": 6, \"within_one\": null"),
+              true)
+        << json.toStdString();
+    EXPECT_EQ(
+        json.contains("\"values\": [null, null, null, null, null, null, null, null, null],\n      \"bias\": null"),
+        true)
+        << json.toStdString();
+    const StudentSummary &empty = summary->students[1];
+    EXPECT_EQ(empty.bias, std::nullopt);
+    EXPECT_EQ(empty.mark, 0);
+    EXPECT_EQ(flagKeys(empty), QStringList{"incomplete"});
+    // The first student is 2 above on the eight fields given: near, high.
+    EXPECT_EQ(summary->students[0].mark, 4.5);
+    EXPECT_EQ(flagKeys(summary->students[0]), (QStringList{"scores_high", "incomplete"}));
+}
+
+TEST(ClassSummary, MissingFieldsOutOfPlaceAreRefused)
+{
+    const QString refused = QStringLiteral("Le schede della classe non sono tutte dello stesso tipo");
+    const Result<ClassSummary> tooFew = summarize(ProfileKind::Wine, FourStudents, Reference, {{}, {2}});
+    const Result<ClassSummary> outside = summarize(ProfileKind::Wine, FourStudents, Reference, {{}, {}, {}, {9}});
+    EXPECT_EQ(tooFew ? QString() : tooFew.error().message, refused);
+    EXPECT_EQ(outside ? QString() : outside.error().message, refused);
 }
 
 struct FlagCase {
@@ -385,10 +492,11 @@ TEST(ClassReport, JsonKeepsNumbersUnrounded)
     const QString json = reportJson(named, {{"rotta.vvv", "Il file non esiste"}});
     EXPECT_EQ(json.startsWith("{\n  \"kind\": \"wine\",\n  \"reference\": \"r.vvv\",\n  \"cards\": 2,\n"), true)
         << json.toStdString();
-    EXPECT_EQ(json.contains("{\"key\": \"V1\", \"caption\": \"Intens. olfattiva\", \"mean\": 4, \"sd\": "
-                            "2.8284271247461903, \"median\": 4, \"min\": 2, \"max\": 6, \"reference\": 6, "
-                            "\"within_one\": 1, \"disagreement\": true}"),
-              true)
+    EXPECT_EQ(
+        json.contains("{\"key\": \"V1\", \"caption\": \"Intens. olfattiva\", \"answers\": 2, \"mean\": 4, \"sd\": "
+                      "2.8284271247461903, \"median\": 4, \"min\": 2, \"max\": 6, \"reference\": 6, "
+                      "\"within_one\": 1, \"disagreement\": true}"),
+        true)
         << json.toStdString();
     EXPECT_EQ(json.contains("\"card\": \"dario \\\"d\\\".vvv\""), true);
     EXPECT_EQ(json.contains("{\"key\": \"V9\", \"value\": 3, \"gap\": -6, \"verdict\": \"far\"}"), true);

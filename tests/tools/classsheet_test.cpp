@@ -116,6 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST_F(ClassPages, AMissingFieldIsMancanteOnTheCorrectionAndCountedOnTheSummary)
+{
+    // elena.vvv left V3 (Effervescenza) and V9 empty: no value, no gap; the
+    // class's mean of V3 is over the four who gave it.
+    writeLines("elena.vvv", {"6", "7", "", "3", "4", "8", "2", "6", "", "clRed"});
+    const ToolResult result = run({"--pdf", path("classe.pdf"), "--reference", "@docente.vvv", "@anna.vvv",
+                                   "@bruno.vvv", "@carla.vvv", "@dario.vvv", "@elena.vvv"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    const QString correction = pdfText(path("classe.pdf"), 6, TextOrder::Layout);
+    expectEachTimes(correction,
+                    {"Scheda: elena.vvv", "8/10", "Scarto medio: 0", "Segnalazioni: Scheda incompleta",
+                     QString::fromUtf8("Effervescenza – 5 4 – Mancante"), "Acidità 7 7 7,2 0 Corretto"},
+                    1);
+    const QString summary = pdfText(path("classe.pdf"), 1, TextOrder::Layout);
+    expectEachTimes(summary,
+                    {"Caratteristica Media Dev. std. Mediana Min Max Risposte Rif. Corretti",
+                     "elena.vvv 8/10 0 – Scheda incompleta"},
+                    1);
+}
+
 // A class longer than a page: the table by student goes on over further
 // pages under its header, every student once, and the corrections follow in
 // the class's order.

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,84 @@ TEST_F(ClassFolder, WithoutReferenceTheMedianIsTheYardstick)
     EXPECT_EQ(valueAt(json, "students/3/flags"), QJsonArray({"outlier"}));
     EXPECT_EQ(valueAt(json, "students/3/mark"), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(valueAt(json, "mean_mark"), QJsonValue(QJsonValue::Null));
+}
+
+// The worked example with elena.vvv, who left V3 and V9 empty.
+class ClassWithMissingFields : public ClassFolder
+{
+protected:
+    void SetUp() override
+    {
+        ClassFolder::SetUp();
+        writeLines("elena.vvv", {"6", "7", "", "3", "4", "8", "2", "6", "", "clRed"});
+    }
+    ToolResult runWithElena(const QStringList &first = {}) const { return run(workedExample(first) << "@elena.vvv"); }
+};
+
+// The cells of a text table's line, split where two blanks or more part them.
+QStringList cellsOf(const QString &line)
+{
+    return line.split(QRegularExpression(QStringLiteral(" {2,}")));
+}
+
+TEST_F(ClassWithMissingFields, TextSaysOverHowManyAnswersAndMarksTheCard)
+{
+    const ToolResult result = runWithElena();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    const QStringList lines = result.standardOutput.split('\n');
+    ASSERT_GE(lines.size(), 20);
+    const QStringList header = cellsOf(lines[3]);
+    const qsizetype answers = header.indexOf("Risposte");
+    const qsizetype within = header.indexOf("Corretti");
+    ASSERT_EQ((QList<qsizetype>{answers, within}), (QList<qsizetype>{6, 8}));
+    const QStringList v1 = cellsOf(lines[4]);
+    const QStringList v3 = cellsOf(lines[6]);
+    const QStringList v9 = cellsOf(lines[12]);
+    EXPECT_EQ((QStringList{v1[0], v1[1], v1[answers], v1[within]}),
+              (QStringList{"Intens. olfattiva", "5,4", "5", "3/5"}));
+    EXPECT_EQ((QStringList{v3[1], v3[answers]}), (QStringList{"4", "4"}));
+    EXPECT_EQ((QStringList{v9[1], v9[answers]}), (QStringList{"6,8", "4"}));
+    const qsizetype elenaLine = lines.indexOf(QRegularExpression(QStringLiteral("^elena\\.vvv .*")));
+    ASSERT_GE(elenaLine, 0) << result.standardOutput.toStdString();
+    EXPECT_EQ(cellsOf(lines[elenaLine]), (QStringList{"elena.vvv", "8/10", "0", "–", "Scheda incompleta"}));
+}
+
+TEST_F(ClassWithMissingFields, JsonSaysNullAndMissingAndCsvLeavesTheCellEmpty)
+{
+    const QJsonObject json = parsedJson(runWithElena({"--json"}).standardOutput);
+    const QJsonValue none(QJsonValue::Null);
+    const struct {
+        const char *at;
+        QJsonValue expected;
+    } cases[] = {
+        {"characteristics/0/answers", 5},
+        {"characteristics/0/mean", 5.4},
+        {"characteristics/0/within_one", 3},
+        {"characteristics/2/answers", 4},
+        {"characteristics/2/mean", 4},
+        {"characteristics/8/answers", 4},
+        {"characteristics/8/mean", 6.75},
+        {"characteristics/1/answers", 5},
+        {"students/4/values/2", none},
+        {"students/4/values/8", none},
+        {"students/4/values/0", 6},
+        {"students/4/rows/2/value", none},
+        {"students/4/rows/2/gap", none},
+        {"students/4/rows/2/verdict", "missing"},
+        {"students/4/rows/0/verdict", "correct"},
+        {"students/4/bias", 0},
+        {"students/4/mark", 8},
+        {"students/4/flags", QJsonArray({"incomplete"})},
+        {"students/0/flags", QJsonArray()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueAt(json, c.at), c.expected) << c.at;
+
+    const QStringList rows = runWithElena({"--csv"}).standardOutput.split("\r\n");
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[5].toStdString(),
+              QString(path("elena.vvv") + ",6,7,,3,4,8,2,6,,0,0,Scheda incompleta,8").toStdString());
 }
 
 TEST_F(ClassFolder, OneCardWithAReferenceIsAClass)
@@ -374,11 +453,13 @@ TEST_F(ClassFolder, ADishClassInAnyLetterCase)
     EXPECT_EQ(text.standardOutput.section('\n', 0, 1).toStdString(), "Classe: 3 schede di cibo\nRiferimento: nessuno");
 }
 
+// A field's text as the chart plots it, or missing (no number): no value,
+// no gap.
 struct FieldCase {
     const char *name;
     QString text;
     QChar separator;
-    int value;
+    std::optional<int> value;
 };
 
 void PrintTo(const FieldCase &c, std::ostream *os)
@@ -398,8 +479,14 @@ TEST_P(FieldTexts, CountAsTheChartPlotsThem)
     const ToolResult result = run({"--json", "--reference", "@docente.vvv", "@studente.vvv"}, c.separator);
     EXPECT_EQ(result.exitStatus, 0);
     const QJsonObject json = parsedJson(result.standardOutput);
-    EXPECT_EQ(valueAt(json, "students/0/values/1"), c.value);
-    EXPECT_EQ(valueAt(json, "students/0/rows/1/gap"), c.value - 7);
+    const QJsonValue none(QJsonValue::Null);
+    EXPECT_EQ(valueAt(json, "students/0/values/1"), c.value ? QJsonValue(*c.value) : none);
+    EXPECT_EQ(valueAt(json, "students/0/rows/1/value"), c.value ? QJsonValue(*c.value) : none);
+    EXPECT_EQ(valueAt(json, "students/0/rows/1/gap"), c.value ? QJsonValue(*c.value - 7) : none);
+    EXPECT_EQ(valueAt(json, "characteristics/1/answers"), c.value ? 1 : 0);
+    if (!c.value) {
+        EXPECT_EQ(valueAt(json, "students/0/rows/1/verdict"), "missing");
+    }
 }
 
 // clang-format off
@@ -407,9 +494,11 @@ INSTANTIATE_TEST_SUITE_P(
     Class, FieldTexts,
     ::testing::Values(FieldCase{"Whole", "7", Dot, 7}, FieldCase{"CommaDecimal", "7,6", u',', 7},
                       FieldCase{"DotDecimal", "9.99", Dot, 9},
-                      FieldCase{"DotWhereCommaIsTheSeparator", "7.6", u',', 0},
+                      FieldCase{"DotWhereCommaIsTheSeparatorIsMissing", "7.6", u',', std::nullopt},
                       FieldCase{"AboveTen", "12", Dot, 10}, FieldCase{"Negative", "-3", Dot, 0},
-                      FieldCase{"Blank", "", Dot, 0}, FieldCase{"Word", "sette", Dot, 0}),
+                      FieldCase{"ZeroTypedIsAnAnswer", "0", Dot, 0},
+                      FieldCase{"BlankIsMissing", "", Dot, std::nullopt},
+                      FieldCase{"WordIsMissing", "sette", Dot, std::nullopt}),
     [](const ::testing::TestParamInfo<FieldCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
