@@ -88,8 +88,9 @@ Sheet studentSheet(const classroom::NamedClass &named, const std::optional<Tasti
     for (qsizetype s = 0; s < summary.students.size(); ++s) {
         const classroom::StudentSummary &student = summary.students[s];
         Row row{Cell::ofText(classroom::cardName(named.cards.value(s)))};
-        for (int value : student.values)
-            row.append(Cell::ofNumber(double(value)));
+        // A missing answer is an empty cell, as in the CSV.
+        for (int i = 0; i < student.values.size(); ++i)
+            row.append(student.isMissing(i) ? Cell() : Cell::ofNumber(double(student.values[i])));
         row.append(Cell::ofNumber(student.bias));
         row.append(student.farFields.isEmpty() ? Cell()
                                                : Cell::ofText(classroom::farFieldsText(summary.kind, student)));
@@ -106,14 +107,17 @@ Sheet fieldSheet(const classroom::NamedClass &named, const std::optional<Tasting
     Sheet sheet{"Caratteristiche", contextRows(context), {}, {}};
     sheet.header = textRow({QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
                             QStringLiteral("Mediana"), QStringLiteral("Min"), QStringLiteral("Max"),
-                            QStringLiteral("Rif."), QStringLiteral("Corretti"), QStringLiteral("Disaccordo")});
+                            QStringLiteral("Rif."), QStringLiteral("Corretti"), QStringLiteral("Disaccordo"),
+                            QStringLiteral("Risposte")});
     for (int i = 0; i < summary.fields.size(); ++i) {
         const classroom::FieldSummary &field = summary.fields[i];
-        sheet.rows.append({Cell::ofText(classroom::characteristicCaption(summary.kind, i)), Cell::ofNumber(field.mean),
-                           Cell::ofNumber(field.sd), Cell::ofNumber(field.median), Cell::ofNumber(double(field.min)),
-                           Cell::ofNumber(double(field.max)), Cell::ofNumber(field.reference),
-                           Cell::ofNumber(field.withinOne),
-                           field.disagreement ? Cell::ofText(QStringLiteral("Disaccordo")) : Cell()});
+        // A field nobody gave has no figures: empty cells, not zeros.
+        const auto figure = [&field](double value) { return field.answers > 0 ? Cell::ofNumber(value) : Cell(); };
+        sheet.rows.append({Cell::ofText(classroom::characteristicCaption(summary.kind, i)), figure(field.mean),
+                           Cell::ofNumber(field.sd), figure(field.median), figure(double(field.min)),
+                           figure(double(field.max)), Cell::ofNumber(field.reference), Cell::ofNumber(field.withinOne),
+                           field.disagreement ? Cell::ofText(QStringLiteral("Disaccordo")) : Cell(),
+                           Cell::ofNumber(double(field.answers))});
     }
     return sheet;
 }

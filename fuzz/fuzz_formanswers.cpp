@@ -31,7 +31,8 @@ void checkAnswers(const QByteArray &bytes, std::optional<ProfileKind> kind)
         for (const QString &text : row.texts) {
             bool number = false;
             const int value = text.toInt(&number);
-            NETTARIN_FUZZ_CHECK(text.isEmpty() || (number && value >= 0 && value <= 10 && QString::number(value) == text),
+            NETTARIN_FUZZ_CHECK(text.isEmpty()
+                                    || (number && value >= 0 && value <= 10 && QString::number(value) == text),
                                 fuzz::describe(text));
         }
     }
