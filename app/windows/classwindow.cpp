@@ -122,14 +122,18 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     referenceRow->addWidget(m_chooseReferenceButton);
     referenceRow->addWidget(m_dropReferenceButton);
 
+    // Two rows, so that the window stays narrow: what goes out of the
+    // class, then what comes into it and the close.
+    auto *outButtons = new QHBoxLayout;
+    outButtons->addWidget(m_chartBox);
+    outButtons->addStretch(1);
+    outButtons->addWidget(m_copyButton);
+    outButtons->addWidget(m_saveCsvButton);
+    outButtons->addWidget(m_saveWorkbookButton);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_chartBox);
-    buttons->addStretch(1);
-    buttons->addWidget(m_copyButton);
-    buttons->addWidget(m_saveCsvButton);
-    buttons->addWidget(m_saveWorkbookButton);
-    buttons->addWidget(m_collectButton);
     buttons->addWidget(m_importButton);
+    buttons->addWidget(m_collectButton);
+    buttons->addStretch(1);
     buttons->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
@@ -146,6 +150,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     m_unreadableArea->setMaximumHeight(m_unreadableList->fontMetrics().lineSpacing() * UnreadableLines
                                        + m_unreadableList->fontMetrics().descent());
     layout->addWidget(m_unreadableArea);
+    layout->addLayout(outButtons);
     layout->addLayout(buttons);
 
     connect(m_chooseReferenceButton, &QPushButton::clicked, this, &ClassWindow::chooseReference);
