@@ -1,7 +1,6 @@
 #include "tests/support/workbookreader.h"
 
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 #include <zlib.h>
 
@@ -9,14 +8,26 @@ namespace nettarin::testing {
 
 namespace {
 
+// A little-endian number of `width` bytes at `offset`; 0 past the end (a
+// broken archive then fails its checks).
+quint32 littleEndianAt(const QByteArray &bytes, qsizetype offset, int width)
+{
+    if (offset < 0 || offset + width > bytes.size())
+        return 0;
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
 quint32 at32(const QByteArray &bytes, qsizetype offset)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+    return littleEndianAt(bytes, offset, 4);
 }
 
 quint16 at16(const QByteArray &bytes, qsizetype offset)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+    return quint16(littleEndianAt(bytes, offset, 2));
 }
 
 Result<QByteArray> inflated(const QByteArray &deflated, qsizetype size)
