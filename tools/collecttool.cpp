@@ -35,18 +35,6 @@ void onStopSignal(int)
     errno = saved;
 }
 
-Result<void> takeValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value)
-{
-    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return Error{QStringLiteral("%1 needs a value").arg(option)};
-    if (!value.isNull())
-        return Error{QStringLiteral("%1 given twice").arg(option)};
-    if (holdsNul(arguments[i + 1]))
-        return Error{nulInName()};
-    value = arguments[++i];
-    return {};
-}
-
 Result<void> checkCollectRequest(const QHash<QString, QString> &values, CollectRequest &request)
 {
     request.folder = values.value(QStringLiteral("--collect"));
@@ -56,15 +44,10 @@ Result<void> checkCollectRequest(const QHash<QString, QString> &values, CollectR
         request.reference = values.value(QStringLiteral("--reference"));
     if (values.contains(QStringLiteral("--title")))
         request.title = values.value(QStringLiteral("--title"));
-    if (values.contains(QStringLiteral("--kind"))) {
-        const QString kind = values.value(QStringLiteral("--kind"));
-        if (kind == QLatin1String("wine"))
-            request.kind = ProfileKind::Wine;
-        else if (kind == QLatin1String("food"))
-            request.kind = ProfileKind::Food;
-        else
-            return Error{QStringLiteral("--kind is wine or food, not '%1'").arg(kind)};
-    }
+    const Result<std::optional<ProfileKind>> kind = kindOption(values);
+    if (!kind)
+        return kind.error();
+    request.kind = *kind;
     if (values.contains(QStringLiteral("--bind"))) {
         const QString address = values.value(QStringLiteral("--bind"));
         if (!request.bind.setAddress(address))
@@ -149,7 +132,7 @@ ParsedCollectArguments parseCollectArguments(const QStringList &arguments)
         if (!Options.contains(arg))
             return OptionStatus::Unknown;
         QString value = values.value(arg);
-        const Result<void> taken = takeValue(arguments, i, arg, value);
+        const Result<void> taken = takeOptionValue(arguments, i, arg, value);
         values.insert(arg, value);
         return optionTaken(taken);
     };

@@ -9,33 +9,16 @@ namespace nettarin::tools {
 
 namespace {
 
-Result<void> takeValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value)
-{
-    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
-        return Error{QStringLiteral("%1 needs a value").arg(option)};
-    if (!value.isNull())
-        return Error{QStringLiteral("%1 given twice").arg(option)};
-    if (holdsNul(arguments[i + 1]))
-        return Error{nulInName()};
-    value = arguments[++i];
-    return {};
-}
-
 Result<void> checkImportRequest(const QHash<QString, QString> &values, ImportRequest &request)
 {
     request.file = values.value(QStringLiteral("--import"));
     request.folder = values.value(QStringLiteral("--into"));
     if (request.folder.isEmpty())
         return Error{QStringLiteral("--import needs --into FOLDER, the class's folder")};
-    if (values.contains(QStringLiteral("--kind"))) {
-        const QString kind = values.value(QStringLiteral("--kind"));
-        if (kind == QLatin1String("wine"))
-            request.kind = ProfileKind::Wine;
-        else if (kind == QLatin1String("food"))
-            request.kind = ProfileKind::Food;
-        else
-            return Error{QStringLiteral("--kind is wine or food, not '%1'").arg(kind)};
-    }
+    const Result<std::optional<ProfileKind>> kind = kindOption(values);
+    if (!kind)
+        return kind.error();
+    request.kind = *kind;
     return {};
 }
 
@@ -66,7 +49,7 @@ ParsedImportArguments parseImportArguments(const QStringList &arguments)
         if (!Options.contains(arg))
             return OptionStatus::Unknown;
         QString value = values.value(arg);
-        const Result<void> taken = takeValue(arguments, i, arg, value);
+        const Result<void> taken = takeOptionValue(arguments, i, arg, value);
         values.insert(arg, value);
         return optionTaken(taken);
     };

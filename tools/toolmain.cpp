@@ -162,4 +162,28 @@ void useOffscreenPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+Result<void> takeOptionValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value)
+{
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+        return Error{QStringLiteral("%1 needs a value").arg(option)};
+    if (!value.isNull())
+        return Error{QStringLiteral("%1 given twice").arg(option)};
+    if (holdsNul(arguments[i + 1]))
+        return Error{nulInName()};
+    value = arguments[++i];
+    return {};
+}
+
+Result<std::optional<ProfileKind>> kindOption(const QHash<QString, QString> &values)
+{
+    if (!values.contains(QStringLiteral("--kind")))
+        return std::optional<ProfileKind>();
+    const QString kind = values.value(QStringLiteral("--kind"));
+    if (kind == QLatin1String("wine"))
+        return std::optional(ProfileKind::Wine);
+    if (kind == QLatin1String("food"))
+        return std::optional(ProfileKind::Food);
+    return Error{QStringLiteral("--kind is wine or food, not '%1'").arg(kind)};
+}
+
 } // namespace nettarin::tools

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/characteristics.h"
 #include "model/localtext.h"
 #include "model/result.h"
 #include "tools/cardreading.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +58,14 @@ bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
 
 // "a file name holds a NUL byte"
 QString nulInName();
+
+// Takes the value that follows the option at `i` into `value`; the usage
+// error when it is missing or empty, given twice or holds a NUL byte.
+Result<void> takeOptionValue(const QStringList &arguments, qsizetype &i, const QString &option, QString &value);
+
+// The kind --kind names in `values` (by option), when given: "wine" or
+// "food", else the usage error.
+Result<std::optional<ProfileKind>> kindOption(const QHash<QString, QString> &values);
 
 // Takes the file that follows --pdf at `i` into `pdf`; the usage error when
 // it is missing, given twice or not named *.pdf.
