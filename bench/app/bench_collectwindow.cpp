@@ -105,18 +105,17 @@ QByteArray cardPost(const QString &code, const QString &name, const QString &key
         + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-void BM_CardAnswerToRepaintedWindows(benchmark::State &state)
+// Writes `cards` cards into the folder and starts the window's collection
+// there on loopback; false, with the benchmark's error, when it cannot.
+bool startCollection(benchmark::State &state, const QTemporaryDir &folder, int cards, nettarin::app::MainWindow &form)
 {
-    QTemporaryDir folder;
     quint32 seed = 4321;
-    for (int i = 0; i < ClassSize - 1; ++i) {
+    for (int i = 0; i < cards; ++i) {
         if (!writeCard(folder.filePath(QStringLiteral("studente%1.vvv").arg(i)), seed)) {
             state.SkipWithError("the cards could not be written");
-            return;
+            return false;
         }
     }
-    nettarin::app::QtUserDialogs dialogs;
-    nettarin::app::MainWindow form(dialogs);
     form.show();
     nettarin::collect::CollectionStart start;
     start.session.folder = folder.path();
@@ -125,8 +124,18 @@ void BM_CardAnswerToRepaintedWindows(benchmark::State &state)
     start.port = 0;
     if (!form.collection()->start(start, true)) {
         state.SkipWithError("the collection did not start");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_CardAnswerToRepaintedWindows(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    nettarin::app::QtUserDialogs dialogs;
+    nettarin::app::MainWindow form(dialogs);
+    if (!startCollection(state, folder, ClassSize - 1, form))
+        return;
     nettarin::collect::CollectionRunner &runner = form.collection()->runner();
     const QString code = runner.state().code;
     const quint16 port = quint16(QUrl(runner.state().studentAddress).port());
@@ -194,25 +203,10 @@ BENCHMARK(BM_CardAnswerToRepaintedWindows)->UseManualTime()->Unit(benchmark::kMi
 void BM_KeyPressWhileFortyPhonesPost(benchmark::State &state)
 {
     QTemporaryDir folder;
-    quint32 seed = 4321;
-    for (int i = 0; i < ClassSize - 40; ++i) {
-        if (!writeCard(folder.filePath(QStringLiteral("studente%1.vvv").arg(i)), seed)) {
-            state.SkipWithError("the cards could not be written");
-            return;
-        }
-    }
     nettarin::app::QtUserDialogs dialogs;
     nettarin::app::MainWindow form(dialogs);
-    form.show();
-    nettarin::collect::CollectionStart start;
-    start.session.folder = folder.path();
-    start.session.kind = nettarin::ProfileKind::Wine;
-    start.bind = QHostAddress(QHostAddress::LocalHost);
-    start.port = 0;
-    if (!form.collection()->start(start, true)) {
-        state.SkipWithError("the collection did not start");
+    if (!startCollection(state, folder, ClassSize - 40, form))
         return;
-    }
     nettarin::collect::CollectionRunner &runner = form.collection()->runner();
     const QString code = runner.state().code;
     const quint16 port = quint16(QUrl(runner.state().studentAddress).port());
