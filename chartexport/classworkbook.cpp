@@ -1,5 +1,6 @@
 #include "chartexport/classworkbook.h"
 
+#include "chartexport/xlsxwriterlibrary.h"
 #include "model/classsummary.h"
 #include "model/safefile.h"
 
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <utility>
@@ -158,16 +157,17 @@ QList<int> columnWidths(const Sheet &sheet)
 }
 
 // Writes one row of cells at `at`; the first failure of libxlsxwriter.
-lxw_error writeRow(lxw_worksheet *worksheet, lxw_row_t at, const Row &row, lxw_format *format)
+lxw_error writeRow(const XlsxWriterLibrary &lxw, lxw_worksheet *worksheet, lxw_row_t at, const Row &row,
+                   lxw_format *format)
 {
     for (qsizetype column = 0; column < row.size(); ++column) {
         const Cell &cell = row[column];
         const auto col = lxw_col_t(column);
         lxw_error error = LXW_NO_ERROR;
         if (cell.kind == Cell::Kind::Text)
-            error = worksheet_write_string(worksheet, at, col, cell.text.toUtf8().constData(), format);
+            error = lxw.writeString(worksheet, at, col, cell.text.toUtf8().constData(), format);
         else if (cell.kind == Cell::Kind::Number)
-            error = worksheet_write_number(worksheet, at, col, cell.number, format);
+            error = lxw.writeNumber(worksheet, at, col, cell.number, format);
         if (error != LXW_NO_ERROR)
             return error;
     }
@@ -175,9 +175,9 @@ lxw_error writeRow(lxw_worksheet *worksheet, lxw_row_t at, const Row &row, lxw_f
 }
 
 // Writes one sheet into the workbook; the first failure of libxlsxwriter.
-lxw_error writeSheet(lxw_workbook *workbook, lxw_format *headerFormat, const Sheet &sheet)
+lxw_error writeSheet(const XlsxWriterLibrary &lxw, lxw_workbook *workbook, lxw_format *headerFormat, const Sheet &sheet)
 {
-    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, sheet.name);
+    lxw_worksheet *worksheet = lxw.addWorksheet(workbook, sheet.name);
     if (!worksheet)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     // The tasting's lines, a blank line, the header row, the table.
@@ -192,7 +192,7 @@ lxw_error writeSheet(lxw_workbook *workbook, lxw_format *headerFormat, const She
         lines.append({&row, nullptr});
     for (qsizetype at = 0; at < lines.size(); ++at) {
         const auto &[row, format] = lines[at];
-        if (const lxw_error error = row ? writeRow(worksheet, lxw_row_t(at), *row, format) : LXW_NO_ERROR;
+        if (const lxw_error error = row ? writeRow(lxw, worksheet, lxw_row_t(at), *row, format) : LXW_NO_ERROR;
             error != LXW_NO_ERROR)
             return error;
     }
@@ -200,16 +200,16 @@ lxw_error writeSheet(lxw_workbook *workbook, lxw_format *headerFormat, const She
     for (qsizetype column = 0; column < widths.size(); ++column) {
         const double width = std::min(std::max(widths[column] + 2, 8), 80);
         const auto col = lxw_col_t(column);
-        if (const lxw_error error = worksheet_set_column(worksheet, col, col, width, nullptr); error != LXW_NO_ERROR)
+        if (const lxw_error error = lxw.setColumn(worksheet, col, col, width, nullptr); error != LXW_NO_ERROR)
             return error;
     }
-    worksheet_freeze_panes(worksheet, headerRow + 1, 1);
+    lxw.freezePanes(worksheet, headerRow + 1, 1);
     return LXW_NO_ERROR;
 }
 
-Error workbookError(lxw_error error)
+Error workbookError(const XlsxWriterLibrary &lxw, lxw_error error)
 {
-    return Error{QStringLiteral("the workbook could not be made (%1)").arg(QString::fromUtf8(lxw_strerror(error)))};
+    return Error{QStringLiteral("the workbook could not be made (%1)").arg(QString::fromUtf8(lxw.errorText(error)))};
 }
 
 } // namespace
@@ -218,27 +218,31 @@ Result<QByteArray> classWorkbook(const classroom::NamedClass &named, const std::
 {
     // libxlsxwriter writes only into a file of its own naming: it is made
     // in a folder only this user can enter, then read back whole.
+    const Result<const XlsxWriterLibrary *> library = xlsxWriterLibrary();
+    if (!library)
+        return library.error();
+    const XlsxWriterLibrary &lxw = **library;
     QTemporaryDir folder;
     if (!folder.isValid())
         return Error{QStringLiteral("the workbook could not be made: %1").arg(folder.errorString())};
     const QByteArray file = QFile::encodeName(folder.filePath(QStringLiteral("classe.xlsx")));
     QByteArray scratch = QFile::encodeName(folder.path());
     lxw_workbook_options options{LXW_FALSE, scratch.data(), LXW_FALSE};
-    lxw_workbook *workbook = workbook_new_opt(file.constData(), &options);
+    lxw_workbook *workbook = lxw.newWorkbook(file.constData(), &options);
     if (!workbook)
-        return workbookError(LXW_ERROR_CREATING_XLSX_FILE);
-    lxw_format *bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    lxw_error error = writeSheet(workbook, bold, studentSheet(named, context));
+        return workbookError(lxw, LXW_ERROR_CREATING_XLSX_FILE);
+    lxw_format *bold = lxw.addFormat(workbook);
+    lxw.setBold(bold);
+    lxw_error error = writeSheet(lxw, workbook, bold, studentSheet(named, context));
     if (error == LXW_NO_ERROR)
-        error = writeSheet(workbook, bold, fieldSheet(named, context));
+        error = writeSheet(lxw, workbook, bold, fieldSheet(named, context));
     // Closing frees the workbook whatever happened, and writes it when
     // nothing failed.
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = lxw.closeWorkbook(workbook);
     if (error != LXW_NO_ERROR)
-        return workbookError(error);
+        return workbookError(lxw, error);
     if (closed != LXW_NO_ERROR)
-        return workbookError(closed);
+        return workbookError(lxw, closed);
     QFile written(QFile::decodeName(file));
     if (!written.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("the workbook could not be made: %1").arg(written.errorString())};

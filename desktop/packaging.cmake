@@ -1,7 +1,8 @@
 # `make package`: a Debian package of the installed tree. Its dependencies are
 # the libraries the programs link, found by dpkg-shlibdeps, plus the font the
 # chart and the windows are drawn with, and named here too the HTTP server and
-# QR code libraries of nettarin-class --collect.
+# QR code libraries of nettarin-class --collect and the workbook's library,
+# which the programs load only when they write a workbook.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nettarin)
 set(CPACK_PACKAGE_VENDOR Ombrelux)
