@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace nettarin::pairing {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr int CaptionWidth = 15;
 constexpr int ValueWidth = 4;
 constexpr QLatin1StringView ColumnGap("  ");
-// A failing row's advice goes on its own line under the row, indented.
+// A row's advice (or note) goes on its own line under the row, indented.
 constexpr QLatin1StringView AdviceIndent("  ");
 
 QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
@@ -39,19 +41,23 @@ QString jsonWine(const NamedVerdict &wine, int rank)
     for (int value : v.idealWine)
         ideal.append(QString::number(value));
 
+    const auto number = [](const std::optional<int> &value) {
+        return value ? QString::number(*value) : QStringLiteral("null");
+    };
     // One pass of arg(): a name holding "%1" stays as it is.
     return QStringLiteral("    {\n"
                           "      %1,\n"
                           "      \"rank\": %2,\n"
                           "      \"level\": %3,\n"
                           "      \"score\": %4,\n"
-                          "      \"rows\": [\n%5\n      ],\n"
-                          "      \"warnings\": [%6],\n"
-                          "      \"ideal\": [%7]\n"
+                          "      \"score_before_cap\": %5,\n"
+                          "      \"rows\": [\n%6\n      ],\n"
+                          "      \"warnings\": [%7],\n"
+                          "      \"ideal\": [%8]\n"
                           "    }")
         .arg(jsonName(QStringLiteral("card"), wine.wineName, QStringLiteral("      ")), QString::number(rank),
-             jsonString(keyOf(v.level)), v.score ? QString::number(*v.score) : QStringLiteral("null"),
-             rows.join(QStringLiteral(",\n")), warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
+             jsonString(keyOf(v.level)), number(v.score), number(v.scoreBeforeCap), rows.join(QStringLiteral(",\n")),
+             warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -20,8 +20,9 @@ QString scoreText(const Verdict &verdict);
 // The verdict of one wine as plain text for a person, in Italian: the names,
 // the wine's place when it is ranked among several (`rank` of `wineCount`),
 // the level and the score, the six rows as an aligned table, each failing
-// row followed by its advice on an indented line, and the warnings. Lines
-// end in "\n".
+// row followed by its advice on an indented line (and a sweetness row
+// balanced by the dish's salt or bitterness by its note), and the warnings.
+// Lines end in "\n".
 QString reportText(const QString &wineName, const QString &foodName, const Verdict &verdict, int rank = 1,
                    int wineCount = 1);
 
@@ -36,7 +37,9 @@ QString reportHtml(const QString &wineName, const QString &foodName, const Verdi
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked);
 
 // The same as one JSON object: {"food": ..., "wines": [...]} with the wines
-// in rank order and the keys of the verdict. The JSON is always UTF-8: a
+// in rank order and the keys of the verdict, "score_before_cap" beside
+// "score" (the score without a less sweet wine's cap, which ranks wines of
+// equal score). The JSON is always UTF-8: a
 // name (a file name's bytes, see localtext.h) that is not valid UTF-8 is
 // given with U+FFFD for each byte that is not, and is followed by
 // "food_bytes" or "card_bytes", the name's exact bytes in base64.

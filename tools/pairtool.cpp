@@ -19,19 +19,21 @@ QString pairUsageLine()
 QString pairHelpText()
 {
     return pairUsageLine()
-        + QStringLiteral("\n\n"
-                         "Says, row by row, how each wine answers the dish: what the dish asks for, what the wine\n"
-                         "brings and whether they balance, with a level, a score out of 100 and any warnings.\n"
-                         "Several wines are ranked against the dish, best first.\n\n"
-                         "  --food DISH.aaa  the dish's food card\n"
-                         "  WINE.vvv         a wine card; give several to rank them\n"
-                         "  --json           one JSON object in place of the text\n"
-                         "  --pdf F.pdf      in place of the text, one A4 pairing sheet per wine (\"Scheda di\n"
-                         "                   abbinamento\"), in rank order, written into the PDF file F.pdf\n"
-                         "  --ideal          with --pdf, the dish's ideal wine on each sheet's chart\n"
-                         "  --               every argument after this is a wine card\n"
-                         "  -h, --help       this text\n"
-                         "  --version        the program's version\n");
+        + QStringLiteral(
+               "\n\n"
+               "Says, row by row, how each wine answers the dish: what the dish asks for, what the wine\n"
+               "brings and whether they balance, with a level, a score out of 100 and any warnings.\n"
+               "Several wines are ranked against the dish, best first: by level, then by score, then by\n"
+               "the score before the cap of 50 of a wine less sweet than the dish, then in the order given.\n\n"
+               "  --food DISH.aaa  the dish's food card\n"
+               "  WINE.vvv         a wine card; give several to rank them\n"
+               "  --json           one JSON object in place of the text\n"
+               "  --pdf F.pdf      in place of the text, one A4 pairing sheet per wine (\"Scheda di\n"
+               "                   abbinamento\"), in rank order, written into the PDF file F.pdf\n"
+               "  --ideal          with --pdf, the dish's ideal wine on each sheet's chart\n"
+               "  --               every argument after this is a wine card\n"
+               "  -h, --help       this text\n"
+               "  --version        the program's version\n");
 }
 
 namespace {
