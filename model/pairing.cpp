@@ -289,13 +289,28 @@ QString idealWineText(const IdealWineValues &values)
     return QStringLiteral("Vino ideale: ") + vertices.join(QStringLiteral(", "));
 }
 
+Standing standingOf(const Verdict &verdict)
+{
+    return {verdict.level, verdict.score, verdict.scoreBeforeCap};
+}
+
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)
 {
-    QList<qsizetype> order(verdicts.size());
+    QList<Standing> standings;
+    standings.reserve(verdicts.size());
+    for (const Verdict &verdict : verdicts)
+        standings.append(standingOf(verdict));
+    return standingOrder(standings);
+}
+
+QList<qsizetype> standingOrder(const QList<Standing> &standings)
+{
+    QList<qsizetype> order(standings.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
+    // Stable: wines that tie at every step keep the order given.
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const Verdict &x = verdicts[a];
-        const Verdict &y = verdicts[b];
+        const Standing &x = standings[a];
+        const Standing &y = standings[b];
         const int rankX = levelRank(x.level);
         const int rankY = levelRank(y.level);
         if (rankX != rankY)

@@ -98,12 +98,23 @@ Verdict evaluate(const WineValues &wine, const FoodValues &food);
 // The profiles as the window holds them, read with its decimal separator.
 Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator);
 
+// What the ranking compares of a verdict, all a long ranking needs to keep
+// of each wine until it is ordered.
+struct Standing {
+    Level level = Level::Incomplete;
+    std::optional<int> score;
+    std::optional<int> scoreBeforeCap;
+};
+Standing standingOf(const Verdict &verdict);
+
 // Indexes into `verdicts`, best first: by level (harmonious, fairly
 // harmonious, not harmonious, incomplete), then by score, higher first (no
 // score last), then by the score before the cap of a wine less sweet than
 // the dish (of two wines capped at 50 on a dessert, the sweeter first), then
 // in the order given.
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts);
+// The same order from the verdicts' standings.
+QList<qsizetype> standingOrder(const QList<Standing> &standings);
 
 // Keys, as the JSON output names them ("freshness", "wine_dominates", ...).
 QString keyOf(RowKey key);

@@ -136,20 +136,41 @@ QString reportHtml(const QString &wineName, const QString &foodName, const Verdi
 
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked)
 {
-    QStringList blocks;
-    const int count = int(ranked.size());
-    for (int i = 0; i < count; ++i)
-        blocks.append(reportText(ranked[i].wineName, foodName, ranked[i].verdict, i + 1, count));
-    return blocks.join(QLatin1Char('\n'));
+    QString text;
+    writeText(
+        foodName, ranked.size(), [&ranked](qsizetype place) { return ranked[place]; },
+        [&text](const QString &piece) { text += piece; });
+    return text;
 }
 
 QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked)
 {
-    QStringList wines;
-    for (qsizetype i = 0; i < ranked.size(); ++i)
-        wines.append(jsonWine(ranked[i], int(i + 1)));
-    return QStringLiteral("{\n  %1,\n  \"wines\": [\n%2\n  ]\n}\n")
-        .arg(jsonName(QStringLiteral("food"), foodName, QStringLiteral("  ")), wines.join(QStringLiteral(",\n")));
+    QString json;
+    writeJson(
+        foodName, ranked.size(), [&ranked](qsizetype place) { return ranked[place]; },
+        [&json](const QString &piece) { json += piece; });
+    return json;
+}
+
+void writeText(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink)
+{
+    // The wines' reports, a blank line between two.
+    for (qsizetype place = 0; place < wineCount; ++place) {
+        const NamedVerdict wine = wineAt(place);
+        const QString report = reportText(wine.wineName, foodName, wine.verdict, int(place + 1), int(wineCount));
+        sink(place > 0 ? QLatin1Char('\n') + report : report);
+    }
+}
+
+void writeJson(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink)
+{
+    sink(QStringLiteral("{\n  %1,\n  \"wines\": [\n")
+             .arg(jsonName(QStringLiteral("food"), foodName, QStringLiteral("  "))));
+    for (qsizetype place = 0; place < wineCount; ++place) {
+        const QString wine = jsonWine(wineAt(place), int(place + 1));
+        sink(place > 0 ? QStringLiteral(",\n") + wine : wine);
+    }
+    sink(QStringLiteral("\n  ]\n}\n"));
 }
 
 QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace nettarin::pairing {
 
 // A wine's verdict under the name it goes by: a card's path as given, or the
@@ -47,5 +49,16 @@ QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked);
 
 // The wines put in rank order.
 QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines);
+
+// Where a report goes, a piece at a time.
+using ReportSink = std::function<void(const QString &piece)>;
+// The wine at a place of the ranking (0 the best), made when it is written.
+using RankedWineAt = std::function<NamedVerdict(qsizetype place)>;
+
+// reportText() and reportJson() of `wineCount` ranked wines, each wine's
+// report handed to the sink as soon as it is made, so that a long ranking
+// is never held whole; the pieces put together are those texts.
+void writeText(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink);
+void writeJson(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink);
 
 } // namespace nettarin::pairing

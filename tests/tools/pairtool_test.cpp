@@ -191,7 +191,7 @@ TEST_P(WorkedExamples, AsJson)
     const ToolResult result = runPairTool({"nettarin-pair", c.wine, "--json", "--food", c.food}, Dot);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(result.standardOutput.toStdString(),
+    EXPECT_EQ(wholeOutput(result).toStdString(),
               QString(QStringLiteral("{\n  \"food\": \"%1\",\n  \"wines\": [\n    {\n      \"card\": \"%2\",\n")
                           .arg(c.food, c.wine)
                       + c.json)
@@ -301,7 +301,7 @@ TEST_P(JsonNames, AreUtf8WithTheBytesBeside)
     QDir::setCurrent(folder());
 
     const ToolResult result = runPairTool({"nettarin-pair", "--json", "--food", dish, wine}, Dot);
-    const QByteArray bytes = nettarin::localBytes(result.standardOutput);
+    const QByteArray bytes = nettarin::localBytes(wholeOutput(result));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes);
     // Valid UTF-8 decodes and encodes back to the very same bytes.
@@ -471,6 +471,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineUnderCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// The output is handed on a wine at a time, never held whole: how many
+// wines each piece reports, as text and as JSON (its head and its end
+// apart).
+TEST_F(PairFolder, OutputIsWrittenAWineAtATime)
+{
+    const QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@rosso.vvv"};
+    const auto winesPerPiece = [](const ToolResult &result, const QString &mark) {
+        QStringList counts;
+        if (result.streamedOutput)
+            result.streamedOutput([&](const QString &piece) { counts.append(QString::number(piece.count(mark))); });
+        return counts.join(' ').toStdString();
+    };
+    EXPECT_EQ(winesPerPiece(runPairTool(arguments(args), Dot), QStringLiteral("Vino: ")), "1 1 1");
+    EXPECT_EQ(winesPerPiece(runPairTool(arguments(args + QStringList{"--json"}), Dot), QStringLiteral("\"card\": ")),
+              "0 1 1 1 0");
+}
+
 TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
 {
     QDir::setCurrent(folder());
@@ -481,7 +498,7 @@ TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
 
     const ToolResult good = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv"}, Dot);
     EXPECT_EQ(good.exitStatus, 0);
-    EXPECT_TRUE(good.standardOutput.startsWith("Vino: -strano.vvv\n")) << good.standardOutput.toStdString();
+    EXPECT_EQ(wholeOutput(good).section(QLatin1Char('\n'), 0, 0).toStdString(), "Vino: -strano.vvv");
 }
 
 // ---------------------------------------------------------------- the program
