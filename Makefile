@@ -70,6 +70,7 @@ bench: deps
 		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; fi; \
 	done
 	sh bench/tools/measure_class.sh $(BUILD_DIR)-bench/tools/nettarin-class
+	sh bench/tools/measure_pair.sh $(BUILD_DIR)-bench/tools/nettarin-pair
 	/usr/bin/python3 bench/tools/measure_collect.py $(BUILD_DIR)-bench/tools/nettarin-class
 
 sanitize: deps

@@ -88,7 +88,7 @@ void PairTool100Wines(benchmark::State &state)
         const tools::ToolResult result = tools::runPairTool(arguments, Comma);
         if (result.exitStatus != 0)
             state.SkipWithError("nettarin-pair failed");
-        benchmark::DoNotOptimize(result.standardOutput.constData());
+        benchmark::DoNotOptimize(tools::wholeOutput(result).constData());
     }
 }
 BENCHMARK(PairTool100Wines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -112,6 +112,7 @@ Row judgeSweetness(int food, int wine, bool saltyOrBitterDish)
     } else if (d > AgreementExcess && saltyOrBitterDish) {
         row.verdict = RowVerdict::Balanced;
         row.gap = 0;
+        row.sweetnessAnswersSaltOrBitterness = true;
     }
     return row;
 }
@@ -157,7 +158,7 @@ Principle Row::principle() const
 
 QString Row::advice() const
 {
-    return adviceOf(key, verdict);
+    return sweetnessAnswersSaltOrBitterness ? saltOrBitternessNote() : adviceOf(key, verdict);
 }
 
 int fieldValue(QStringView text, QChar decimalSeparator)
@@ -218,6 +219,7 @@ Verdict evaluate(const WineValues &w, const FoodValues &f)
     if (verdict.level != Level::Incomplete) {
         int points = 100 - roundedTenfoldMean(gaps, verdict.scoredRows);
         points -= WarningPoints * int(verdict.warnings.size());
+        verdict.scoreBeforeCap = std::max(points, 0);
         if (lessSweet)
             points = std::min(points, LessSweetCap);
         verdict.score = std::max(points, 0);
@@ -287,19 +289,38 @@ QString idealWineText(const IdealWineValues &values)
     return QStringLiteral("Vino ideale: ") + vertices.join(QStringLiteral(", "));
 }
 
+Standing standingOf(const Verdict &verdict)
+{
+    return {verdict.level, verdict.score, verdict.scoreBeforeCap};
+}
+
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts)
 {
-    QList<qsizetype> order(verdicts.size());
+    QList<Standing> standings;
+    standings.reserve(verdicts.size());
+    for (const Verdict &verdict : verdicts)
+        standings.append(standingOf(verdict));
+    return standingOrder(standings);
+}
+
+QList<qsizetype> standingOrder(const QList<Standing> &standings)
+{
+    QList<qsizetype> order(standings.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
+    // Stable: wines that tie at every step keep the order given.
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const Verdict &x = verdicts[a];
-        const Verdict &y = verdicts[b];
+        const Standing &x = standings[a];
+        const Standing &y = standings[b];
         const int rankX = levelRank(x.level);
         const int rankY = levelRank(y.level);
         if (rankX != rankY)
             return rankX < rankY;
         // No score counts as the lowest.
-        return x.score.value_or(-1) > y.score.value_or(-1);
+        const int scoreX = x.score.value_or(-1);
+        const int scoreY = y.score.value_or(-1);
+        if (scoreX != scoreY)
+            return scoreX > scoreY;
+        return x.scoreBeforeCap.value_or(-1) > y.scoreBeforeCap.value_or(-1);
     });
     return order;
 }
@@ -454,13 +475,18 @@ QString adviceOf(RowKey key, RowVerdict verdict)
             ? QStringLiteral("Il vino deve essere dolce almeno quanto il piatto.")
             : QStringLiteral("Il vino è troppo dolce per il piatto.");
     case RowKey::Aroma:
-        return foodDominates ? QStringLiteral("Serve un vino più intenso nei profumi.")
+        return foodDominates ? QStringLiteral("Serve un vino dai profumi più intensi.")
                              : QStringLiteral("I profumi del vino coprono il piatto.");
     case RowKey::Persistence:
         return foodDominates ? QStringLiteral("Serve un vino più persistente.")
                              : QStringLiteral("Il vino è più persistente del piatto: ne copre il ricordo.");
     }
     return QString();
+}
+
+QString saltOrBitternessNote()
+{
+    return QStringLiteral("La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto.");
 }
 
 } // namespace nettarin::pairing

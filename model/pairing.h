@@ -35,10 +35,16 @@ struct Row {
     int wine; // what the wine brings, 0..10
     RowVerdict verdict;
     int gap; // how far the row is from balance
+    // A sweetness row balanced only because the dish is salty or
+    // bitter-tending enough for a much sweeter wine (a passito on a blue
+    // cheese): no failure, but it says why.
+    bool sweetnessAnswersSaltOrBitterness = false;
 
     QString caption() const;
     Principle principle() const;
-    // Which way the wine should move; empty for a balanced or unscored row.
+    // The line under the row: which way the wine should move for a failing
+    // row, or for a sweetness row balanced by the dish's salt or bitterness
+    // the note that says so; empty for any other balanced or unscored row.
     QString advice() const;
     bool isScored() const { return verdict != RowVerdict::NotScored; }
 };
@@ -75,6 +81,10 @@ struct Verdict {
     int failures = 0; // failing rows and warnings
     Level level = Level::Incomplete;
     std::optional<int> score; // 0..100; none when the profiles are incomplete
+    // The score a wine less sweet than the dish would have without the cap
+    // of 50 that keeps it down (never below 0); for any other wine the score
+    // itself. Of two wines capped alike, the higher ranks first.
+    std::optional<int> scoreBeforeCap;
     QList<Warning> warnings;
     IdealWineValues idealWine{};
 };
@@ -88,10 +98,23 @@ Verdict evaluate(const WineValues &wine, const FoodValues &food);
 // The profiles as the window holds them, read with its decimal separator.
 Verdict evaluate(const Profile &wine, const Profile &food, QChar decimalSeparator);
 
+// What the ranking compares of a verdict, all a long ranking needs to keep
+// of each wine until it is ordered.
+struct Standing {
+    Level level = Level::Incomplete;
+    std::optional<int> score;
+    std::optional<int> scoreBeforeCap;
+};
+Standing standingOf(const Verdict &verdict);
+
 // Indexes into `verdicts`, best first: by level (harmonious, fairly
 // harmonious, not harmonious, incomplete), then by score, higher first (no
-// score last), then in the order given.
+// score last), then by the score before the cap of a wine less sweet than
+// the dish (of two wines capped at 50 on a dessert, the sweeter first), then
+// in the order given.
 QList<qsizetype> rankOrder(const QList<Verdict> &verdicts);
+// The same order from the verdicts' standings.
+QList<qsizetype> standingOrder(const QList<Standing> &standings);
 
 // Keys, as the JSON output names them ("freshness", "wine_dominates", ...).
 QString keyOf(RowKey key);
@@ -107,5 +130,7 @@ QString textOf(Level level);
 QString textOf(Warning warning);
 // The advice of a row's verdict; empty for a verdict that needs none.
 QString adviceOf(RowKey key, RowVerdict verdict);
+// The note of a sweetness row balanced by the dish's salt or bitterness.
+QString saltOrBitternessNote();
 
 } // namespace nettarin::pairing

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace nettarin::pairing {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr int CaptionWidth = 15;
 constexpr int ValueWidth = 4;
 constexpr QLatin1StringView ColumnGap("  ");
-// A failing row's advice goes on its own line under the row, indented.
+// A row's advice (or note) goes on its own line under the row, indented.
 constexpr QLatin1StringView AdviceIndent("  ");
 
 QString tableLine(const QString &caption, const QString &food, const QString &wine, const QString &verdict)
@@ -39,19 +41,23 @@ QString jsonWine(const NamedVerdict &wine, int rank)
     for (int value : v.idealWine)
         ideal.append(QString::number(value));
 
+    const auto number = [](const std::optional<int> &value) {
+        return value ? QString::number(*value) : QStringLiteral("null");
+    };
     // One pass of arg(): a name holding "%1" stays as it is.
     return QStringLiteral("    {\n"
                           "      %1,\n"
                           "      \"rank\": %2,\n"
                           "      \"level\": %3,\n"
                           "      \"score\": %4,\n"
-                          "      \"rows\": [\n%5\n      ],\n"
-                          "      \"warnings\": [%6],\n"
-                          "      \"ideal\": [%7]\n"
+                          "      \"score_before_cap\": %5,\n"
+                          "      \"rows\": [\n%6\n      ],\n"
+                          "      \"warnings\": [%7],\n"
+                          "      \"ideal\": [%8]\n"
                           "    }")
         .arg(jsonName(QStringLiteral("card"), wine.wineName, QStringLiteral("      ")), QString::number(rank),
-             jsonString(keyOf(v.level)), v.score ? QString::number(*v.score) : QStringLiteral("null"),
-             rows.join(QStringLiteral(",\n")), warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
+             jsonString(keyOf(v.level)), number(v.score), number(v.scoreBeforeCap), rows.join(QStringLiteral(",\n")),
+             warnings.join(QStringLiteral(", ")), ideal.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -130,20 +136,41 @@ QString reportHtml(const QString &wineName, const QString &foodName, const Verdi
 
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked)
 {
-    QStringList blocks;
-    const int count = int(ranked.size());
-    for (int i = 0; i < count; ++i)
-        blocks.append(reportText(ranked[i].wineName, foodName, ranked[i].verdict, i + 1, count));
-    return blocks.join(QLatin1Char('\n'));
+    QString text;
+    writeText(
+        foodName, ranked.size(), [&ranked](qsizetype place) { return ranked[place]; },
+        [&text](const QString &piece) { text += piece; });
+    return text;
 }
 
 QString reportJson(const QString &foodName, const QList<NamedVerdict> &ranked)
 {
-    QStringList wines;
-    for (qsizetype i = 0; i < ranked.size(); ++i)
-        wines.append(jsonWine(ranked[i], int(i + 1)));
-    return QStringLiteral("{\n  %1,\n  \"wines\": [\n%2\n  ]\n}\n")
-        .arg(jsonName(QStringLiteral("food"), foodName, QStringLiteral("  ")), wines.join(QStringLiteral(",\n")));
+    QString json;
+    writeJson(
+        foodName, ranked.size(), [&ranked](qsizetype place) { return ranked[place]; },
+        [&json](const QString &piece) { json += piece; });
+    return json;
+}
+
+void writeText(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink)
+{
+    // The wines' reports, a blank line between two.
+    for (qsizetype place = 0; place < wineCount; ++place) {
+        const NamedVerdict wine = wineAt(place);
+        const QString report = reportText(wine.wineName, foodName, wine.verdict, int(place + 1), int(wineCount));
+        sink(place > 0 ? QLatin1Char('\n') + report : report);
+    }
+}
+
+void writeJson(const QString &foodName, qsizetype wineCount, const RankedWineAt &wineAt, const ReportSink &sink)
+{
+    sink(QStringLiteral("{\n  %1,\n  \"wines\": [\n")
+             .arg(jsonName(QStringLiteral("food"), foodName, QStringLiteral("  "))));
+    for (qsizetype place = 0; place < wineCount; ++place) {
+        const QString wine = jsonWine(wineAt(place), int(place + 1));
+        sink(place > 0 ? QStringLiteral(",\n") + wine : wine);
+    }
+    sink(QStringLiteral("\n  ]\n}\n"));
 }
 
 QList<NamedVerdict> ranked(const QList<NamedVerdict> &wines)

@@ -35,9 +35,11 @@ QString pairUsageLine();
 QString pairHelpText();
 
 // The whole command: reads the cards, ranks the wines against the dish and
-// prints their verdicts as text or JSON, or writes them as pairing sheets
-// into one PDF (which needs a QGuiApplication). Scores are read with the decimal
-// separator given, as the window reads them.
+// prints their verdicts as text or JSON (the streamed output, a wine at a
+// time, keeping only each wine's values between reading and printing), or
+// writes them as pairing sheets into one PDF (which needs a
+// QGuiApplication). Scores are read with the decimal separator given, as
+// the window reads them.
 ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator);
 
 } // namespace nettarin::tools

@@ -18,10 +18,12 @@ namespace nettarin::app {
 // main window, in words. It shows the level (large) and the score ("–" when
 // the profiles are incomplete), the six rows with a colored mark each (green
 // balanced, amber one point beyond the band, red further, grey not scored)
-// and, under the verdict of each failing row, its advice; a legend of the
-// marks; each row's tooltip names its fields and principle. Then the warnings
-// and a line saying whose the thresholds are. Not modal and one instance: the main window fills it on
-// every redraw of the chart while it is open.
+// and, under the verdict of each failing row, its advice (under a sweetness
+// row balanced by the dish's salt or bitterness, the note that says so); a
+// legend of the marks; each row's tooltip names its fields and principle.
+// Then the warnings and a line saying whose the thresholds are. Not modal
+// and one instance: the main window fills it on every redraw of the chart
+// while it is open.
 //
 // "Mostra il vino ideale" asks the main window to draw the dish's ideal wine
 // on the chart while this window is open, and lists its values here under

@@ -441,7 +441,7 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
         {"nettarin-pair", "--food", "Olive", "Purple"}, m_form->decimalSeparator());
     QVERIFY(QDir::setCurrent(here));
     QCOMPARE(result.exitStatus, 0);
-    QCOMPARE(copied, result.standardOutput);
+    QCOMPARE(copied, nettarin::tools::wholeOutput(result));
     QVERIFY(copied.startsWith(QStringLiteral("Vino: Purple\nCibo: Olive\nLivello: Poco armonico\n")));
 }
 

@@ -152,8 +152,24 @@ void TestWindowTexts::evaluationRowShowsBothSidesAndItsMark_data()
     QTest::newRow("a wine two points sweeter than the dish is amber")
         << wine({{7, 4}}) << food({{6, 2}}) << 3 << "2" << "4" << "Prevale il vino" << Amber
         << "Il vino è troppo dolce per il piatto.";
-    QTest::newRow("a wine much sweeter than a salty dish is in balance")
-        << wine({{7, 9}}) << food({{3, 6}, {6, 2}}) << 3 << "2" << "9" << "Equilibrio" << Green << "";
+    // A salty or bitter-tending dish (6 or more) takes a sweeter wine, and
+    // the row says why in the advice's place.
+    const QString note = QStringLiteral(
+        "La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto.");
+    QTest::newRow("a wine one point sweeter than a salty dish is in balance, without a note")
+        << wine({{7, 3}}) << food({{3, 6}, {6, 2}}) << 3 << "2" << "3" << "Equilibrio" << Green << "";
+    QTest::newRow("a wine two points sweeter than a salty dish is in balance, with the note")
+        << wine({{7, 4}}) << food({{3, 6}, {6, 2}}) << 3 << "2" << "4" << "Equilibrio" << Green << note;
+    QTest::newRow("a wine two points sweeter than a bitter-tending dish is in balance, with the note")
+        << wine({{7, 4}}) << food({{4, 7}, {6, 2}}) << 3 << "2" << "4" << "Equilibrio" << Green << note;
+    QTest::newRow("a wine much sweeter than a salty dish is in balance, with the note")
+        << wine({{7, 9}}) << food({{3, 6}, {6, 2}}) << 3 << "2" << "9" << "Equilibrio" << Green << note;
+    QTest::newRow("a wine two points sweeter than a dish salty and bitter at 5 is amber")
+        << wine({{7, 4}}) << food({{3, 5}, {4, 5}, {6, 2}}) << 3 << "2" << "4" << "Prevale il vino" << Amber
+        << "Il vino è troppo dolce per il piatto.";
+    QTest::newRow("aroma two points short is amber")
+        << wine({{1, 4}}) << food({{2, 6}}) << 4 << "6" << "4" << "Prevale il cibo" << Amber
+        << "Serve un vino dai profumi più intensi.";
     QTest::newRow("aroma scored on neither side is grey")
         << wine({{9, 4}}) << food({{11, 3}}) << 4 << "0" << "0" << "Non valutato" << Grey << "";
     QTest::newRow("persistence two points over is amber")

@@ -177,7 +177,7 @@ TEST(PairingVerdict, AdviceForEachFailingVerdict)
         {"softness wine_dominates", "Il vino è troppo morbido per il piatto."},
         {"sweetness wine_less_sweet", "Il vino deve essere dolce almeno quanto il piatto."},
         {"sweetness wine_dominates", "Il vino è troppo dolce per il piatto."},
-        {"aroma food_dominates", "Serve un vino più intenso nei profumi."},
+        {"aroma food_dominates", "Serve un vino dai profumi più intensi."},
         {"aroma wine_dominates", "I profumi del vino coprono il piatto."},
         {"persistence food_dominates", "Serve un vino più persistente."},
         {"persistence wine_dominates", "Il vino è più persistente del piatto: ne copre il ricordo."},
@@ -370,6 +370,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// ---------------------------------------------------------------- the sweetness row
+
+const char *const SaltOrBitternessNote =
+    "La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto.";
+const char *const TooSweet = "Il vino è troppo dolce per il piatto.";
+
+struct SweetnessCase {
+    const char *name;
+    Fields fields;
+    const char *verdict;
+    int gap;
+    const char *advice; // the line under the row, advice or note
+};
+
+void PrintTo(const SweetnessCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SweetnessRows : public ::testing::TestWithParam<SweetnessCase>
+{ };
+
+// A wine two or more points sweeter than a salty or bitter-tending dish
+// (6 or more) stays in balance with a gap of 0, and says why in the
+// advice's place; within a point of the dish there is nothing to say.
+TEST_P(SweetnessRows, VerdictGapAndTheLineUnderIt)
+{
+    const SweetnessCase &c = GetParam();
+    const Verdict v = evaluateFields(c.fields);
+    const Row &row = v.rows[Sweetness];
+    EXPECT_EQ(textOf(row.verdict).toStdString(), c.verdict);
+    EXPECT_EQ(row.gap, c.gap);
+    EXPECT_EQ(row.advice().toStdString(), c.advice);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pairing, SweetnessRows,
+    ::testing::Values(
+        SweetnessCase{"OnePointSweeterOnASaltyDishHasNoNote", {{{"A3", 6}, {"A6", 2}, {"V7", 3}}}, "Equilibrio", 1, ""},
+        SweetnessCase{"AsSweetAsASaltyDishHasNoNote", {{{"A3", 8}, {"A6", 4}, {"V7", 4}}}, "Equilibrio", 0, ""},
+        SweetnessCase{"TwoPointsSweeterOnASaltyDishHasTheNote", {{{"A3", 6}, {"A6", 2}, {"V7", 4}}}, "Equilibrio", 0,
+                      SaltOrBitternessNote},
+        SweetnessCase{"TwoPointsSweeterOnABitterDishHasTheNote", {{{"A4", 7}, {"A6", 2}, {"V7", 4}}}, "Equilibrio", 0,
+                      SaltOrBitternessNote},
+        SweetnessCase{"PassitoOnABlueCheeseHasTheNote", {{{"A3", 9}, {"A4", 7}, {"V7", 9}}}, "Equilibrio", 0,
+                      SaltOrBitternessNote},
+        // Salt and bitterness at 5 each do not reach 6 together.
+        SweetnessCase{"TwoPointsSweeterOnADishOfFiveAndFiveDominates", {{{"A3", 5}, {"A4", 5}, {"A6", 2}, {"V7", 4}}},
+                      "Prevale il vino", 2, TooSweet},
+        SweetnessCase{"AcidDishDoesNotAnswerSweetness", {{{"A5", 9}, {"A6", 2}, {"V7", 4}}}, "Prevale il vino", 2,
+                      TooSweet},
+        SweetnessCase{"LessSweetWineOnASaltyDish", {{{"A3", 8}, {"A6", 5}, {"V7", 3}}}, "Vino meno dolce del cibo", 2,
+                      "Il vino deve essere dolce almeno quanto il piatto."},
+        SweetnessCase{"UnscoredOnASaltyDish", {{{"A3", 9}}}, "Non valutato", 0, ""}),
+    [](const ::testing::TestParamInfo<SweetnessCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// The note is no failure: every scored row balanced is harmonious, 100.
+TEST(PairingVerdict, SweetnessNoteIsNoFailure)
+{
+    const Verdict v = evaluateFields(
+        {{{"A8", 5}, {"V2", 5}, {"A9", 4}, {"V5", 4}, {"A3", 6}, {"V8", 6}, {"A6", 2}, {"V7", 4}}});
+    EXPECT_EQ(v.rows[Sweetness].advice().toStdString(), SaltOrBitternessNote);
+    EXPECT_EQ(v.failures, 0);
+    EXPECT_EQ(textOf(v.level).toStdString(), "Armonico");
+    EXPECT_EQ(shown(v.score), "100");
+}
+
 // ---------------------------------------------------------------- level and score
 
 struct OverallCase {
@@ -561,12 +630,19 @@ TEST(PairingVerdict, MissingFieldsCountAsZero)
 
 // ---------------------------------------------------------------- ranking
 
-Verdict withLevelAndScore(Level level, std::optional<int> score)
+Verdict withLevelAndScore(Level level, std::optional<int> score, std::optional<int> scoreBeforeCap)
 {
     Verdict v;
     v.level = level;
     v.score = score;
+    v.scoreBeforeCap = scoreBeforeCap;
     return v;
+}
+
+// A verdict without a cap: its score before the cap is its score.
+Verdict withLevelAndScore(Level level, std::optional<int> score)
+{
+    return withLevelAndScore(level, score, score);
 }
 
 TEST(PairingRanking, LevelThenScoreThenGivenOrder)
@@ -587,6 +663,74 @@ TEST(PairingRanking, LevelThenScoreThenGivenOrder)
     };
     EXPECT_EQ(rankOrder(verdicts), (QList<qsizetype>{3, 6, 4, 2, 5, 8, 1, 0, 7, 10, 9, 11}));
     EXPECT_EQ(rankOrder({}), QList<qsizetype>{});
+}
+
+// Score before the cap only between equal scores: a wine capped at 50 from
+// 96 stays below one of 51, and above one capped at 50 from 73.
+TEST(PairingRanking, ScoreBeforeTheCapBreaksTiesOfEqualScores)
+{
+    const QList<Verdict> verdicts{
+        withLevelAndScore(Level::NotHarmonious, 50, 73), // 0
+        withLevelAndScore(Level::NotHarmonious, 50, 96), // 1
+        withLevelAndScore(Level::NotHarmonious, 51),     // 2
+        withLevelAndScore(Level::NotHarmonious, 50),     // 3: not capped, 50 both
+        withLevelAndScore(Level::NotHarmonious, 50, 96), // 4: tie with 1
+        withLevelAndScore(Level::FairlyHarmonious, 40),  // 5: a better level first
+    };
+    EXPECT_EQ(rankOrder(verdicts), (QList<qsizetype>{5, 2, 1, 4, 0, 3}));
+}
+
+// Ties keep the order given however many there are (an unstable sort
+// reorders twenty equal items).
+TEST(PairingRanking, TwentyTiedWinesKeepTheOrderGiven)
+{
+    const Verdict same = evaluate(WineValues{6, 7, 5, 3, 4, 8, 2, 6, 9}, FoodValues{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0});
+    QList<Verdict> verdicts(20, same);
+    QList<qsizetype> given(20);
+    for (qsizetype i = 0; i < given.size(); ++i)
+        given[i] = i;
+    EXPECT_EQ(rankOrder(verdicts), given);
+    // Among them one better wine leads, and the rest keep their order.
+    verdicts[13] = withLevelAndScore(Level::Harmonious, 100);
+    given.removeAt(13);
+    given.prepend(13);
+    EXPECT_EQ(rankOrder(verdicts), given);
+}
+
+// The second worked example's dry white (73, capped at 50) and a passito
+// on the same cake: freshness 8/8, softness 2/3, sweetness 9/8 (less sweet
+// by 1), aroma 6/6, persistence 6/6, structure not scored; gaps 0 + 1 + 1 +
+// 0 + 0 = 2 over five rows, 96, capped at 50. The sweeter comes first,
+// whichever is given first.
+TEST(PairingRanking, OfTwoWinesCappedOnADessertTheSweeterFirst)
+{
+    const FoodValues cake{6, 0, 0, 0, 2, 9, 3, 8, 0, 0, 6};
+    const Verdict dry = evaluate(WineValues{7, 8, 0, 5, 0, 6, 1, 3, 6}, cake);
+    const Verdict passito = evaluate(WineValues{6, 8, 0, 0, 0, 0, 8, 3, 6}, cake);
+    EXPECT_EQ(shown(dry.score) + ' ' + shown(dry.scoreBeforeCap), "50 73");
+    EXPECT_EQ(shown(passito.score) + ' ' + shown(passito.scoreBeforeCap), "50 96");
+    EXPECT_EQ(textOf(passito.level).toStdString(), "Poco armonico");
+
+    const auto names = [](const QList<NamedVerdict> &wines) {
+        QStringList order;
+        for (const NamedVerdict &wine : ranked(wines))
+            order.append(wine.wineName);
+        return order.join(' ').toStdString();
+    };
+    EXPECT_EQ(names({{"secco", dry}, {"passito", passito}}), "passito secco");
+    EXPECT_EQ(names({{"passito", passito}, {"secco", dry}}), "passito secco");
+}
+
+// Without a cap the score before it is the score; with none, neither.
+TEST(PairingVerdict, ScoreBeforeTheCapIsTheScoreOfAnUncappedWine)
+{
+    const Verdict red = evaluate(WineValues{6, 7, 5, 3, 4, 8, 2, 6, 9}, FoodValues{3, 6, 2, 0, 5, 1, 0, 4, 10, 7, 0});
+    EXPECT_EQ(shown(red.score) + ' ' + shown(red.scoreBeforeCap), "73 73");
+    const Verdict incomplete = evaluateFields({{{"A6", 3}}});
+    EXPECT_EQ(shown(incomplete.score) + ' ' + shown(incomplete.scoreBeforeCap), "none none");
+    // Warnings take their points before the cap, and the floor is 0.
+    const Verdict floor = evaluateFields({{{"V5", 10}, {"A4", 10}, {"V2", 10}, {"A5", 10}, {"V1", 10}, {"A11", 10}}});
+    EXPECT_EQ(shown(floor.score) + ' ' + shown(floor.scoreBeforeCap), "0 0");
 }
 
 TEST(PairingRanking, NamedWinesKeepTheirNamesInRankOrder)
@@ -671,6 +815,7 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
       "rank": 1,
       "level": "not_harmonious",
       "score": 30,
+      "score_before_cap": 30,
       "rows": [
         {"key": "freshness", "principle": "contrapposizione", "food": 0, "wine": 7, "verdict": "wine_dominates", "advice": "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
         {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 6, "verdict": "wine_dominates", "advice": "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
@@ -687,6 +832,7 @@ TEST(PairingReport, WarningsAndUnscoredRowsAsJson)
       "rank": 2,
       "level": "incomplete",
       "score": null,
+      "score_before_cap": null,
       "rows": [
         {"key": "freshness", "principle": "contrapposizione", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},
         {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 0, "verdict": "not_scored", "advice": null},

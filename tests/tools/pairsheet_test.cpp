@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "Il vino deve essere dolce almeno quanto il piatto.",
                        "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
                       {}},
+        // Two points sweeter than a dish of sapidità 6: in balance, with the
+        // note in the advice's place.
+        SheetTextCase{"ASweetWineOnASaltyDishWithTheNote", {6, 7, 5, 3, 4, 8, 4, 6, 9},
+                      {3, 6, 6, 0, 5, 2, 0, 4, 10, 7, 0}, false,
+                      {"Dolcezza 2 4 Equilibrio",
+                       "La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto."},
+                      {"Il vino è troppo dolce per il piatto."}},
+        SheetTextCase{"AWineShortOfTheDishsAroma", {3, 7, 5, 3, 4, 8, 2, 6, 9}, Braise, false,
+                      {"Aromaticità 6 3", "Serve un vino dai profumi più intensi."},
+                      {}},
         SheetTextCase{"IncompleteProfilesWithoutAScore", {9, 0, 0, 0, 0, 0, 0, 0, 0}, Braise, false,
                       {"Esito: Profili incompleti", "Punteggio: –"},
                       {"/100"}},

@@ -191,7 +191,7 @@ TEST_P(WorkedExamples, AsJson)
     const ToolResult result = runPairTool({"nettarin-pair", c.wine, "--json", "--food", c.food}, Dot);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
-    EXPECT_EQ(result.standardOutput.toStdString(),
+    EXPECT_EQ(wholeOutput(result).toStdString(),
               QString(QStringLiteral("{\n  \"food\": \"%1\",\n  \"wines\": [\n    {\n      \"card\": \"%2\",\n")
                           .arg(c.food, c.wine)
                       + c.json)
@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(      "rank": 1,
       "level": "not_harmonious",
       "score": 73,
+      "score_before_cap": 73,
       "rows": [
         {"key": "freshness", "principle": "contrapposizione", "food": 4, "wine": 7, "verdict": "wine_dominates", "advice": "Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido."},
         {"key": "structure", "principle": "contrapposizione", "food": 10, "wine": 8, "verdict": "food_dominates", "advice": "Serve più struttura: più tannino o più alcol."},
@@ -253,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(      "rank": 1,
       "level": "not_harmonious",
       "score": 50,
+      "score_before_cap": 73,
       "rows": [
         {"key": "freshness", "principle": "contrapposizione", "food": 8, "wine": 8, "verdict": "balanced", "advice": null},
         {"key": "structure", "principle": "contrapposizione", "food": 0, "wine": 6, "verdict": "wine_dominates", "advice": "Il vino è troppo strutturato per il piatto: meno tannino o alcol."},
@@ -299,7 +301,7 @@ TEST_P(JsonNames, AreUtf8WithTheBytesBeside)
     QDir::setCurrent(folder());
 
     const ToolResult result = runPairTool({"nettarin-pair", "--json", "--food", dish, wine}, Dot);
-    const QByteArray bytes = nettarin::localBytes(result.standardOutput);
+    const QByteArray bytes = nettarin::localBytes(wholeOutput(result));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes);
     // Valid UTF-8 decodes and encodes back to the very same bytes.
@@ -340,13 +342,16 @@ QStringList textOrder(const QString &text)
     return order;
 }
 
+// The same from the JSON, with the score before the cap after a slash.
 QStringList jsonOrder(const QString &json)
 {
-    static const QRegularExpression wine(QStringLiteral(
-        "\"card\": \".*/([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n *\"score\": (\\d+|null)"));
+    static const QRegularExpression wine(
+        QStringLiteral("\"card\": \"(?:.*/)?([^/\"]+)\",\\n *\"rank\": (\\d+),\\n *\"level\": \"(\\w+)\",\\n"
+                       " *\"score\": (\\d+|null),\\n *\"score_before_cap\": (\\d+|null),\\n"));
     QStringList order;
     for (const QRegularExpressionMatch &m : wine.globalMatch(json))
-        order.append(m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4));
+        order.append(m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3) + ' ' + m.captured(4) + '/'
+                     + m.captured(5));
     return order;
 }
 
@@ -364,8 +369,123 @@ TEST_F(PairFolder, SeveralWinesRankedTiesInTheOrderGiven)
     const ToolResult json = run(args + QStringList{"--json"}, u',');
     EXPECT_EQ(json.exitStatus, 0);
     EXPECT_EQ(jsonOrder(json.standardOutput).join(" | ").toStdString(),
-              "armonico.vvv 1 harmonious 100 | rosso.vvv 2 not_harmonious 73 | gemello.vvv 3 not_harmonious 73 | "
-              "rosso.vvv 4 not_harmonious 73 | bianco.vvv 5 not_harmonious 70 | scarno.vvv 6 incomplete null");
+              "armonico.vvv 1 harmonious 100/100 | rosso.vvv 2 not_harmonious 73/73 | "
+              "gemello.vvv 3 not_harmonious 73/73 | rosso.vvv 4 not_harmonious 73/73 | "
+              "bianco.vvv 5 not_harmonious 70/70 | scarno.vvv 6 incomplete null/null");
+}
+
+// Of two wines capped at 50 on the cake, the dry white of the worked example
+// (73 before the cap) and a passito one point less sweet than the cake (96),
+// the sweeter comes first whichever is given first.
+TEST_F(PairFolder, OfTwoWinesCappedOnADessertTheSweeterFirst)
+{
+    writeLines("passito.vvv", {"6", "8", "0", "0", "0", "0", "8", "3", "6", "clOlive"});
+    for (const QStringList &wines : {QStringList{"@secco.vvv", "@passito.vvv"}, {"@passito.vvv", "@secco.vvv"}}) {
+        SCOPED_TRACE(wines.join(' ').toStdString());
+        const ToolResult text = run(QStringList{"--food", "@torta.aaa"} + wines);
+        EXPECT_EQ(textOrder(text.standardOutput).join(" | ").toStdString(),
+                  "passito.vvv 1/2 50/100 | secco.vvv 2/2 50/100");
+        const ToolResult json = run(QStringList{"--json", "--food", "@torta.aaa"} + wines);
+        EXPECT_EQ(jsonOrder(json.standardOutput).join(" | ").toStdString(),
+                  "passito.vvv 1 not_harmonious 50/96 | secco.vvv 2 not_harmonious 50/73");
+    }
+}
+
+// Twenty wines alike, given out of their names' order, come out in the
+// order given (an unstable sort reorders as many).
+TEST_F(PairFolder, TwentyTiedWinesInTheOrderGiven)
+{
+    QStringList args{"--food", "@brasato.aaa"};
+    QStringList expected;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("pari-%1.vvv").arg(i * 7 % 20, 2, 10, QLatin1Char('0'));
+        writeLines(name, {"6", "7", "5", "3", "4", "8", "2", "6", "9", "clMaroon"});
+        args.append(QLatin1Char('@') + name);
+        expected.append(QStringLiteral("%1 %2/20 73/100").arg(name).arg(i + 1));
+    }
+    const ToolResult text = run(args);
+    EXPECT_EQ(textOrder(text.standardOutput).join(" | ").toStdString(), expected.join(" | ").toStdString());
+}
+
+// ---------------------------------------------------------------- the line under a row
+
+struct LineUnderCase {
+    const char *name;
+    QStringList wine;
+    QStringList food;
+    QString text;    // the row's line, and the line under it when there is one
+    QString jsonRow; // the row in the JSON
+};
+
+void PrintTo(const LineUnderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LinesUnderRows
+    : public PairFolder
+    , public ::testing::WithParamInterface<LineUnderCase>
+{ };
+
+TEST_P(LinesUnderRows, AsTextAndAsJson)
+{
+    const LineUnderCase &c = GetParam();
+    writeLines("vino.vvv", c.wine + QStringList{"clMaroon"});
+    writeLines("piatto.aaa", c.food + QStringList{"clNavy"});
+    const ToolResult text = run({"--food", "@piatto.aaa", "@vino.vvv"});
+    EXPECT_EQ(text.exitStatus, 0);
+    EXPECT_EQ(text.standardOutput.count(c.text), 1) << text.standardOutput.toStdString();
+    const ToolResult json = run({"--food", "@piatto.aaa", "@vino.vvv", "--json"});
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_EQ(json.standardOutput.count(c.jsonRow), 1) << json.standardOutput.toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Pair, LinesUnderRows,
+    ::testing::Values(
+        LineUnderCase{"AWineShortOfTheDishsAroma", {"3", "7", "5", "3", "4", "8", "2", "6", "9"},
+                      {"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"},
+                      "Aromaticità       6     3  Prevale il cibo\n"
+                      "  Serve un vino dai profumi più intensi.\n",
+                      R"({"key": "aroma", "principle": "concordanza", "food": 6, "wine": 3, "verdict": "food_dominates", "advice": "Serve un vino dai profumi più intensi."})"},
+        LineUnderCase{"OnePointSweeterThanASaltyDishWithoutANote", {"6", "7", "5", "3", "4", "8", "3", "6", "9"},
+                      {"3", "6", "6", "0", "5", "2", "0", "4", "10", "7", "0"},
+                      "Dolcezza          2     3  Equilibrio\nAromaticità",
+                      R"({"key": "sweetness", "principle": "concordanza", "food": 2, "wine": 3, "verdict": "balanced", "advice": null})"},
+        LineUnderCase{"TwoPointsSweeterThanASaltyDishWithTheNote", {"6", "7", "5", "3", "4", "8", "4", "6", "9"},
+                      {"3", "6", "6", "0", "5", "2", "0", "4", "10", "7", "0"},
+                      "Dolcezza          2     4  Equilibrio\n"
+                      "  La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto.\n",
+                      R"({"key": "sweetness", "principle": "concordanza", "food": 2, "wine": 4, "verdict": "balanced", "advice": "La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto."})"},
+        LineUnderCase{"TwoPointsSweeterThanABitterDishWithTheNote", {"6", "7", "5", "3", "4", "8", "4", "6", "9"},
+                      {"3", "6", "2", "7", "5", "2", "0", "4", "10", "7", "0"},
+                      "Dolcezza          2     4  Equilibrio\n"
+                      "  La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto.\n",
+                      R"({"key": "sweetness", "principle": "concordanza", "food": 2, "wine": 4, "verdict": "balanced", "advice": "La dolcezza del vino bilancia la sapidità o la tendenza amarognola del piatto."})"},
+        LineUnderCase{"TwoPointsSweeterThanADishOfFiveAndFive", {"6", "7", "5", "3", "4", "8", "4", "6", "9"},
+                      {"3", "6", "5", "5", "5", "2", "0", "4", "10", "7", "0"},
+                      "Dolcezza          2     4  Prevale il vino\n"
+                      "  Il vino è troppo dolce per il piatto.\n",
+                      R"({"key": "sweetness", "principle": "concordanza", "food": 2, "wine": 4, "verdict": "wine_dominates", "advice": "Il vino è troppo dolce per il piatto."})"}),
+    [](const ::testing::TestParamInfo<LineUnderCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// The output is handed on a wine at a time, never held whole: how many
+// wines each piece reports, as text and as JSON (its head and its end
+// apart).
+TEST_F(PairFolder, OutputIsWrittenAWineAtATime)
+{
+    const QStringList args{"--food", "@brasato.aaa", "@rosso.vvv", "@bianco.vvv", "@rosso.vvv"};
+    const auto winesPerPiece = [](const ToolResult &result, const QString &mark) {
+        QStringList counts;
+        if (result.streamedOutput)
+            result.streamedOutput([&](const QString &piece) { counts.append(QString::number(piece.count(mark))); });
+        return counts.join(' ').toStdString();
+    };
+    EXPECT_EQ(winesPerPiece(runPairTool(arguments(args), Dot), QStringLiteral("Vino: ")), "1 1 1");
+    EXPECT_EQ(winesPerPiece(runPairTool(arguments(args + QStringList{"--json"}), Dot), QStringLiteral("\"card\": ")),
+              "0 1 1 1 0");
 }
 
 TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
@@ -378,7 +498,7 @@ TEST_F(PairFolder, DoubleDashTakesCardsThatLookLikeOptions)
 
     const ToolResult good = runPairTool({"nettarin-pair", "--food", "brasato.aaa", "--", "-strano.vvv"}, Dot);
     EXPECT_EQ(good.exitStatus, 0);
-    EXPECT_TRUE(good.standardOutput.startsWith("Vino: -strano.vvv\n")) << good.standardOutput.toStdString();
+    EXPECT_EQ(wholeOutput(good).section(QLatin1Char('\n'), 0, 0).toStdString(), "Vino: -strano.vvv");
 }
 
 // ---------------------------------------------------------------- the program

@@ -79,10 +79,13 @@ protected:
 
     void SetUp() override;
 
-    // nettarin-pair run in the tests' own process, with "@name" resolved.
+    // nettarin-pair run in the tests' own process, with "@name" resolved,
+    // its streamed output put together as standardOutput.
     nettarin::tools::ToolResult run(const QStringList &args, QChar separator = u'.') const
     {
-        return nettarin::tools::runPairTool(arguments(args), separator);
+        nettarin::tools::ToolResult result = nettarin::tools::runPairTool(arguments(args), separator);
+        result.standardOutput = nettarin::tools::wholeOutput(result);
+        return result;
     }
 };
 
