@@ -10,12 +10,9 @@ struct ContextText {
 };
 
 constexpr ContextText ContextTexts[] = {
-    {"Titolo", &TastingContext::title},
-    {"Vino", &TastingContext::wine},
-    {"Abbinato a", &TastingContext::dish},
-    {"Data della degustazione", &TastingContext::date},
-    {"Corso", &TastingContext::course},
-    {"Docente", &TastingContext::teacher},
+    {"Titolo", &TastingContext::title},    {"Vino", &TastingContext::wine},
+    {"Abbinato a", &TastingContext::dish}, {"Data della degustazione", &TastingContext::date},
+    {"Corso", &TastingContext::course},    {"Docente", &TastingContext::teacher},
 };
 
 } // namespace
