@@ -30,12 +30,24 @@ void TestContextDialog::eachFieldShowsItsTextUnderItsCaption_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("the title") << "titleEdit" << "Titolo" << "Lezione 5";
-    QTest::newRow("the wine") << "wineEdit" << "Vino" << "Barolo 2019";
-    QTest::newRow("what it was tasted with") << "dishEdit" << "Abbinato a" << "Brasato";
-    QTest::newRow("the date") << "dateEdit" << "Data della degustazione" << "12/03/2026";
-    QTest::newRow("the course") << "courseEdit" << "Corso" << "Primo livello";
-    QTest::newRow("the teacher") << "teacherEdit" << "Docente" << "anna";
+    QTest::newRow("the title") << "titleEdit"
+                               << "Titolo"
+                               << "Lezione 5";
+    QTest::newRow("the wine") << "wineEdit"
+                              << "Vino"
+                              << "Barolo 2019";
+    QTest::newRow("what it was tasted with") << "dishEdit"
+                                             << "Abbinato a"
+                                             << "Brasato";
+    QTest::newRow("the date") << "dateEdit"
+                              << "Data della degustazione"
+                              << "12/03/2026";
+    QTest::newRow("the course") << "courseEdit"
+                                << "Corso"
+                                << "Primo livello";
+    QTest::newRow("the teacher") << "teacherEdit"
+                                 << "Docente"
+                                 << "anna";
 }
 
 void TestContextDialog::eachFieldShowsItsTextUnderItsCaption()
@@ -44,13 +56,12 @@ void TestContextDialog::eachFieldShowsItsTextUnderItsCaption()
     QFETCH(QString, caption);
     QFETCH(QString, text);
     ContextDialog dialog(TastingContext{QStringLiteral("Lezione 5"), QStringLiteral("Barolo 2019"),
-                                              QStringLiteral("Brasato"), QStringLiteral("12/03/2026"),
-                                              QStringLiteral("Primo livello"), QStringLiteral("anna")});
+                                        QStringLiteral("Brasato"), QStringLiteral("12/03/2026"),
+                                        QStringLiteral("Primo livello"), QStringLiteral("anna")});
     auto *field = dialog.findChild<QLineEdit *>(edit);
     QVERIFY(field);
     QCOMPARE(field->text(), text);
-    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
-             caption);
+    QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), caption);
     QString label;
     for (const QLabel *each : dialog.findChildren<QLabel *>()) {
         if (each->buddy() == field)
