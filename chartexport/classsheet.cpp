@@ -4,11 +4,13 @@
 #include "chart/classdrawing.h"
 #include "chartexport/sheetlayout.h"
 #include "model/profile.h"
+#include "model/tastingcontext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace nettarin::chartexport {
 
@@ -24,13 +26,19 @@ QString optionalText(const std::optional<double> &value)
 
 using namespace sheet;
 
-constexpr qreal RowHeight = 12;
+constexpr qreal RowHeight = 12;      // a table's row of one line
+constexpr qreal TableLinePitch = 10; // each further line of a row
 constexpr qreal CellPadding = 8;
 constexpr qreal TableFontSize = 8.5;
 constexpr qreal CaptionHeight = 16;
 constexpr qreal SectionGap = 10;
-// Where the first line of a continuation page's table goes.
-constexpr qreal ContinuationTop = 82;
+constexpr qreal HeadLineBox = 14; // a line of the head's text
+// The most lines the tasting's texts take at the head of a page, so that
+// the chart keeps its place on it; past them the last line ends in an
+// ellipsis.
+constexpr int MostContextLines = 6;
+// Above the foot line, under the last row of a table.
+constexpr qreal FootGap = 8;
 
 QString classLine(const classroom::NamedClass &named)
 {
@@ -44,9 +52,59 @@ QString referenceLine(const classroom::NamedClass &named)
         : QStringLiteral("Riferimento: nessuno (gli scarti sono misurati dalla mediana della classe)");
 }
 
+// The date the class's pages print: the tasting's when known, else the day
+// they are printed.
+QString dateLine(const TastingContext &context, const QDate &printed)
+{
+    return context.date.isEmpty() ? QStringLiteral("Stampato il ") + printed.toString(QStringLiteral("dd/MM/yyyy"))
+                                  : QStringLiteral("Data della degustazione: ") + context.date;
+}
+
+// The text from `top` within the width, a line every `pitch` points, at
+// most `most` lines (the last then ends in an ellipsis); returns the y
+// under it.
+qreal drawWrapped(QPainter &painter, QRectF box, const QString &text, qreal pitch, int most = -1,
+                  Qt::Alignment align = Qt::AlignLeft)
+{
+    QStringList lines = wrappedLines(painter, text, box.width());
+    if (most > 0 && lines.size() > most) {
+        lines.resize(most);
+        lines.back() = QFontMetricsF(painter.font(), painter.device())
+                           .elidedText(lines.back() + QStringLiteral(" …"), Qt::ElideRight, box.width());
+    }
+    for (const QString &line : std::as_const(lines)) {
+        painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, line);
+        box.translate(0, pitch);
+    }
+    return box.top();
+}
+
+// The head of every class page: the title with the date's line, then what
+// is known of the tasting, the texts one after the other; returns the y
+// under it.
+qreal drawClassHead(QPainter &painter, const QString &title, const classroom::NamedClass &named,
+                    const ClassSheetOptions &options)
+{
+    const QString date = dateLine(named.context, options.date);
+    QStringList parts;
+    if (!drawHeading(painter, title, date))
+        parts.append(date);
+    TastingContext rest = named.context;
+    rest.date.clear();
+    for (const ContextLine &line : contextLines(rest))
+        parts.append(line.caption + QStringLiteral(": ") + line.text);
+    if (parts.isEmpty())
+        return UnderHeading;
+    setFont(painter, 10);
+    return drawWrapped(painter, QRectF(Margin, UnderHeading, ContentWidth, HeadLineBox),
+                       parts.join(QStringLiteral(" · ")), HeadLineBox, MostContextLines)
+        + 4;
+}
+
 // A table across the page: its columns as wide as their widest cell at the
-// table's font, fitted to the page's width (see fitWidths); a row a line,
-// numbers to the right, cells in red where asked.
+// table's font, fitted to the page's width (see fitWidths); numbers to the
+// right, cells in red where asked. A text wider than its column goes on
+// over as many lines as it takes, and its row grows to hold them.
 class SheetTable
 {
 public:
@@ -66,27 +124,49 @@ public:
         fitWidths();
     }
 
-    void drawHeader(QPainter &painter, qreal top, const QStringList &headers) const
+    // A row's cells cut into their lines, and the row's height.
+    struct LaidRow {
+        QList<QStringList> cells;
+        qreal height = RowHeight;
+    };
+
+    LaidRow layRow(QPainter &painter, const QStringList &cells, bool bold) const
     {
-        setFont(painter, TableFontSize, true);
-        drawCells(painter, top, headers, {});
-        painter.drawLine(QPointF(Margin, top + RowHeight), QPointF(PageWidth - Margin, top + RowHeight));
+        setFont(painter, TableFontSize, bold);
+        LaidRow laid;
+        qsizetype lines = 1;
+        for (qsizetype c = 0; c < cells.size() && c < m_widths.size(); ++c) {
+            laid.cells.append(wrappedLines(painter, cells[c], m_widths[c] - CellPadding));
+            lines = std::max(lines, laid.cells.back().size());
+        }
+        laid.height = RowHeight + qreal(lines - 1) * TableLinePitch;
+        return laid;
     }
 
-    void drawRow(QPainter &painter, qreal top, const QStringList &cells, const QList<qsizetype> &alerts) const
+    // Each draws the row at `top` and returns its height.
+    qreal drawHeader(QPainter &painter, qreal top, const QStringList &headers) const
+    {
+        const LaidRow laid = layRow(painter, headers, true);
+        drawCells(painter, top, laid, {});
+        painter.drawLine(QPointF(Margin, top + laid.height), QPointF(PageWidth - Margin, top + laid.height));
+        return laid.height;
+    }
+
+    qreal drawRow(QPainter &painter, qreal top, const LaidRow &laid, const QList<qsizetype> &alerts) const
     {
         setFont(painter, TableFontSize);
-        drawCells(painter, top, cells, alerts);
+        drawCells(painter, top, laid, alerts);
         painter.setPen(QPen(Qt::lightGray, 0.5));
-        painter.drawLine(QPointF(Margin, top + RowHeight), QPointF(PageWidth - Margin, top + RowHeight));
+        painter.drawLine(QPointF(Margin, top + laid.height), QPointF(PageWidth - Margin, top + laid.height));
         painter.setPen(Qt::black);
+        return laid.height;
     }
 
 private:
     // Numbers keep their width. When the text columns hold more than the
-    // page has room for, the widest are cut to one width (so a short name
-    // stays whole and a long list of fields is shortened); otherwise the
-    // last column takes the room to spare.
+    // page has room for, the widest are narrowed to one width (so a short
+    // name stays on one line and a long list of fields takes more); else
+    // the last column takes the room to spare.
     void fitWidths()
     {
         qreal room = ContentWidth;
@@ -123,15 +203,18 @@ private:
         }
     }
 
-    void drawCells(QPainter &painter, qreal top, const QStringList &cells, const QList<qsizetype> &alerts) const
+    void drawCells(QPainter &painter, qreal top, const LaidRow &laid, const QList<qsizetype> &alerts) const
     {
         qreal left = Margin;
-        for (qsizetype c = 0; c < cells.size() && c < m_widths.size(); ++c) {
-            const qreal width = std::min(m_widths[c], PageWidth - Margin - left);
+        for (qsizetype c = 0; c < laid.cells.size() && c < m_widths.size(); ++c) {
             painter.setPen(alerts.contains(c) ? QColor(chart::AlertColor) : QColor(Qt::black));
-            const QRectF box(left, top, width - CellPadding, RowHeight);
-            drawLine(painter, box, cells[c], m_numbers.value(c) ? Qt::AlignRight : Qt::AlignLeft);
-            left += width;
+            const Qt::Alignment align = m_numbers.value(c) ? Qt::AlignRight : Qt::AlignLeft;
+            QRectF box(left, top, m_widths[c] - CellPadding, RowHeight);
+            for (const QString &line : laid.cells[c]) {
+                painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, line);
+                box.translate(0, TableLinePitch);
+            }
+            left += m_widths[c];
         }
         painter.setPen(Qt::black);
     }
@@ -139,6 +222,29 @@ private:
     QList<bool> m_numbers;
     QList<qreal> m_widths;
 };
+
+// A table's rows from `y` down the page, each whole: a row that would run
+// into the foot line goes to a new page (`turnPage` starts it and gives the
+// y there), under the table's header again. The cells in red of each row
+// come from `alerts`. Returns the y under the last row.
+qreal drawRows(QPainter &painter, const SheetTable &table, const QStringList &headers, const QList<QStringList> &rows,
+               const std::function<QList<qsizetype>(qsizetype)> &alerts, qreal y, qreal bottom,
+               const std::function<qreal()> &turnPage)
+{
+    y += table.drawHeader(painter, y, headers);
+    bool pageStart = true;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const SheetTable::LaidRow laid = table.layRow(painter, rows[r], false);
+        // A row taller than a whole page is drawn where it starts.
+        if (y + laid.height > bottom && !pageStart) {
+            y = turnPage();
+            y += table.drawHeader(painter, y, headers);
+        }
+        y += table.drawRow(painter, y, laid, alerts(r));
+        pageStart = false;
+    }
+    return y;
+}
 
 void drawCaption(QPainter &painter, qreal top, const QString &caption)
 {
@@ -167,10 +273,10 @@ Profile profileOf(ProfileKind kind, const classroom::Values &values, CardColor c
     return Profile{kind, texts, color};
 }
 
-// The chart of the class, with a student's profile over it when one is
-// given, its legend strip under it; returns the y under the strip.
+// The chart of the class at `top`, with a student's profile over it when
+// one is given, its legend strip under it; returns the y under the strip.
 qreal drawClassChart(QPainter &painter, const classroom::NamedClass &named, const ClassSheetOptions &options,
-                     const std::optional<qsizetype> &student)
+                     const std::optional<qsizetype> &student, qreal top)
 {
     const classroom::ClassSummary &summary = named.summary;
     ChartContent content;
@@ -188,15 +294,7 @@ qreal drawClassChart(QPainter &painter, const classroom::NamedClass &named, cons
         content.legend.append({classroom::cardName(named.cards.value(*student)), color});
     }
     content.legend.append(chart::classLegendEntries(summary.cardCount(), options.classColor, named.reference));
-    return drawChartAt(painter, QPointF(Margin, ChartTop), ChartSide, content, true);
-}
-
-// The class's and the reference's lines under the summary's title.
-void drawClassLines(QPainter &painter, const classroom::NamedClass &named, qreal top)
-{
-    setFont(painter, 10);
-    drawLine(painter, QRectF(Margin, top, ContentWidth, 14), classLine(named));
-    drawLine(painter, QRectF(Margin, top + 16, ContentWidth, 14), referenceLine(named));
+    return drawChartAt(painter, QPointF(Margin, top), ChartSide, content, true);
 }
 
 // The summary: the chart, what its parts are, the table by field, then the
@@ -206,11 +304,14 @@ void drawSummary(QPainter &painter, const classroom::NamedClass &named, const Cl
 {
     const QString title = QStringLiteral("Scheda della classe");
     const classroom::ClassSummary &summary = named.summary;
-    drawHeading(painter, title, options.date);
-    drawClassLines(painter, named, 84);
-    const qreal underChart = drawClassChart(painter, named, options, std::nullopt);
+    qreal y = drawClassHead(painter, title, named, options) + 8;
+    setFont(painter, 10);
+    y = drawWrapped(painter, QRectF(Margin, y, ContentWidth, HeadLineBox), classLine(named), 16);
+    y = drawWrapped(painter, QRectF(Margin, y, ContentWidth, HeadLineBox), referenceLine(named), 16);
+    const qreal chartTop = std::max(ChartTop, y + 20);
+    const qreal underChart = drawClassChart(painter, named, options, std::nullopt, chartTop);
 
-    qreal y = ChartTop;
+    y = chartTop;
     if (summary.meanMark) {
         y = drawColumnText(painter, y, QStringLiteral("Voto medio della classe"), 10, true);
         y = drawColumnText(painter, y + 2, classroom::markText(summary.meanMark), 20, true) + 10;
@@ -223,6 +324,17 @@ void drawSummary(QPainter &painter, const classroom::NamedClass &named, const Cl
             + (named.reference ? QStringLiteral(", la linea punteggiata il riferimento.") : QStringLiteral(".")),
         9);
 
+    const qreal bottom = footerTop(painter, classroom::thresholdsNote()) - FootGap;
+    // Each page the tables go on over starts with the same head, then the
+    // table's caption.
+    const auto turnPage = [&](const QString &caption) {
+        drawFooter(painter, classroom::thresholdsNote());
+        nextPage();
+        qreal top = drawClassHead(painter, title, named, options) + 6;
+        drawCaption(painter, top, caption);
+        return top + CaptionHeight;
+    };
+
     y = underChart + SectionGap;
     drawCaption(painter, y, QStringLiteral("Per caratteristica"));
     y += CaptionHeight;
@@ -231,13 +343,10 @@ void drawSummary(QPainter &painter, const classroom::NamedClass &named, const Cl
     for (int i = 0; i < summary.fields.size(); ++i)
         fieldRows.append(classroom::fieldRow(summary, i));
     const SheetTable fields(painter, fieldColumns, fieldRows);
-    fields.drawHeader(painter, y, fieldColumns.headers);
-    y += RowHeight;
     const qsizetype disagreement = fieldColumns.headers.size() - 1;
-    for (const QStringList &row : fieldRows) {
-        fields.drawRow(painter, y, row, {disagreement});
-        y += RowHeight;
-    }
+    y = drawRows(
+        painter, fields, fieldColumns.headers, fieldRows, [disagreement](qsizetype) { return QList{disagreement}; }, y,
+        bottom, [&] { return turnPage(QStringLiteral("Per caratteristica (continua)")); });
 
     y += SectionGap;
     const classroom::TableColumns studentColumns = classroom::studentColumns(summary);
@@ -245,54 +354,46 @@ void drawSummary(QPainter &painter, const classroom::NamedClass &named, const Cl
     for (qsizetype s = 0; s < summary.students.size(); ++s)
         studentRows.append(classroom::studentRow(named, s));
     const SheetTable students(painter, studentColumns, studentRows);
-    const auto startStudents = [&](const QString &caption) {
-        drawCaption(painter, y, caption);
+    // The caption is never left alone at the foot of a page: the header and
+    // the first row go with it.
+    const qreal firstRows = students.layRow(painter, studentColumns.headers, true).height
+        + (studentRows.isEmpty() ? 0 : students.layRow(painter, studentRows.front(), false).height);
+    if (y + CaptionHeight + firstRows > bottom) {
+        y = turnPage(QStringLiteral("Per studente"));
+    } else {
+        drawCaption(painter, y, QStringLiteral("Per studente"));
         y += CaptionHeight;
-        students.drawHeader(painter, y, studentColumns.headers);
-        y += RowHeight;
-    };
-    const qreal lastRowTop = footerTop(painter, classroom::thresholdsNote()) - 8 - RowHeight;
-    const auto turnPage = [&] {
-        drawFooter(painter, classroom::thresholdsNote());
-        nextPage();
-        drawHeading(painter, title, options.date);
-        y = ContinuationTop;
-    };
-    // The caption is never left alone at the foot of a page.
-    if (y + CaptionHeight + RowHeight > lastRowTop)
-        turnPage();
-    startStudents(QStringLiteral("Per studente"));
-    for (qsizetype s = 0; s < studentRows.size(); ++s) {
-        if (y > lastRowTop) {
-            turnPage();
-            startStudents(QStringLiteral("Per studente (continua)"));
-        }
-        students.drawRow(painter, y, studentRows[s], classroom::studentAlertColumns(summary, s));
-        y += RowHeight;
     }
+    drawRows(
+        painter, students, studentColumns.headers, studentRows,
+        [&summary](qsizetype s) { return classroom::studentAlertColumns(summary, s); }, y, bottom,
+        [&] { return turnPage(QStringLiteral("Per studente (continua)")); });
     drawFooter(painter, classroom::thresholdsNote());
 }
 
 // One student's correction: the profile over the class, the mark, and each
 // field against the yardstick.
 void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const ClassSheetOptions &options,
-                    qsizetype s)
+                    qsizetype s, const std::function<void()> &nextPage)
 {
+    const QString title = QStringLiteral("Correzione della scheda");
     const classroom::ClassSummary &summary = named.summary;
     const classroom::StudentSummary &student = summary.students[s];
-    drawHeading(painter, QStringLiteral("Correzione della scheda"), options.date);
+    qreal y = drawClassHead(painter, title, named, options);
     setFont(painter, 11);
-    drawLine(painter, QRectF(Margin, 76, ContentWidth, 16),
+    drawLine(painter, QRectF(Margin, y, ContentWidth, 16),
              QStringLiteral("Studente: ________________________________________________"));
+    y += 18;
     setFont(painter, 10, true);
-    drawLine(painter, QRectF(Margin, 94, ContentWidth, 14),
-             QStringLiteral("Scheda: ") + classroom::cardName(named.cards.value(s)));
+    y = drawWrapped(painter, QRectF(Margin, y, ContentWidth, HeadLineBox),
+                    QStringLiteral("Scheda: ") + classroom::cardName(named.cards.value(s)), 16);
     setFont(painter, 10);
-    drawLine(painter, QRectF(Margin, 110, ContentWidth, 14),
-             classLine(named) + QStringLiteral(" · ") + referenceLine(named));
-    const qreal underChart = drawClassChart(painter, named, options, s);
+    y = drawWrapped(painter, QRectF(Margin, y, ContentWidth, HeadLineBox),
+                    classLine(named) + QStringLiteral(" · ") + referenceLine(named), HeadLineBox);
+    const qreal chartTop = std::max(ChartTop, y + 12);
+    const qreal underChart = drawClassChart(painter, named, options, s, chartTop);
 
-    qreal y = drawColumnText(painter, ChartTop, QStringLiteral("Voto"), 10, true);
+    y = drawColumnText(painter, chartTop, QStringLiteral("Voto"), 10, true);
     y = drawColumnText(painter, y + 2, classroom::markText(student.mark), 24, true);
     if (!student.mark)
         y = drawColumnText(painter, y + 2, QStringLiteral("Senza riferimento non c'è voto."), 9);
@@ -321,13 +422,20 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
              optionalText(summary.gap(s, i)), classroom::textOf(summary.verdict(s, i))});
     }
     const SheetTable table(painter, columns, rows);
-    table.drawHeader(painter, y, columns.headers);
-    y += RowHeight;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const bool far = summary.verdict(s, int(i)) == classroom::FieldVerdict::Far;
-        table.drawRow(painter, y, rows[i], far ? QList<qsizetype>{columns.headers.size() - 1} : QList<qsizetype>{});
-        y += RowHeight;
-    }
+    const qsizetype verdict = columns.headers.size() - 1;
+    drawRows(
+        painter, table, columns.headers, rows,
+        [&summary, s, verdict](qsizetype i) {
+            return summary.verdict(s, int(i)) == classroom::FieldVerdict::Far ? QList{verdict} : QList<qsizetype>{};
+        },
+        y, footerTop(painter, classroom::thresholdsNote()) - FootGap,
+        [&] {
+            drawFooter(painter, classroom::thresholdsNote());
+            nextPage();
+            const qreal top = drawClassHead(painter, title, named, options) + 6;
+            drawCaption(painter, top, QStringLiteral("Campo per campo (continua)"));
+            return top + CaptionHeight;
+        });
     drawFooter(painter, classroom::thresholdsNote());
 }
 
@@ -347,7 +455,7 @@ Result<QByteArray> classSheetsPdf(const classroom::NamedClass &named, const Clas
                           drawSummary(painter, named, options, nextPage);
                           for (qsizetype s = 0; s < named.summary.students.size(); ++s) {
                               nextPage();
-                              drawCorrection(painter, named, options, s);
+                              drawCorrection(painter, named, options, s, nextPage);
                           }
                       });
 }

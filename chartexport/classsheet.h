@@ -17,8 +17,13 @@ namespace nettarin::chartexport {
 // student's profile over the class, each field's value against the
 // yardstick with its gap and verdict, the mark).
 
+// Every page's head carries what is known of the tasting (the class's
+// context) and its date, "Data della degustazione: …", else the day they
+// are printed, "Stampato il dd/MM/yyyy". Nothing is cut short: a text wider
+// than its place goes on over more lines.
 struct ClassSheetOptions {
-    QDate date;                               // printed as dd/MM/yyyy
+    QDate date; // the day of printing
+
     CardColor classColor = CardColor::purple; // the band's and the mean's
 };
 

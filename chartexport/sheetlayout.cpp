@@ -10,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -48,16 +50,53 @@ void drawLine(QPainter &painter, const QRectF &box, const QString &text, Qt::Ali
     painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
+QStringList wrappedLines(QPainter &painter, const QString &text, qreal width)
+{
+    // A text that fits stays whole, by the measure the columns are made
+    // with.
+    if (QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text) <= width)
+        return {text};
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The blank a line is broken at stays at its end: it is not drawn.
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
 void drawHeading(QPainter &painter, const QString &title, const QDate &date)
 {
+    drawHeading(painter, title, QStringLiteral("Data: ") + date.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+bool drawHeading(QPainter &painter, const QString &title, const QString &dateLine)
+{
+    constexpr qreal TitleGap = 12;
     painter.setPen(Qt::black);
     setFont(painter, 18, true);
     const QRectF titleBox(Margin, 38, ContentWidth, 28);
+    const qreal titleWidth = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(title);
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
     setFont(painter, 10);
-    painter.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Data: ") + date.toString(QStringLiteral("dd/MM/yyyy")));
+    const bool fits = titleWidth + TitleGap
+            + QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(dateLine)
+        <= ContentWidth;
+    if (fits)
+        painter.drawText(titleBox, Qt::AlignRight | Qt::AlignVCenter, dateLine);
     painter.drawLine(QPointF(Margin, 70), QPointF(PageWidth - Margin, 70));
+    return fits;
 }
 
 namespace {

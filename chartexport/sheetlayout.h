@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -40,9 +41,20 @@ void setFont(QPainter &painter, qreal points, bool bold = false, bool italic = f
 // wider.
 void drawLine(QPainter &painter, const QRectF &box, const QString &text, Qt::Alignment align = Qt::AlignLeft);
 
+// The text cut into the lines it takes at the painter's font within
+// `width`: between words, or inside a word wider than the width; one empty
+// line for no text.
+QStringList wrappedLines(QPainter &painter, const QString &text, qreal width);
+
 // The title on the left, "Data: dd/MM/yyyy" on the right and a rule under
 // them.
 void drawHeading(QPainter &painter, const QString &title, const QDate &date);
+// The title on the left, the date's line as given on the right and a rule
+// under them; false, with the title and the rule alone, when the date's
+// line has no room beside the title.
+bool drawHeading(QPainter &painter, const QString &title, const QString &dateLine);
+// The top of the first line under the heading's rule.
+inline constexpr qreal UnderHeading = 76;
 
 // A rule and the italic note at the foot of the page, on two lines when it
 // is longer than the page is wide. What is above must end over footerTop(),

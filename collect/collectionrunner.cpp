@@ -96,6 +96,14 @@ public:
             changeSession(m_session->setReference(path));
     }
 
+    void setContext(const TastingContext &context)
+    {
+        if (!m_session)
+            return;
+        m_session->setContext(context);
+        changeSession({});
+    }
+
     void stop()
     {
         if (!m_server) {
@@ -289,6 +297,14 @@ void CollectionRunner::closeCollection()
     if (m_worker && !m_stopping)
         QMetaObject::invokeMethod(
             m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
+}
+
+void CollectionRunner::setContext(const TastingContext &context)
+{
+    if (m_worker && !m_stopping) {
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, context] { worker->setContext(context); }, Qt::QueuedConnection);
+    }
 }
 
 void CollectionRunner::setReference(const QString &absolutePath)

@@ -55,6 +55,9 @@ public:
     // runs (the teacher picks it later): read and checked against the
     // collection's kind, kept in the session file.
     void setReference(const QString &absolutePath);
+    // Takes the tasting's context in place of the session's, kept in the
+    // session file and shown on the students' pages.
+    void setContext(const TastingContext &context);
     // Stops the server once the answers in flight are sent; stopped() then.
     void stop();
     // stop(), then waits up to `milliseconds` for the thread to end (the

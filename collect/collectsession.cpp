@@ -661,6 +661,35 @@ Result<void> CollectSession::setReference(const QString &path)
     return {};
 }
 
+void CollectSession::setContext(const TastingContext &context)
+{
+    m_context = context;
+    save();
+}
+
+Result<void> writeSessionContext(const QString &folder, const TastingContext &context)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(SessionFileName);
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return Error{QStringLiteral("La cartella «%1» non ha il file di una raccolta.").arg(folder)};
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{
+            QStringLiteral("Il file della raccolta «%1» non si può leggere: %2.").arg(path, file.errorString())};
+    const QByteArray bytes = file.read(qint64(16) * 1024 * 1024);
+    file.close();
+    if (!parseSessionFile(bytes))
+        return Error{QStringLiteral("«%1» non è il file di una raccolta.").arg(path)};
+    QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    for (const ContextField &field : ContextFields)
+        object.insert(QLatin1String(field.name), context.*field.text);
+    const Result<void> written = safefile::writeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!written)
+        return Error{QStringLiteral("Il file della raccolta «%1» non si può scrivere: %2")
+                         .arg(path, messageForErrorBox(written.error().message))};
+    return {};
+}
+
 std::optional<SessionPreview> previewSession(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QString::fromLatin1(SessionFileName);

@@ -134,6 +134,9 @@ public:
     // collection: a card sent once the reference is shown would copy it.
     Result<void> reveal();
     void close();
+    // Takes the tasting's context in place of the one kept, and rewrites
+    // the session file.
+    void setContext(const TastingContext &context);
 
 private:
     struct Card;
@@ -171,6 +174,13 @@ private:
 // making or writing anything; nothing when the folder has none or it is not
 // a collection's session file.
 std::optional<SessionPreview> previewSession(const QString &folder);
+
+// Writes the tasting's context into the folder's session file, the rest of
+// the file as it was, for a folder whose collection is not running (a
+// running one's session owns the file: CollectSession::setContext). The
+// Italian sentence saying why not when the folder has no session file, it
+// is not a collection's or it cannot be written.
+Result<void> writeSessionContext(const QString &folder, const TastingContext &context);
 
 // A new random code and key.
 QString newCode();

@@ -166,6 +166,19 @@ QString jsonStudent(const ClassSummary &summary, qsizetype s, const QString &car
              flags.join(QStringLiteral(", ")), optionalNumber(student.mark));
 }
 
+// The tasting's six texts, each key always there.
+QString jsonContext(const TastingContext &context)
+{
+    const std::pair<const char *, const QString *> texts[] = {
+        {"title", &context.title}, {"wine", &context.wine},     {"dish", &context.dish},
+        {"date", &context.date},   {"course", &context.course}, {"teacher", &context.teacher},
+    };
+    QStringList pairs;
+    for (const auto &[key, text] : texts)
+        pairs.append(jsonString(QString::fromLatin1(key)) + QStringLiteral(": ") + jsonString(*text));
+    return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
 // A CSV field: quoted when it holds a comma, a quote or a line break, its
 // quotes doubled.
 QString csvField(const QString &text)
@@ -336,6 +349,12 @@ QString thresholdsNote()
 void writeText(const NamedClass &named, const ReportSink &sink)
 {
     const ClassSummary &summary = named.summary;
+    if (const QList<ContextLine> lines = contextLines(named.context); !lines.isEmpty()) {
+        QString head;
+        for (const ContextLine &line : lines)
+            head += line.caption + QStringLiteral(": ") + line.text + QLatin1Char('\n');
+        sink(head + QLatin1Char('\n'));
+    }
     sink(QStringLiteral("Classe: ") + cardCountText(summary.cardCount(), summary.kind) + QLatin1Char('\n'));
     sink(QStringLiteral("Riferimento: ") + (named.reference ? cardName(*named.reference) : QStringLiteral("nessuno"))
          + QLatin1Char('\n'));
@@ -372,7 +391,8 @@ void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable,
     sink(QStringLiteral("{\n  \"kind\": ")
          + jsonString(summary.kind == ProfileKind::Wine ? QStringLiteral("wine") : QStringLiteral("food"))
          + QStringLiteral(",\n  ") + reference + QStringLiteral(",\n  \"cards\": ")
-         + QString::number(summary.cardCount()) + QStringLiteral(",\n  \"characteristics\": "));
+         + QString::number(summary.cardCount()) + QStringLiteral(",\n  \"context\": ") + jsonContext(named.context)
+         + QStringLiteral(",\n  \"characteristics\": "));
     list(summary.fields.size(), [&summary](qsizetype i) { return jsonField(summary, int(i)); });
     sink(QStringLiteral(",\n  \"students\": "));
     list(summary.students.size(),

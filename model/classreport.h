@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/classsummary.h"
+#include "model/tastingcontext.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,7 @@ struct NamedClass {
     ClassSummary summary;
     QStringList cards;                // each student's card path as given, in the summary's order
     std::optional<QString> reference; // the reference card's path as given
+    TastingContext context = {};      // what is known of the tasting
 };
 
 // A card that could not be read, and why.
@@ -74,14 +76,17 @@ QString thresholdsNote();
 // The pieces put together are the report the functions below return.
 using ReportSink = std::function<void(const QString &piece)>;
 
-// The class for a person, in Italian: the kind and number of cards, the
+// The class for a person, in Italian: what is known of the tasting, one
+// "Caption: text" line each and a blank line (nothing when nothing is
+// known), the kind and number of cards, the
 // reference, the table by field, the table by student in the order given,
 // the class's mean mark (with a reference) and the note on the thresholds.
 // Lines end in "\n".
 QString reportText(const NamedClass &named);
 void writeText(const NamedClass &named, const ReportSink &sink);
 
-// The class as one JSON object with unrounded numbers, null where a value
+// The class as one JSON object with unrounded numbers, the tasting's
+// context ("context": its six texts, "" for one not known), null where a value
 // does not exist (a missing field's value and gap, a field's figures with
 // no answer) and the cards that could not be read.
 QString reportJson(const NamedClass &named, const QList<UnreadableCard> &unreadable = {});

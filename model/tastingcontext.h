@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace nettarin {
@@ -16,6 +17,23 @@ struct TastingContext {
     QString teacher;
 
     bool operator==(const TastingContext &) const = default;
+    // Whether nothing is known of the tasting.
+    bool isEmpty() const;
 };
+
+// One text of the context as the class's outputs show it: "Vino" and the
+// wine.
+struct ContextLine {
+    QString caption;
+    QString text;
+};
+
+// The texts known, in their order, under the captions the collection's
+// dialog gives them: "Titolo", "Vino", "Abbinato a", "Data della
+// degustazione", "Corso", "Docente".
+QList<ContextLine> contextLines(const TastingContext &context);
+
+// `base` with each text that `over` knows in place of its own.
+TastingContext contextOver(const TastingContext &base, const TastingContext &over);
 
 } // namespace nettarin

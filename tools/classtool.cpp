@@ -2,6 +2,7 @@
 
 #include "chartexport/classsheet.h"
 #include "chartexport/classworkbook.h"
+#include "collect/collectsession.h"
 #include "model/classformation.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
@@ -17,7 +18,8 @@ namespace nettarin::tools {
 QString classUsageLine()
 {
     return QStringLiteral(
-        "usage: nettarin-class [--reference REF] CARD [CARD ...] [--json | --csv | --pdf F.pdf | --xlsx F.xlsx]");
+        "usage: nettarin-class [--reference REF] [--title T] [--wine W] [--dish D] [--date DATE] [--course C]\n"
+        "                      [--teacher NAME] CARD [CARD ...] [--json | --csv | --pdf F.pdf | --xlsx F.xlsx]");
 }
 
 QString classHelpText()
@@ -43,6 +45,17 @@ QString classHelpText()
                          "                   sheet \"Studenti\" (each card's values, bias, far fields, flags and\n"
                          "                   mark, the reference's row first) and the sheet \"Caratteristiche\"\n"
                          "                   (the table by field), numbers as numbers\n"
+                         "  --title T        the tasting's title\n"
+                         "  --wine W         the wine tasted\n"
+                         "  --dish D         what it was tasted with\n"
+                         "  --date DATE      the tasting's date, printed on the pages (\"Data della degustazione\")\n"
+                         "                   in place of the day they are printed (\"Stampato il\")\n"
+                         "  --course C       the course\n"
+                         "  --teacher NAME   the teacher\n"
+                         "                   Each of these six wins over the same text of the collection's session\n"
+                         "                   file in the first card's folder. What is known of the tasting heads\n"
+                         "                   the text (\"Titolo: ...\", a line each), the JSON (\"context\"), the\n"
+                         "                   workbook and every page.\n"
                          "  --               every argument after this is a student's card\n"
                          "\n"
                          "usage: nettarin-class --collect FOLDER [--reference REF] [--kind wine|food] [--title TEXT]\n"
@@ -176,6 +189,41 @@ Result<void> takeXlsxFile(const QStringList &arguments, qsizetype &i, QString &x
     return {};
 }
 
+// Takes the text of the tasting's context that follows one of its options
+// at `i`: whether the option is one of them, or the usage error.
+Result<OptionStatus> takeContextOption(const QStringList &arguments, qsizetype &i, TastingContext &context)
+{
+    const std::pair<QLatin1StringView, QString TastingContext::*> options[] = {
+        {QLatin1StringView("--title"), &TastingContext::title},
+        {QLatin1StringView("--wine"), &TastingContext::wine},
+        {QLatin1StringView("--dish"), &TastingContext::dish},
+        {QLatin1StringView("--date"), &TastingContext::date},
+        {QLatin1StringView("--course"), &TastingContext::course},
+        {QLatin1StringView("--teacher"), &TastingContext::teacher},
+    };
+    const QString &option = arguments[i];
+    for (const auto &[name, text] : options) {
+        if (option == name)
+            return optionTaken(takeOptionValue(arguments, i, option, context.*text));
+    }
+    return OptionStatus::Unknown;
+}
+
+// What is known of the tasting: the session file of the cards' folder, when
+// it has one, each text given on the command line in place of its own. When
+// the cards come from several folders, the first student card's folder is
+// the class's.
+TastingContext tastingContext(const ClassRequest &request)
+{
+    TastingContext context;
+    if (!request.cards.isEmpty()) {
+        if (const std::optional<collect::SessionPreview> session = collect::previewSession(
+                QFileInfo(request.cards.front()).absolutePath()))
+            context = session->context;
+    }
+    return contextOver(context, request.context);
+}
+
 // Checks the options and the cards together once every argument is read;
 // the usage error otherwise.
 Result<void> checkRequest(ClassRequest &request)
@@ -263,7 +311,7 @@ ParsedClassArguments parseClassArguments(const QStringList &arguments)
         else if (arg == QLatin1String("--reference"))
             return optionTaken(takeReference(arguments, i, request));
         else
-            return OptionStatus::Unknown;
+            return takeContextOption(arguments, i, request.context);
         return OptionStatus::Taken;
     };
     if (readCardArguments(
@@ -305,6 +353,7 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
         return result;
     }
     read.values = {};
+    named->context = tastingContext(request);
     const auto fileWritten = [&result, &tool](const QString &path, const Result<QByteArray> &bytes) {
         if (const Result<void> written = writePdfFile(path, bytes); !written) {
             result.exitStatus = 1;
@@ -315,7 +364,7 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
     if (!request.pdf.isEmpty())
         return fileWritten(request.pdf, chartexport::classSheetsPdf(*named, {QDate::currentDate(), read.color}));
     if (!request.xlsx.isEmpty())
-        return fileWritten(request.xlsx, chartexport::classWorkbook(*named));
+        return fileWritten(request.xlsx, chartexport::classWorkbook(*named, named->context));
     result.streamedOutput = report(request, *std::move(named), listedUnreadable(std::move(read.unreadable)));
     result.standardOutputName = QStringLiteral("summary");
     return result;

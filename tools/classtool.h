@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/tastingcontext.h"
 #include "tools/cardreading.h"
 #include "tools/toolmain.h"
 
@@ -20,6 +21,10 @@ struct ClassRequest {
     bool csv = false;
     QString pdf;  // --pdf: the summary page and each student's correction page into this file
     QString xlsx; // --xlsx: the class as a spreadsheet workbook into this file
+    // --title, --wine, --dish, --date, --course, --teacher: each text given
+    // wins over the one of the cards' folder's session file; a null text was
+    // not given.
+    TastingContext context;
 };
 
 using ParsedClassArguments = ParsedToolArguments<ClassRequest>;
@@ -30,7 +35,8 @@ QString classUsageLine();
 QString classHelpText();
 
 // The whole command: reads the reference, then each student's card, keeping
-// only its values, and prints the class's summary as text, JSON or CSV, or
+// only its values, and the tasting's context (the session file of the first
+// student card's folder, under the options given), and prints the class's summary as text, JSON or CSV, or
 // writes it as A4 pages into one PDF (which needs a QGuiApplication) or as
 // a spreadsheet workbook. A
 // student's card that cannot be read is named on standard error and left out;

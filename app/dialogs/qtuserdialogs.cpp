@@ -1,5 +1,6 @@
 #include "app/dialogs/qtuserdialogs.h"
 
+#include "app/dialogs/contextdialog.h"
 #include "app/dialogs/framecentring.h"
 #include "app/look/programicon.h"
 
@@ -84,6 +85,14 @@ bool QtUserDialogs::executeOpenSeveral(QWidget *parent, FileDialogSettings &sett
         fileNames.append(QDir::toNativeSeparators(file));
     settings.initialFolder = dialog.directory().absolutePath();
     return true;
+}
+
+std::optional<TastingContext> QtUserDialogs::editContext(QWidget *parent, const TastingContext &context)
+{
+    ContextDialog dialog(context, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.context();
 }
 
 QString QtUserDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder)

@@ -15,6 +15,7 @@ public:
     bool confirmOverwrite(QWidget *parent) override;
     bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
+    std::optional<TastingContext> editContext(QWidget *parent, const TastingContext &context) override;
     void showError(QWidget *parent, const QString &message) override;
 };
 

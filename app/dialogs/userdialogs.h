@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/dialogs/filedialogsettings.h"
+#include "model/tastingcontext.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -38,6 +41,10 @@ public:
     // The print dialog, set up from and writing its choices into `printer`:
     // true when the user asks to print.
     virtual bool askPrint(QWidget *parent, QPrinter &printer) = 0;
+
+    // "Contesto della degustazione", showing `context`: the six texts as
+    // edited, or nothing on cancel.
+    virtual std::optional<TastingContext> editContext(QWidget *parent, const TastingContext &context) = 0;
 
     // The application's error box, with the message as given.
     virtual void showError(QWidget *parent, const QString &message) = 0;

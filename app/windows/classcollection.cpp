@@ -114,6 +114,8 @@ bool ClassCollection::start(const collect::CollectionStart &settings, bool portG
     if (!m_followsClassWindow) {
         connect(classWindow, &ClassWindow::referenceForCollection, this,
                 [this](const QString &card) { m_runner.setReference(card); });
+        connect(classWindow, &ClassWindow::contextForCollection, this,
+                [this](const TastingContext &context) { m_runner.setContext(context); });
         m_followsClassWindow = true;
     }
     classWindow->showCollection(*first);

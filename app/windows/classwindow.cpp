@@ -4,8 +4,10 @@
 #include "app/dialogs/handlererrors.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
+#include "app/windows/classcontextbar.h"
 #include "chart/classdrawing.h"
 #include "chartexport/classworkbook.h"
+#include "collect/collectsession.h"
 #include "model/card.h"
 #include "model/cardnames.h"
 #include "model/errors.h"
@@ -86,6 +88,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_dialogs(dialogs)
     , m_decimalSeparator(decimalSeparator)
     , m_heading(new QLabel(this))
+    , m_contextBar(new ClassContextBar(this))
     , m_reference(new QLabel(this))
     , m_chooseReferenceButton(addButton(QStringLiteral("Riferimento…"), QStringLiteral("chooseReferenceButton")))
     , m_dropReferenceButton(addButton(QStringLiteral("Togli riferimento"), QStringLiteral("dropReferenceButton")))
@@ -138,6 +141,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
+    layout->addWidget(m_contextBar);
     layout->addLayout(referenceRow);
     layout->addWidget(m_fieldsTable);
     layout->addWidget(m_studentsTable, 1);
@@ -160,6 +164,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_saveWorkbookButton, &QPushButton::clicked, this, &ClassWindow::saveWorkbook);
     connect(m_collectButton, &QPushButton::clicked, this, &ClassWindow::collectRequested);
     connect(m_importButton, &QPushButton::clicked, this, &ClassWindow::importAnswers);
+    connect(m_contextBar, &ClassContextBar::editRequested, this, &ClassWindow::editContext);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
     const auto chooseStudent = [this](int row) {
@@ -207,6 +212,10 @@ void ClassWindow::showClass(ProfileKind kind, const QStringList &cards, const QS
     m_context.reset();
     m_kind = kind;
     m_students = classroom::readStudentCards(cards, m_decimalSeparator, cardReader());
+    if (const QString folder = contextFolder(); !folder.isEmpty()) {
+        if (const std::optional<collect::SessionPreview> session = collect::previewSession(folder))
+            m_context = session->context;
+    }
     m_referencePath.clear();
     m_referenceValues.reset();
     if (!reference.isEmpty()) {
@@ -278,10 +287,13 @@ void ClassWindow::summarize()
     m_refusal.clear();
     Result<classroom::NamedClass> formed = classroom::namedClass(m_kind, m_students, m_referencePath,
                                                                  m_referenceValues);
-    if (formed)
+    if (formed) {
         m_class = *std::move(formed);
-    else
+        m_class->context = m_context.value_or(TastingContext());
+    } else {
         m_refusal = messageForErrorBox(formed.error().message);
+    }
+    m_contextBar->setContext(m_context.value_or(TastingContext()));
     fillHeading();
     fillFieldsTable();
     fillStudentsTable();
@@ -446,6 +458,31 @@ void ClassWindow::saveWorkbook()
             return m_class ? chartexport::classWorkbook(*m_class, m_context) : Result<QByteArray>(QByteArray());
         },
         QStringLiteral("Il foglio di calcolo non è stato salvato in \"%1\": %2"));
+}
+
+QString ClassWindow::contextFolder() const
+{
+    // Cards from several folders: the first student card's is the class's.
+    return m_students.cards.isEmpty() ? QString() : QFileInfo(m_students.cards.front()).absolutePath();
+}
+
+void ClassWindow::editContext()
+{
+    const std::optional<TastingContext> edited = m_dialogs.editContext(this, m_context.value_or(TastingContext()));
+    if (!edited)
+        return;
+    m_context = *edited;
+    summarize();
+    if (!m_collectionFolder.isEmpty()) {
+        emit contextForCollection(*edited);
+        return;
+    }
+    // A folder without a collection's file gets none: the texts stay the
+    // window's.
+    if (const QString folder = contextFolder(); !folder.isEmpty() && collect::previewSession(folder)) {
+        if (const Result<void> written = collect::writeSessionContext(folder, *edited); !written)
+            m_dialogs.showError(this, messageForErrorBox(written.error().message));
+    }
 }
 
 void ClassWindow::importAnswers()

@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace nettarin::app {
 
+class ClassContextBar;
 class UserDialogs;
 
 // The class window ("Classe"): every student's card of one wine or dish,
@@ -89,6 +90,15 @@ public:
     // "Salva foglio di calcolo…": the class as a workbook, with the tasting's
     // lines of the collection shown.
     void saveWorkbook();
+    // "Contesto…": asks for the tasting's six texts and takes them into the
+    // class's outputs (the copy, the workbook). A collection shown gets them
+    // (contextForCollection()); else a folder of the cards' with a
+    // collection's session file keeps them there. Cards opened from a folder
+    // read its session file's context.
+    void editContext();
+    // What is known of the tasting; nothing when nothing ever was.
+    const std::optional<TastingContext> &tastingContext() const { return m_context; }
+    ClassContextBar *contextBar() const { return m_contextBar; }
     // "Importa risposte…": asks for a form's CSV export, then the class's
     // folder, writes a card of the window's kind there for each good row
     // (model/formanswers.h), and tells in one message box the cards made
@@ -112,6 +122,8 @@ signals:
     void collectRequested();
     // The teacher chose this reference card for the collection shown.
     void referenceForCollection(const QString &card);
+    // The teacher edited the tasting's context of the collection shown.
+    void contextForCollection(const nettarin::TastingContext &context);
     // What drawsClassOnChart() answers, or the class it draws, may have
     // changed.
     void chartClassChanged();
@@ -122,6 +134,9 @@ private:
     void hideEvent(QHideEvent *event) override;
 
     QPushButton *addButton(const QString &text, const QString &name);
+    // The folder whose session file holds the tasting's context: the first
+    // student card's; empty without cards.
+    QString contextFolder() const;
     // Where the file dialogs open: the folder last used, or the first card's.
     QString dialogFolder() const;
     // Reads a card of the class's kind, in the window's words.
@@ -141,6 +156,7 @@ private:
     QChar m_decimalSeparator;
 
     QLabel *m_heading;
+    ClassContextBar *m_contextBar;
     QLabel *m_reference;
     QPushButton *m_chooseReferenceButton;
     QPushButton *m_dropReferenceButton;
@@ -165,8 +181,9 @@ private:
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;
     QString m_collectionFolder;
-    // What the collection shown (or last shown) knows of the tasting;
-    // nothing for cards opened.
+    // What the collection shown (or last shown), the cards' folder's
+    // session file or the teacher says of the tasting; nothing when none
+    // does.
     std::optional<TastingContext> m_context;
 };
 

@@ -13,6 +13,7 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
+#include "collect/collectsession.h"
 #include "model/classsummary.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -82,6 +83,7 @@ private slots:
     void startsFromTheChartMenuThroughItsDialog();
     void cardsJoinTheClassAndTheChartOneByOne();
     void referenceChosenInTheClassWindowGoesToTheCollection();
+    void contextEditedInTheClassWindowGoesToTheCollection();
     void revealAndCloseFromTheRaccoltaWindow();
     void theTeachersPageActsOnTheSameCollection();
     void closingTheRaccoltaWindowStopsAndTheFolderResumes();
@@ -277,6 +279,22 @@ void TestClassCollection::referenceChosenInTheClassWindowGoesToTheCollection()
     QCOMPARE(reveal->isEnabled(), true);
     // The reference stays the collection's: it cannot be dropped from here.
     QCOMPARE(control<QPushButton>(classWindow, "dropReferenceButton")->isEnabled(), false);
+    QCOMPARE(m_dialogs.errors, QStringList());
+}
+
+void TestClassCollection::contextEditedInTheClassWindowGoesToTheCollection()
+{
+    const QString folder = m_folder->filePath(QStringLiteral("classe"));
+    QVERIFY(start(folder, false));
+    ClassWindow *classWindow = m_window->classWindow();
+    const nettarin::TastingContext edited{QStringLiteral("Lezione 6"), QStringLiteral("Barolo 2019"), {}, {}, {},
+                                          QStringLiteral("marco")};
+    m_dialogs.nextContext = edited;
+    control<QPushButton>(classWindow, "contextButton")->click();
+    QVERIFY(collecttest::waitUntil([&] { return collection().runner().state().context == edited; }));
+    const std::optional<nettarin::collect::SessionPreview> session = nettarin::collect::previewSession(folder);
+    QCOMPARE(session ? session->context.teacher : QStringLiteral("no session file"), QStringLiteral("marco"));
+    QCOMPARE(classWindow->tastingContext().value_or(nettarin::TastingContext()).wine, QStringLiteral("Barolo 2019"));
     QCOMPARE(m_dialogs.errors, QStringList());
 }
 

@@ -4,11 +4,13 @@
 
 #include "app/widgets/chartview.h"
 #include "app/windows/chartactions.h"
+#include "app/windows/classcontextbar.h"
 #include "app/windows/classwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/presentationwindow.h"
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
+#include "collect/collectsession.h"
 #include "model/classreport.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +95,9 @@ private slots:
     void manyUnreadableCardsScrollWithinTheScreen();
     void copyAndCsvGiveTheClassesTexts();
     void workbookIsSavedWithTheCollectionsTasting();
+    void contextIsReadEditedAndKept_data();
+    void contextIsReadEditedAndKept();
+    void contextOfACollectionGoesToTheCollection();
     void chartMenuOpensAClass();
     void chartMenuRefusesMixedKinds();
     void escapeClosesAndHides();
@@ -450,6 +456,99 @@ void TestClassWindow::workbookIsSavedWithTheCollectionsTasting()
     const QString said =
         QString::fromUtf8("Il foglio di calcolo non è stato salvato in \"%1\": ").arg(path("nessuna/classe.xlsx"));
     QCOMPARE(m_dialogs.errors.front().left(said.size()), said);
+}
+
+// clang-format off
+void TestClassWindow::contextIsReadEditedAndKept_data()
+{
+    QTest::addColumn<bool>("withSession");
+    QTest::addColumn<QString>("headBefore");
+    QTest::addColumn<QString>("sessionAfter");
+
+    QTest::newRow("a folder with a collection's session file shows it and keeps the edit there")
+        << true << QStringLiteral("Titolo: Lezione 4\nVino: Barbaresco\n\n") << QStringLiteral("Lezione 6|Barolo 2019|||Primo livello|");
+    QTest::newRow("a folder without one keeps the edit in the window and makes no file")
+        << false << QString() << QStringLiteral("no session file");
+}
+// clang-format on
+
+void TestClassWindow::contextIsReadEditedAndKept()
+{
+    QFETCH(bool, withSession);
+    QFETCH(QString, headBefore);
+    QFETCH(QString, sessionAfter);
+    if (withSession) {
+        QVERIFY(nettarin::testing::writeFiles(
+            m_folder->path(),
+            {{".nettarin-raccolta.json",
+              R"({"format": 1, "code": "ABCDEF", "kind": "wine", "title": "Lezione 4", "wine": "Barbaresco",
+                  "cards": []})"}}));
+    }
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QVERIFY(nettarin::testing::showActive(shown));
+    const QString withoutContext = nettarin::classroom::reportText(nettarin::classroom::NamedClass{
+        shown->shownClass()->summary, shown->shownClass()->cards, shown->shownClass()->reference});
+    QCOMPARE(shown->reportText(), headBefore + withoutContext);
+    QCOMPARE(shown->contextBar()->contextLabel()->isVisible(), withSession);
+    QCOMPARE(shown->contextBar()->contextLabel()->text(),
+             withSession ? QStringLiteral("Titolo: Lezione 4 · Vino: Barbaresco") : QString());
+
+    // "Contesto…" shows the texts known; "Annulla" changes nothing.
+    QPushButton *button = shown->findChild<QPushButton *>("contextButton");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString::fromUtf8("Contesto…"));
+    button->click();
+    QCOMPARE(m_dialogs.contextRequests.size(), 1);
+    QCOMPARE(m_dialogs.contextRequests.front().title, withSession ? QStringLiteral("Lezione 4") : QString());
+    QCOMPARE(shown->reportText(), headBefore + withoutContext);
+
+    m_dialogs.nextContext = nettarin::TastingContext{
+        QStringLiteral("Lezione 6"), QStringLiteral("Barolo 2019"), {}, {}, QStringLiteral("Primo livello"), {}};
+    button->click();
+    QCOMPARE(shown->reportText(),
+             QStringLiteral("Titolo: Lezione 6\nVino: Barolo 2019\nCorso: Primo livello\n\n") + withoutContext);
+    QCOMPARE(shown->contextBar()->contextLabel()->text(),
+             QStringLiteral("Titolo: Lezione 6 · Vino: Barolo 2019 · Corso: Primo livello"));
+    QCOMPARE(shown->contextBar()->contextLabel()->isVisible(), true);
+    const std::optional<nettarin::collect::SessionPreview> session = nettarin::collect::previewSession(
+        m_folder->path());
+    const nettarin::TastingContext kept = session ? session->context : nettarin::TastingContext();
+    const QStringList texts{kept.title, kept.wine, kept.dish, kept.date, kept.course, kept.teacher};
+    QCOMPARE(session ? texts.join('|') : QStringLiteral("no session file"), sessionAfter);
+    QCOMPARE(m_dialogs.errors, QStringList{});
+
+    // The workbook carries the edited texts.
+    m_dialogs.nextFileName = path("classe.xlsx");
+    shown->findChild<QPushButton *>("saveWorkbookButton")->click();
+    QCOMPARE(
+        workbookCells(path("classe.xlsx"), {"Studenti!A1", "Studenti!B1", "Studenti!A3", "Studenti!B3"}),
+        QStringList({"Studenti!A1=Titolo", "Studenti!B1=Lezione 6", "Studenti!A3=Corso", "Studenti!B3=Primo livello"}));
+}
+
+// A running collection's session is its thread's: the window hands the
+// edit over and writes no file itself.
+void TestClassWindow::contextOfACollectionGoesToTheCollection()
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    nettarin::collect::CollectionState state;
+    state.folder = m_folder->path();
+    state.context = {QStringLiteral("Lezione 5"), {}, {}, {}, {}, {}};
+    state.students.add(path("anna.vvv"), {6, 7, 4, 3, 5, 8, 2, 6, 8}, nettarin::CardColor::purple);
+    state.students.add(path("bruno.vvv"), {8, 9, 7, 5, 6, 9, 4, 8, 9}, nettarin::CardColor::purple);
+    shown->showCollection(state);
+    QSignalSpy handed(shown, &ClassWindow::contextForCollection);
+    m_dialogs.nextContext = nettarin::TastingContext{
+        QStringLiteral("Lezione 5"), QStringLiteral("Barolo 2019"), {}, {}, {}, {}};
+    shown->findChild<QPushButton *>("contextButton")->click();
+    QCOMPARE(m_dialogs.contextRequests.front().title, QStringLiteral("Lezione 5"));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.front().front().value<nettarin::TastingContext>().wine, QStringLiteral("Barolo 2019"));
+    QCOMPARE(shown->reportText().section('\n', 0, 2), QStringLiteral("Titolo: Lezione 5\nVino: Barolo 2019\n"));
+    QCOMPARE(nettarin::collect::previewSession(m_folder->path()).has_value(), false);
 }
 
 void TestClassWindow::chartMenuOpensAClass()

@@ -271,6 +271,16 @@ TEST_F(CollectionRunnerTest, TheRevealNeedsAReferenceOfTheCollectionsKind)
     EXPECT_EQ(send(first, QStringLiteral("bruno"), Bruno).status, 410);
 }
 
+TEST_F(CollectionRunnerTest, AContextEditedWhileRunningReachesTheStateAndTheFile)
+{
+    CollectionRunner runner;
+    started(runner, startOn(m_folder));
+    const TastingContext edited{QStringLiteral("Lezione 6"), QStringLiteral("Barolo 2019"), {}, {}, {}, {}};
+    runner.setContext(edited);
+    ASSERT_TRUE(collecttest::waitUntil([&] { return runner.state().context == edited; }));
+    EXPECT_EQ(previewSession(m_folder)->context, edited);
+}
+
 TEST_F(CollectionRunnerTest, AClosedCollectionStopsAndResumesAsItWas)
 {
     CollectionRunner runner;

@@ -130,6 +130,35 @@ TEST_F(CollectSessionTest, TheContextIsKeptInTheSessionFileAndResumed)
               (TastingContext{QStringLiteral("Dalla riga di comando"), {}, {}, QStringLiteral("2026-12-19"), {}, {}}));
 }
 
+TEST_F(CollectSessionTest, AContextEditedLaterIsWrittenWhetherTheSessionIsOpenOrNot)
+{
+    const TastingContext edited{QStringLiteral("Lezione 6"), {}, QStringLiteral("Formaggi"), {}, {}, {}};
+    QString code;
+    {
+        const std::unique_ptr<CollectSession> session = open(options());
+        ASSERT_NE(session, nullptr);
+        code = session->code();
+        session->setContext(Barolo);
+        EXPECT_EQ(session->context(), Barolo);
+        EXPECT_EQ(previewSession(m_folder)->context, Barolo);
+    }
+    // Without the session open: the six texts change, the rest stays.
+    ASSERT_EQ(writeSessionContext(m_folder, edited).has_value(), true);
+    const std::optional<SessionPreview> preview = previewSession(m_folder);
+    ASSERT_TRUE(preview.has_value());
+    EXPECT_EQ(preview->context, edited);
+    EXPECT_EQ(preview->code, code);
+    EXPECT_EQ(open(options())->context(), edited);
+
+    // A folder without a collection's file gets none.
+    const QString other = m_dir.path() + QStringLiteral("/altra");
+    ASSERT_TRUE(QDir().mkpath(other));
+    const Result<void> refused = writeSessionContext(other, edited);
+    EXPECT_EQ(refused ? QString() : refused.error().message,
+              QStringLiteral("La cartella «%1» non ha il file di una raccolta.").arg(other));
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(CollectSessionTest, AnOlderSessionFileWithoutTheContextOpens)
 {
     ASSERT_TRUE(QDir().mkpath(m_folder));

@@ -73,7 +73,7 @@ TEST_P(PageTexts, SayWhatTheSummarySays)
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "5");
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Page size")).toStdString(), "595 x 842 pts (A4)");
     const QString text = pdfText(pdf, c.page, TextOrder::Layout);
-    const QStringList common{QStringLiteral("Data: 03/02/2025"), QStringLiteral("Classe: 4 schede di vino"),
+    const QStringList common{QStringLiteral("Stampato il 03/02/2025"), QStringLiteral("Classe: 4 schede di vino"),
                              classroom::thresholdsNote()};
     expectEachTimes(text, common + c.shown, 1);
     // The closing note names the verdicts: it is no row.
@@ -223,7 +223,7 @@ TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
     EXPECT_EQ(result.standardOutput.toStdString(), "");
     const QString pdf = path("classe.pdf");
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toStdString(), "5");
-    const QString today = QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString today = QStringLiteral("Stampato il ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(pdfText(pdf, 1).count(today), 1);
     EXPECT_EQ(pdfText(pdf, 1).count(QStringLiteral("7,5/10")), 1);
     const QStringList students{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"};
@@ -234,6 +234,106 @@ TEST_F(ClassPages, TheToolWritesTheSummaryThenEachStudent)
     EXPECT_GE(
         countColor(pageImage(pdf, folder(), Dpi, 1), Purple, pagePixels(chartexport::sheetChartRect(), Dpi)).inside,
         50);
+}
+
+// ---------------------------------------------------------------- the tasting and long texts
+
+struct HeadCase {
+    const char *name;
+    QStringList options;
+    QStringList shown; // on every page, once
+    QString notShown;  // on no page
+};
+
+void PrintTo(const HeadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PageHeads
+    : public ClassPages
+    , public ::testing::WithParamInterface<HeadCase>
+{ };
+
+// Every page, the summary's and each correction's, carries what is known
+// of the tasting and its date, or the day of printing.
+TEST_P(PageHeads, CarryTheTastingOnEveryPage)
+{
+    const HeadCase &c = GetParam();
+    const ToolResult result = run(QStringList{"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "@carla.vvv",
+                                              "@dario.vvv", "--pdf", "@classe.pdf"}
+                                  + c.options);
+    ASSERT_EQ(result.exitStatus, 0);
+    const QString pdf = path("classe.pdf");
+    // A longer head may send the table by student over to a second page.
+    const int pages = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    ASSERT_GE(pages, 5);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(pdf, page, TextOrder::Layout);
+        for (const QString &shown : c.shown)
+            EXPECT_EQ(text.count(QString(shown).replace(QStringLiteral("TODAY"), today)), 1)
+                << page << " " << shown.toStdString() << "\nin: " << text.toStdString();
+        EXPECT_EQ(text.count(c.notShown), 0) << page;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, PageHeads,
+    ::testing::Values(
+        HeadCase{"WithoutTheTastingsDateTheDayOfPrinting", {"--wine", "Barolo 2019"},
+                 {"Stampato il TODAY", "Vino: Barolo 2019"}, "Data della degustazione"},
+        HeadCase{"TheTastingsDateInPlaceOfTheDayOfPrinting",
+                 {"--date", "12/03/2026", "--title", "Lezione 5", "--dish", "Brasato", "--course", "Primo livello",
+                  "--teacher", "Marco"},
+                 {"Data della degustazione: 12/03/2026",
+                  "Titolo: Lezione 5 · Abbinato a: Brasato · Corso: Primo livello · Docente: Marco"},
+                 "Stampato il"},
+        HeadCase{"ADateTooLongForTheHeadingGoesUnderIt",
+                 {"--date", "giovedì 12 marzo 2026, la sera, nella sala grande della sede di Ombrelux", "--title",
+                  "Lezione 5"},
+                 {"Data della degustazione: giovedì 12 marzo 2026, la sera, nella sala grande della sede di "
+                  "Ombrelux · Titolo: Lezione 5"},
+                 "Stampato il"}),
+    [](const ::testing::TestParamInfo<HeadCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// A student far from the reference in every field, under a name too long
+// for its column: both are printed whole over several lines, and a class
+// of such rows still goes on over whole rows above the foot line.
+TEST_F(ClassPages, LongFarFieldsAndNamesArePrintedWhole)
+{
+    constexpr int Students = 70;
+    const QString name = QStringLiteral("studente dal nome davvero molto lungo numero %1.vvv");
+    QStringList arguments{"--reference", "@docente.vvv"};
+    for (int s = 0; s < Students; ++s) {
+        writeLines(name.arg(s, 2, 10, QLatin1Char('0')), {"0", "0", "10", "10", "10", "0", "10", "0", "0", "clPurple"});
+        arguments.append(QLatin1Char('@') + name.arg(s, 2, 10, QLatin1Char('0')));
+    }
+    const ToolResult result = run(arguments + QStringList{"--pdf", "@classe.pdf"});
+    ASSERT_EQ(result.exitStatus, 0);
+    const QString pdf = path("classe.pdf");
+    const int pages = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    const int summaryPages = pages - Students;
+    ASSERT_GE(summaryPages, 2);
+    const QString far = QStringLiteral("Intens. olfattiva, Acidità, Effervescenza, Sapidità, Tannicità, Alcolicità, "
+                                       "Dolcezza, Morbidezza, P.A.I.");
+    QString summary;
+    for (int page = 1; page <= summaryPages; ++page) {
+        const QString drawn = pdfText(pdf, page, TextOrder::Stream);
+        EXPECT_EQ(drawn.count(QStringLiteral("…")), 0) << page;
+        // Every page ends with the note, under the rows.
+        EXPECT_EQ(drawn.endsWith(classroom::thresholdsNote()), true) << page;
+        summary += drawn + QLatin1Char(' ');
+    }
+    EXPECT_EQ(summary.count(far), Students);
+    for (int s = 0; s < Students; ++s)
+        EXPECT_EQ(summary.count(name.arg(s, 2, 10, QLatin1Char('0'))), 1) << s;
+    // The corrections name the card whole too.
+    EXPECT_EQ(pdfText(pdf, summaryPages + 1, TextOrder::Stream)
+                  .count(QStringLiteral("Scheda: ") + name.arg(0, 2, 10, QLatin1Char('0'))),
+              1);
 }
 
 TEST_F(ClassPages, ADishClassHasItsOwnPages)

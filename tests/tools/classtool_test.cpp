@@ -7,6 +7,7 @@
 #include "tools/classtool.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -285,6 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "'@anna.VVV' is one of the wine cards (.vvv) among food cards (.aaa)"},
         UsageCase{"ReferenceOfTheOtherKind", {"--reference", "@brasato.aaa", "@anna.vvv"},
                   "the reference '@brasato.aaa' is one of the food cards (.aaa), the class's are wine cards (.vvv)"},
+        UsageCase{"TitleWithoutText", {"@anna.vvv", "@bruno.vvv", "--title"}, "--title needs a value"},
+        UsageCase{"WineWithEmptyText", {"--wine", "", "@anna.vvv", "@bruno.vvv"}, "--wine needs a value"},
+        UsageCase{"TeacherTwice", {"--teacher", "anna", "--teacher", "marco", "@anna.vvv", "@bruno.vvv"},
+                  "--teacher given twice"},
         // A bad card after a usage error is never read.
         UsageCase{"UsageBeforeCards", {"@nessuno.vvv", "@viola.vvv", "--bad"}, "unknown argument '--bad'"}),
     tooltest::usageCaseName);
@@ -311,8 +316,97 @@ TEST_F(ClassFolder, HelpPrintsUsageAndExitsZero)
         EXPECT_EQ(result.standardOutputName.toStdString(), "help");
         EXPECT_EQ(result.standardOutput.toStdString(), classHelpText().toStdString());
     }
-    EXPECT_EQ(classHelpText().section('\n', 0, 1).toStdString(), classUsageLine().toStdString() + "\n");
+    EXPECT_EQ(classHelpText().left(classUsageLine().size() + 2).toStdString(), classUsageLine().toStdString() + "\n\n");
 }
+
+// ---------------------------------------------------------------- the tasting's context
+
+// The session file a collection leaves in the class's folder, with these
+// texts of the tasting.
+QByteArray sessionFile(const QString &title, const QString &wine, const QString &date)
+{
+    return QJsonDocument(QJsonObject{{"format", 1},
+                                     {"code", "ABCDEF"},
+                                     {"kind", "wine"},
+                                     {"title", title},
+                                     {"wine", wine},
+                                     {"dish", ""},
+                                     {"date", date},
+                                     {"course", ""},
+                                     {"teacher", ""},
+                                     {"cards", QJsonArray()}})
+        .toJson();
+}
+
+struct ContextCase {
+    const char *name;
+    QByteArray session; // the folder's session file; none when empty
+    QStringList options;
+    const char *head; // the text's lines before "Classe:"
+};
+
+void PrintTo(const ContextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TastingContexts
+    : public ClassFolder
+    , public ::testing::WithParamInterface<ContextCase>
+{ };
+
+TEST_P(TastingContexts, HeadTheTextAndFillTheJson)
+{
+    const ContextCase &c = GetParam();
+    if (!c.session.isEmpty()) {
+        QFile file(path(".nettarin-raccolta.json"));
+        ASSERT_EQ(file.open(QIODevice::WriteOnly), true);
+        ASSERT_EQ(file.write(c.session), c.session.size());
+    }
+    const ToolResult text = run(workedExample(c.options));
+    EXPECT_EQ(text.exitStatus, 0);
+    EXPECT_EQ(text.standardError.toStdString(), "");
+    // Under the head, the report as it is without a context.
+    const QString withoutContext = classroom::reportText(
+        namedClass({Anna, Bruno, Carla, Dario}, {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference));
+    EXPECT_EQ(text.standardOutput.toStdString(), c.head + withoutContext.toStdString());
+
+    // The JSON has the six texts, each there when empty.
+    const QJsonObject json = parsedJson(run(workedExample(c.options + QStringList{"--json"})).standardOutput);
+    const QJsonObject context = json.value("context").toObject();
+    EXPECT_EQ(context.keys(), (QStringList{"course", "date", "dish", "teacher", "title", "wine"}));
+    QString fromJson;
+    const std::pair<const char *, const char *> captions[] = {
+        {"title", "Titolo"}, {"wine", "Vino"},      {"dish", "Abbinato a"}, {"date", "Data della degustazione"},
+        {"course", "Corso"}, {"teacher", "Docente"}};
+    for (const auto &[key, caption] : captions) {
+        if (const QString value = context.value(key).toString(); !value.isEmpty())
+            fromJson += QString::fromUtf8(caption) + QStringLiteral(": ") + value + QLatin1Char('\n');
+    }
+    if (!fromJson.isEmpty())
+        fromJson += QLatin1Char('\n');
+    EXPECT_EQ(fromJson.toStdString(), c.head);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, TastingContexts,
+    ::testing::Values(
+        ContextCase{"NothingKnownLeavesTheTextAsItWas", {}, {}, ""},
+        ContextCase{"EveryOptionALineInItsOrder", {},
+                    {"--teacher", "Anna", "--course", "Primo livello", "--date", "12/03/2026", "--dish", "Brasato",
+                     "--wine", "Barolo 2019", "--title", "Lezione 5"},
+                    "Titolo: Lezione 5\nVino: Barolo 2019\nAbbinato a: Brasato\nData della degustazione: 12/03/2026\n"
+                    "Corso: Primo livello\nDocente: Anna\n\n"},
+        ContextCase{"TheSessionFileOfTheCardsFolder", sessionFile("Lezione 4", "Barbaresco", "5 marzo"), {},
+                    "Titolo: Lezione 4\nVino: Barbaresco\nData della degustazione: 5 marzo\n\n"},
+        ContextCase{"AnOptionWinsOverTheSessionFileTextByText", sessionFile("Lezione 4", "Barbaresco", "5 marzo"),
+                    {"--wine", "Barolo 2019", "--course", "Primo livello"},
+                    "Titolo: Lezione 4\nVino: Barolo 2019\nData della degustazione: 5 marzo\nCorso: Primo livello\n\n"},
+        ContextCase{"AFileThatIsNoSessionIsLeftAlone", "{\"title\": \"Lezione 4\"}", {"--dish", "Brasato"},
+                    "Abbinato a: Brasato\n\n"}),
+    [](const ::testing::TestParamInfo<ContextCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---------------------------------------------------------------- cards that cannot be read
 

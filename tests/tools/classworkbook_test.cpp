@@ -223,6 +223,18 @@ TEST_F(ClassWorkbook, TheToolWritesTheWorkbook)
     EXPECT_EQ(cellAt(sheets, "Caratteristiche", "B9").toStdString(), "B9#6.25");
 }
 
+// The tasting's texts given to the tool head both sheets.
+TEST_F(ClassWorkbook, TheToolWritesTheTastingAboveTheTables)
+{
+    const ToolResult result = run(
+        {"@anna.vvv", "@bruno.vvv", "--xlsx", "@classe.xlsx", "--wine", "Barolo 2019", "--teacher", "anna"});
+    EXPECT_EQ(result.exitStatus, 0);
+    const QList<WorkbookSheet> sheets = readBack(contentOf("classe.xlsx"));
+    const QStringList cells{cellAt(sheets, "Studenti", "A1"), cellAt(sheets, "Studenti", "B1"),
+                            cellAt(sheets, "Caratteristiche", "A2"), cellAt(sheets, "Caratteristiche", "B2")};
+    EXPECT_EQ(cells.join(',').toStdString(), "A1=Vino,B1=Barolo 2019,A2=Docente,B2=anna");
+}
+
 // Written through a link to its target, as a card is.
 TEST_F(ClassWorkbook, TheToolWritesThroughALink)
 {

@@ -22,6 +22,8 @@ QString pdfText(const QString &pdf, int page, TextOrder order)
     QStringList arguments;
     if (order == TextOrder::Layout)
         arguments << QStringLiteral("-layout");
+    if (order == TextOrder::Stream)
+        arguments << QStringLiteral("-raw");
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << pdf << QStringLiteral("-");

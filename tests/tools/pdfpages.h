@@ -16,8 +16,9 @@ QByteArray outputOf(const QString &program, const QStringList &arguments);
 
 // The text of one page (0: every page), whitespace runs made one space. In
 // reading order, or with `layout` line by line as laid out on the page, so
-// that a table's row reads as one line.
-enum class TextOrder { Reading, Layout };
+// that a table's row reads as one line, or in the order it was drawn
+// (`Stream`), so that a table's cell of several lines reads as one text.
+enum class TextOrder { Reading, Layout, Stream };
 QString pdfText(const QString &pdf, int page = 0, TextOrder order = TextOrder::Reading);
 
 // Expects each string `times` times in a page's text, which a failure

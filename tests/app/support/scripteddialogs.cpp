@@ -37,6 +37,12 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &, const QString 
     return nextFolder;
 }
 
+std::optional<nettarin::TastingContext> ScriptedDialogs::editContext(QWidget *, const nettarin::TastingContext &context)
+{
+    contextRequests.append(context);
+    return nextContext;
+}
+
 bool ScriptedDialogs::confirmOverwrite(QWidget *)
 {
     ++overwriteQuestions;

@@ -22,6 +22,10 @@ public:
     bool yesNoAnswer = false;
     // The print dialog prints to this PDF file; an empty path cancels it.
     QString nextPrintFile;
+    // The context dialog's answer; nothing cancels it.
+    std::optional<nettarin::TastingContext> nextContext;
+    // The context each context dialog showed.
+    QList<nettarin::TastingContext> contextRequests;
 
     QList<nettarin::app::FileDialogSettings> openRequests;
     QList<nettarin::app::FileDialogSettings> saveRequests;
@@ -40,6 +44,8 @@ public:
     bool confirmOverwrite(QWidget *parent) override;
     bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
+    std::optional<nettarin::TastingContext> editContext(QWidget *parent,
+                                                        const nettarin::TastingContext &context) override;
     void showError(QWidget *parent, const QString &message) override;
 
 private:
