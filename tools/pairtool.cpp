@@ -86,8 +86,8 @@ Result<void> writeSheets(const PairRequest &request, const QList<pairing::NamedV
 {
     QList<chartexport::SheetEntry> entries;
     for (const pairing::NamedVerdict &wine : ranked)
-        entries.append({wines.value(wine.wineName), food, displayedName(wine.wineName), displayedName(request.foodCard),
-                        wine.verdict});
+        entries.append(
+            {wines.value(wine.wineName), food, shownName(wine.wineName), shownName(request.foodCard), wine.verdict});
     return writePdfFile(
         request.pdf,
         chartexport::pairingSheetsPdf(entries, {QDate::currentDate(), decimalSeparator, request.showIdealWine}));
@@ -159,8 +159,15 @@ ToolResult runPairTool(const QStringList &arguments, QChar decimalSeparator)
     }
     ToolResult result;
     result.standardOutputName = QStringLiteral("verdict");
-    result.standardOutput = request.json ? pairing::reportJson(request.foodCard, ranked)
-                                         : pairing::reportText(request.foodCard, ranked);
+    if (request.json) {
+        result.standardOutput = pairing::reportJson(request.foodCard, ranked);
+        return result;
+    }
+    // The text names each card as a person is shown it.
+    QList<pairing::NamedVerdict> shown = ranked;
+    for (pairing::NamedVerdict &wine : shown)
+        wine.wineName = shownName(wine.wineName);
+    result.standardOutput = pairing::reportText(shownName(request.foodCard), shown);
     return result;
 }
 
