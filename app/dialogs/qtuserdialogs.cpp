@@ -3,6 +3,7 @@
 #include "app/dialogs/framecentring.h"
 #include "app/look/programicon.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -127,6 +128,11 @@ bool QtUserDialogs::askYesNo(QWidget *parent, const QString &question)
     centreOnScreen(box);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool QtUserDialogs::isDialogOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 bool QtUserDialogs::askPrint(QWidget *parent, QPrinter &printer)

@@ -16,6 +16,8 @@ public:
     bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
+    // Any modal window of the application, these dialogs' or another's.
+    bool isDialogOpen() const override;
 };
 
 } // namespace nettarin::app

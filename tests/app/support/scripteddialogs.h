@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the window's dialogs from a script, and records what was asked.
 class ScriptedDialogs : public nettarin::app::UserDialogs
 {
@@ -22,6 +24,13 @@ public:
     bool yesNoAnswer = false;
     // The print dialog prints to this PDF file; an empty path cancels it.
     QString nextPrintFile;
+
+    // Runs while each open or save dialog is open, before it answers: a
+    // test acts there as the user's other programs would meanwhile.
+    std::function<void()> whileFileDialogOpen;
+    // How many dialogs are open now: those above while their hook runs,
+    // and any a test opens by counting it here.
+    int openDialogs = 0;
 
     QList<nettarin::app::FileDialogSettings> openRequests;
     QList<nettarin::app::FileDialogSettings> saveRequests;
@@ -41,6 +50,7 @@ public:
     bool askYesNo(QWidget *parent, const QString &question) override;
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     void showError(QWidget *parent, const QString &message) override;
+    bool isDialogOpen() const override;
 
 private:
     bool answer(nettarin::app::FileDialogSettings &settings);
