@@ -19,10 +19,7 @@ class SilentDialogs final : public nettarin::app::UserDialogs
 public:
     bool executeOpen(QWidget *, nettarin::app::FileDialogSettings &) override { return false; }
     bool executeSave(QWidget *, nettarin::app::FileDialogSettings &) override { return false; }
-    bool executeOpenSeveral(QWidget *, nettarin::app::FileDialogSettings &, QStringList &) override
-    {
-        return false;
-    }
+    bool executeOpenSeveral(QWidget *, nettarin::app::FileDialogSettings &, QStringList &) override { return false; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return QString(); }
     bool confirmOverwrite(QWidget *) override { return false; }
     bool askYesNo(QWidget *, const QString &) override { return false; }

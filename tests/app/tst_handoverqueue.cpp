@@ -66,13 +66,14 @@ private:
 void TestHandOverQueue::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(nettarin::testing::writeFiles(m_dir.path(), {{"anna.vvv", WineA},
-                                                         {"bruno.vvv", WineB},
-                                                         {"carla.vvv", WineA},
-                                                         {"dario.vvv", WineB},
-                                                         {"docente.vvv", WineA},
-                                                         {"rosso.vvv", WineB},
-                                                         {"brasato.aaa", Dish}}));
+    QVERIFY(nettarin::testing::writeFiles(m_dir.path(),
+                                          {{"anna.vvv", WineA},
+                                           {"bruno.vvv", WineB},
+                                           {"carla.vvv", WineA},
+                                           {"dario.vvv", WineB},
+                                           {"docente.vvv", WineA},
+                                           {"rosso.vvv", WineB},
+                                           {"brasato.aaa", Dish}}));
 }
 
 void TestHandOverQueue::init()

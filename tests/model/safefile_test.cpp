@@ -389,6 +389,11 @@ struct ShownNameCase {
     QString shown;
 };
 
+void PrintTo(const ShownNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ShownNames : public ::testing::TestWithParam<ShownNameCase>
 { };
 
