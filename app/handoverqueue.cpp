@@ -4,6 +4,8 @@
 #include "app/windows/classcollection.h"
 #include "app/windows/mainwindow.h"
 
+#include <QApplication>
+
 #include <utility>
 
 namespace nettarin::app {
@@ -40,10 +42,16 @@ void HandOverQueue::takeCollect(const CollectCommand &command, const QString &re
     take({{}, reference, command});
 }
 
+bool HandOverQueue::dialogOpen() const
+{
+    // The dialogs' own, and any other modal window (the collection's start).
+    return m_dialogs.isDialogOpen() || QApplication::activeModalWidget() != nullptr;
+}
+
 void HandOverQueue::take(HandOver handOver)
 {
     // Nothing goes ahead of what is held already.
-    if (m_held.isEmpty() && !m_dialogs.isDialogOpen()) {
+    if (m_held.isEmpty() && !dialogOpen()) {
         if (const QList<CardFailure> failures = apply(handOver); !failures.isEmpty())
             m_dialogs.showError(&m_window, failedCardsMessage(failures));
         if (m_applied)
@@ -56,7 +64,7 @@ void HandOverQueue::take(HandOver handOver)
 
 void HandOverQueue::applyHeld()
 {
-    if (m_dialogs.isDialogOpen())
+    if (dialogOpen())
         return;
     m_dialogCheck.stop();
     const QList<HandOver> held = std::exchange(m_held, {});

@@ -19,7 +19,7 @@ class UserDialogs;
 
 // What later launches hand the running window (see cardreceiver.h), applied
 // in the order it arrives. While a modal dialog is open
-// (UserDialogs::isDialogOpen()) it is held, so that what the dialog acts on
+// (UserDialogs::isDialogOpen(), or any other modal window) it is held, so that what the dialog acts on
 // stays as it was when the dialog opened ("Salva CSV…" writes the class it
 // was asked for); once the dialog closes, what was held is applied in order
 // and its cards that failed are named together in one error box.
@@ -51,6 +51,7 @@ private:
         std::optional<CollectCommand> collect;
     };
 
+    bool dialogOpen() const;
     void take(HandOver handOver);
     // Applies what is held, unless a dialog is still open.
     void applyHeld();
