@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "model/localtext.h"
+
 #include <QHash>
 #include <QHostAddress>
 
@@ -71,7 +73,8 @@ bool checkCollect(const QHash<QString, QString> &values, CommandLine &line)
         return true;
     if (!line.cards.isEmpty())
         return usageError(
-            line, QStringLiteral("--collect takes one folder; '%1' is one more argument").arg(line.cards.front()));
+            line,
+            QStringLiteral("--collect takes one folder; '%1' is one more argument").arg(shownName(line.cards.front())));
     CollectCommand collect;
     collect.folder = values.value(QStringLiteral("--collect"));
     if (collect.folder.isEmpty())
@@ -132,7 +135,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                 return line;
             }
             line.action = CommandLine::Action::UsageError;
-            line.usageError = QStringLiteral("unknown option '%1'").arg(word);
+            line.usageError = QStringLiteral("unknown option '%1'").arg(shownName(word));
             return line;
         }
         line.cards.append(word);

@@ -2,6 +2,7 @@
 
 #include "app/cardreceiver.h"
 #include "app/commandline.h"
+#include "app/handoverqueue.h"
 #include "app/look/programicon.h"
 #include "app/runninginstance.h"
 #include "app/windows/classcollection.h"
@@ -112,15 +113,6 @@ std::unique_ptr<QApplication> connectToDisplay(int &argc, char *argv[])
     return application;
 }
 
-// Brings the window to the front, out of the taskbar if need be.
-void bringForward(MainWindow &window)
-{
-    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 } // namespace
 
 int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOpened &cardsOpened)
@@ -191,18 +183,13 @@ int runWindowProgram(int argc, char *argv[], UserDialogs &dialogs, const CardsOp
         if (cardsOpened)
             cardsOpened(window);
     };
-    QObject::connect(&receiver, &CardReceiver::cardsArrived, &window,
-                     [&window, openCards](const QStringList &cards, const QString &reference) {
-                         bringForward(window);
-                         openCards(cards, reference);
-                     });
-    QObject::connect(&receiver, &CardReceiver::collectArrived, &window,
-                     [&window, &cardsOpened](const CollectCommand &collect, const QString &reference) {
-                         bringForward(window);
-                         window.collection()->start(collect, reference);
-                         if (cardsOpened)
-                             cardsOpened(window);
-                     });
+    // A later launch's cards wait while a dialog is open.
+    HandOverQueue handOvers(window, dialogs, [&window, &cardsOpened] {
+        if (cardsOpened)
+            cardsOpened(window);
+    });
+    QObject::connect(&receiver, &CardReceiver::cardsArrived, &handOvers, &HandOverQueue::takeCards);
+    QObject::connect(&receiver, &CardReceiver::collectArrived, &handOvers, &HandOverQueue::takeCollect);
     window.fitToScreen();
     window.show();
     // The cards load once the window is up and its start-up events are done.

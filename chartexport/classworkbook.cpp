@@ -2,6 +2,7 @@
 
 #include "chartexport/xlsxwriterlibrary.h"
 #include "model/classsummary.h"
+#include "model/localtext.h"
 #include "model/safefile.h"
 
 #include <QFile>
@@ -15,6 +16,13 @@
 namespace nettarin::chartexport {
 
 namespace {
+
+// A card's name in a cell: the file's name as data, as the CSV keeps it
+// (the workbook escapes what a cell cannot hold).
+QString cardCellName(const QString &path)
+{
+    return displayedName(QFileInfo(path).fileName());
+}
 
 // One cell: a text, a number or nothing.
 struct Cell {
@@ -77,7 +85,7 @@ Sheet studentSheet(const classroom::NamedClass &named, const std::optional<Tasti
     sheet.header = textRow(header);
     if (summary.hasReference()) {
         const QString name = named.reference && !named.reference->isEmpty()
-            ? QStringLiteral("Riferimento (%1)").arg(classroom::cardName(*named.reference))
+            ? QStringLiteral("Riferimento (%1)").arg(cardCellName(*named.reference))
             : QStringLiteral("Riferimento");
         Row row{Cell::ofText(name)};
         for (const classroom::FieldSummary &field : summary.fields)
@@ -86,7 +94,7 @@ Sheet studentSheet(const classroom::NamedClass &named, const std::optional<Tasti
     }
     for (qsizetype s = 0; s < summary.students.size(); ++s) {
         const classroom::StudentSummary &student = summary.students[s];
-        Row row{Cell::ofText(classroom::cardName(named.cards.value(s)))};
+        Row row{Cell::ofText(cardCellName(named.cards.value(s)))};
         // A missing answer is an empty cell, as in the CSV.
         for (int i = 0; i < student.values.size(); ++i)
             row.append(student.isMissing(i) ? Cell() : Cell::ofNumber(double(student.values[i])));

@@ -384,9 +384,9 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
         const QString path = pathOf(name);
         if (*kind == other) {
             problem = {QStringLiteral("'%1' is one of the %2, the collection's are %3")
-                           .arg(path, kindWords(other), kindWords(m_kind)),
+                           .arg(shownName(path), kindWords(other), kindWords(m_kind)),
                        QStringLiteral("Nella cartella c'è «%1», una scheda %2: la raccolta è di schede %3.")
-                           .arg(name, kindItalian(other), kindItalian(m_kind)),
+                           .arg(shownName(name), kindItalian(other), kindItalian(m_kind)),
                        true};
             return false;
         }
@@ -394,7 +394,8 @@ bool CollectSession::readFolderCards(QChar decimalSeparator, SessionProblem &pro
             continue;
         const Result<Profile> profile = card::load(path, m_kind);
         if (!profile) {
-            m_warnings.append(QStringLiteral("%1: %2").arg(path, messageForErrorBox(profile.error().message)));
+            m_warnings.append(
+                QStringLiteral("%1: %2").arg(shownName(path), messageForErrorBox(profile.error().message)));
             continue;
         }
         const classroom::Values values = classroom::plottedValues(*profile, decimalSeparator);

@@ -321,7 +321,7 @@ QString markText(const std::optional<double> &mark)
 
 QString cardName(const QString &path)
 {
-    return displayedName(QFileInfo(path).fileName());
+    return shownName(QFileInfo(path).fileName());
 }
 
 QString farFieldsText(ProfileKind kind, const StudentSummary &student)

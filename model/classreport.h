@@ -61,7 +61,7 @@ QString numberText(double value);
 // "7,5/10", or "–" for no mark.
 QString markText(const std::optional<double> &mark);
 // The name a card goes by in the texts: its file name without the folder,
-// each byte that is not text shown as U+FFFD.
+// as shownName() shows it.
 QString cardName(const QString &path);
 // The far fields of a student by caption, "Intens. olfattiva, Effervescenza",
 // or "–".

@@ -103,6 +103,28 @@ QString displayedName(const QString &text)
     return shown;
 }
 
+QString shownName(const QString &text)
+{
+    const auto breaksLineOrOrder = [](char16_t c) {
+        return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+    };
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isEscapedByte(text, i))
+            shown += QStringLiteral("\\x%1").arg(unsigned(c - EscapeBase), 2, 16, QLatin1Char('0'));
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QLatin1Char('0'));
+        else if (breaksLineOrOrder(c))
+            shown += QStringLiteral("\\u") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            shown += text[i];
+    }
+    return shown;
+}
+
 QString visibleText(QStringView text, qsizetype longest)
 {
     const bool cut = text.size() > longest;

@@ -59,7 +59,7 @@ ToolResult unreadable(const QString &name, int err)
     result.exitStatus = 2;
     // The same words as a card that cannot be read.
     const Error failure = Error::fromErrno(err == 0 ? EIO : err, name);
-    result.standardError = QStringLiteral("nettarin-chart: ") + name + QStringLiteral(": ")
+    result.standardError = QStringLiteral("nettarin-chart: ") + shownName(name) + QStringLiteral(": ")
         + messageForErrorBox(failure.message) + QLatin1Char('\n');
     return result;
 }
@@ -148,7 +148,7 @@ private:
     void report(int lineNumber, const QString &message, int status = 1)
     {
         m_result.exitStatus = std::max(m_result.exitStatus, status);
-        emitLine(QStringLiteral("nettarin-chart: ") + m_name + QLatin1Char(':') + QString::number(lineNumber)
+        emitLine(QStringLiteral("nettarin-chart: ") + shownName(m_name) + QLatin1Char(':') + QString::number(lineNumber)
                  + QStringLiteral(": ") + sentence(message) + QLatin1Char('\n'));
     }
 

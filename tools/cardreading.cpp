@@ -14,7 +14,7 @@ Result<void> checkKindOfName(const QString &path, ProfileKind kind)
     const std::optional<ProfileKind> named = card::kindForFileName(path);
     if (!named || *named == kind)
         return {};
-    return Error{path
+    return Error{shownName(path)
                  + (kind == ProfileKind::Wine ? QStringLiteral(": not a wine card (.vvv).")
                                               : QStringLiteral(": not a food card (.aaa)."))};
 }
@@ -29,7 +29,7 @@ Result<Profile> readCard(const QString &path, ProfileKind kind)
         return named.error();
     Result<Profile> loaded = card::load(path, kind);
     if (!loaded)
-        return Error{path + QStringLiteral(": ") + messageForErrorBox(loaded.error().shownMessage())};
+        return Error{shownName(path) + QStringLiteral(": ") + messageForErrorBox(loaded.error().shownMessage())};
     return loaded;
 }
 

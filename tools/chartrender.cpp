@@ -213,7 +213,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
         } else if (arg == QLatin1String("--class")) {
             // Read before the loop.
         } else if (!takesValue(arg)) {
-            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(arg)};
+            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(shownName(arg))};
         } else if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
             parsed.usage = Error{arg == QLatin1String("--scale") ? QStringLiteral("--scale needs a number")
                                                                  : QStringLiteral("%1 needs a file name").arg(arg)};
@@ -274,7 +274,7 @@ Result<ChartContent> loadContent(const ChartRequest &request)
     const auto read = [&](const QString &path, ProfileKind kind) {
         Result<Profile> profile = readCard(path, kind);
         if (profile)
-            content.legend.append({displayedName(QFileInfo(path).fileName()), profile->color});
+            content.legend.append({shownName(QFileInfo(path).fileName()), profile->color});
         return profile;
     };
 
@@ -301,7 +301,7 @@ Result<ChartContent> loadContent(const ChartRequest &request)
 Result<void> writeOutput(const QString &path, const QByteArray &bytes)
 {
     if (const Result<void> written = safefile::writeFile(path, bytes); !written)
-        return Error{path + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
+        return Error{shownName(path) + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
     return {};
 }
 

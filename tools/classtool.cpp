@@ -6,6 +6,7 @@
 #include "model/classformation.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
+#include "model/localtext.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -143,7 +144,7 @@ QString checkKinds(ClassRequest &request)
     request.kind = formed.kind;
     if (!formed.problem)
         return QString();
-    const QString &card = formed.problem->card;
+    const QString card = shownName(formed.problem->card);
     const ProfileKind other = request.kind == ProfileKind::Wine ? ProfileKind::Food : ProfileKind::Wine;
     switch (formed.problem->fault) {
     case classroom::KindFault::NotACard:
@@ -255,7 +256,7 @@ classroom::CardReader cardReader(const ClassRequest &request)
 // JSON lists it beside the name.
 QString messageAlone(const QString &path, const QString &message)
 {
-    const QString prefix = path + QStringLiteral(": ");
+    const QString prefix = shownName(path) + QStringLiteral(": ");
     return message.startsWith(prefix) ? message.sliced(prefix.size()) : message;
 }
 
@@ -274,6 +275,19 @@ QList<classroom::UnreadableCard> listedUnreadable(QList<classroom::UnreadableCar
     for (classroom::UnreadableCard &card : unreadable)
         card.message = messageAlone(card.card, card.message);
     return unreadable;
+}
+
+// The JSON of a run that forms no class: the class's kind and reference,
+// no card, and the cards that could not be read.
+OutputWriter noClassJson(const ClassRequest &request, QList<classroom::UnreadableCard> unreadable)
+{
+    classroom::NamedClass empty;
+    empty.summary.kind = request.kind;
+    empty.summary.fields.resize(fieldCount(request.kind));
+    empty.reference = request.reference;
+    return [empty, unreadable = std::move(unreadable)](const classroom::ReportSink &sink) {
+        classroom::writeJson(empty, unreadable, sink);
+    };
 }
 
 // The report the request asks for, written a student at a time when the
@@ -333,8 +347,15 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
     if (request.reference) {
         Result<classroom::CardValues> card = classroom::readValues(*request.reference, decimalSeparator,
                                                                    cardReader(request));
-        if (!card)
-            return runFailure(tool.program, card.error().message);
+        if (!card) {
+            ToolResult failed = runFailure(tool.program, card.error().message);
+            if (request.json) {
+                failed.streamedOutput = noClassJson(request,
+                                                    listedUnreadable({{*request.reference, card.error().message}}));
+                failed.standardOutputName = QStringLiteral("summary");
+            }
+            return failed;
+        }
         reference = std::move(card->values);
     }
 
@@ -350,6 +371,11 @@ ToolResult runClassTool(const QStringList &arguments, QChar decimalSeparator)
             + (classroom::tooFewCards(read.cards.size(), reference.has_value()) == classroom::TooFew::NoCard
                    ? QStringLiteral(": no card could be read.\n")
                    : QStringLiteral(": one card is left and there is no reference.\n"));
+        result.exitStatus = 1;
+        if (request.json) {
+            result.streamedOutput = noClassJson(request, listedUnreadable(std::move(read.unreadable)));
+            result.standardOutputName = QStringLiteral("summary");
+        }
         return result;
     }
     read.values = {};

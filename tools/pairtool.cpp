@@ -156,8 +156,8 @@ Result<void> writeSheets(const PairRequest &request, const RankedWines &ranked, 
     QList<chartexport::SheetEntry> entries;
     for (qsizetype place = 0; place < ranked.order.size(); ++place) {
         const pairing::NamedVerdict wine = ranked.at(place);
-        entries.append({read.wineProfiles.value(wine.wineName), read.food, displayedName(wine.wineName),
-                        displayedName(request.foodCard), wine.verdict});
+        entries.append({read.wineProfiles.value(wine.wineName), read.food, shownName(wine.wineName),
+                        shownName(request.foodCard), wine.verdict});
     }
     return writePdfFile(
         request.pdf,
@@ -176,8 +176,14 @@ OutputWriter report(const PairRequest &request, RankedWines ranked)
             pairing::writeJson(food, count, wineAt, sink);
         };
     }
-    return [food = request.foodCard, count, wineAt](const pairing::ReportSink &sink) {
-        pairing::writeText(food, count, wineAt, sink);
+    // The text names each card as a person is shown it.
+    const pairing::RankedWineAt shownWineAt = [wineAt](qsizetype place) {
+        pairing::NamedVerdict wine = wineAt(place);
+        wine.wineName = shownName(wine.wineName);
+        return wine;
+    };
+    return [food = shownName(request.foodCard), count, shownWineAt](const pairing::ReportSink &sink) {
+        pairing::writeText(food, count, shownWineAt, sink);
     };
 }
 

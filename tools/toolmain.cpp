@@ -84,7 +84,7 @@ Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards
 {
     for (const QString &card : cards) {
         if (safefile::isSameFile(card, output))
-            return Error{QStringLiteral("'%1' is both a card and the output").arg(card)};
+            return Error{QStringLiteral("'%1' is both a card and the output").arg(shownName(card))};
     }
     return {};
 }
@@ -92,9 +92,9 @@ Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards
 Result<void> writePdfFile(const QString &path, const Result<QByteArray> &pdf)
 {
     if (!pdf)
-        return Error{path + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.')};
+        return Error{shownName(path) + QStringLiteral(": ") + pdf.error().message + QLatin1Char('.')};
     if (const Result<void> written = safefile::writeFile(path, *pdf); !written)
-        return Error{path + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
+        return Error{shownName(path) + QStringLiteral(": ") + messageForErrorBox(written.error().message)};
     return {};
 }
 
@@ -144,7 +144,7 @@ bool readCardArguments(const QStringList &arguments, ParsedCommandLine &parsed,
         } else if (const Result<OptionStatus> taken = takeOption(arg, i); !taken) {
             parsed.usage = taken.error();
         } else if (*taken == OptionStatus::Unknown) {
-            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(arg)};
+            parsed.usage = Error{QStringLiteral("unknown argument '%1'").arg(shownName(arg))};
         }
     }
     return parsed.usage.has_value();

@@ -27,7 +27,7 @@ QString notACardMessage(const QString &path)
 {
     return QStringLiteral("Il file \"%1\" non è una scheda: si aprono solo le schede vino (.vvv) e le "
                           "schede alimenti (.aaa)")
-        .arg(displayedName(path));
+        .arg(shownName(path));
 }
 
 QString notACardReason()

@@ -34,7 +34,7 @@ QString failedCardsMessage(const QList<CardFailure> &failures)
     QStringList lines{QStringLiteral("%1 schede non sono state aperte:").arg(failures.size())};
     const qsizetype listed = qMin<qsizetype>(failures.size(), MaxListedCardFailures);
     for (qsizetype i = 0; i < listed; ++i)
-        lines.append(QStringLiteral("%1: %2").arg(displayedName(failures[i].path), failures[i].reason));
+        lines.append(QStringLiteral("%1: %2").arg(shownName(failures[i].path), failures[i].reason));
     if (const QString more = moreCardsLine(failures.size() - listed); !more.isEmpty())
         lines.append(more);
     return lines.join(QLatin1Char('\n'));

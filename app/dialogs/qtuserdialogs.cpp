@@ -4,6 +4,7 @@
 #include "app/dialogs/framecentring.h"
 #include "app/look/programicon.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -136,6 +137,11 @@ bool QtUserDialogs::askYesNo(QWidget *parent, const QString &question)
     centreOnScreen(box);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool QtUserDialogs::isDialogOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 bool QtUserDialogs::askPrint(QWidget *parent, QPrinter &printer)

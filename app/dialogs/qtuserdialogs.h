@@ -17,6 +17,8 @@ public:
     bool askPrint(QWidget *parent, QPrinter &printer) override;
     std::optional<TastingContext> editContext(QWidget *parent, const TastingContext &context) override;
     void showError(QWidget *parent, const QString &message) override;
+    // Any modal window of the application, these dialogs' or another's.
+    bool isDialogOpen() const override;
 };
 
 } // namespace nettarin::app

@@ -48,6 +48,11 @@ public:
 
     // The application's error box, with the message as given.
     virtual void showError(QWidget *parent, const QString &message) = 0;
+
+    // Whether a modal dialog is open now, waiting for the user: what comes
+    // to the window from outside (a later launch's cards) waits until it
+    // closes.
+    virtual bool isDialogOpen() const = 0;
 };
 
 } // namespace nettarin::app

@@ -3,6 +3,8 @@
 #include "app/dialogs/cardfiles.h"
 #include "model/classformation.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace nettarin::app {
@@ -50,9 +52,15 @@ Result<ProfileKind> chosenClassKind(const QStringList &cards)
 
 void sortFailures(QList<CardFailure> &failures, const QStringList &paths)
 {
-    std::stable_sort(failures.begin(), failures.end(), [&paths](const CardFailure &a, const CardFailure &b) {
-        return paths.indexOf(a.path) < paths.indexOf(b.path);
-    });
+    // Each name's first place, looked up once: thousands of names that are
+    // no card must not be searched for at every comparison.
+    QHash<QString, qsizetype> places;
+    places.reserve(paths.size());
+    for (qsizetype i = paths.size() - 1; i >= 0; --i)
+        places.insert(paths[i], i);
+    const auto placeOf = [&places](const CardFailure &failure) { return places.value(failure.path, -1); };
+    std::stable_sort(failures.begin(), failures.end(),
+                     [&placeOf](const CardFailure &a, const CardFailure &b) { return placeOf(a) < placeOf(b); });
 }
 
 } // namespace nettarin::app

@@ -5,6 +5,7 @@
 #include "chartexport/chartpage.h"
 #include "model/card.h"
 #include "model/errors.h"
+#include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/safefile.h"
 
@@ -108,17 +109,19 @@ QString notAChartFileMessage(const QString &path)
 {
     return QStringLiteral("Il file \"%1\" non è di un formato del grafico: si salvano solo immagini PNG (.png), "
                           "immagini SVG (.svg) e documenti PDF (.pdf)")
-        .arg(path);
+        .arg(shownName(path));
 }
 
 QString chartNotSavedMessage(const QString &path, const QString &reason)
 {
-    return messageForErrorBox(QStringLiteral("Il grafico non è stato salvato in \"%1\": %2").arg(path, reason));
+    return messageForErrorBox(
+        QStringLiteral("Il grafico non è stato salvato in \"%1\": %2").arg(shownName(path), reason));
 }
 
 QString sheetNotSavedMessage(const QString &path, const QString &reason)
 {
-    return messageForErrorBox(QStringLiteral("La scheda non è stata salvata in \"%1\": %2").arg(path, reason));
+    return messageForErrorBox(
+        QStringLiteral("La scheda non è stata salvata in \"%1\": %2").arg(shownName(path), reason));
 }
 
 chartexport::SheetEntry sheetOf(const chartexport::ChartContent &content)

@@ -12,6 +12,7 @@
 #include "model/cardnames.h"
 #include "model/errors.h"
 #include "model/formanswers.h"
+#include "model/localtext.h"
 #include "model/pairing.h"
 #include "model/safefile.h"
 
@@ -236,14 +237,15 @@ void ClassWindow::setReference(const QString &reference)
     if (card::kindForFileName(reference) != m_kind) {
         m_dialogs.showError(
             this,
-            messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non è %2").arg(reference, extensionText(m_kind))));
+            messageForErrorBox(
+                QStringLiteral("Il riferimento \"%1\" non è %2").arg(shownName(reference), extensionText(m_kind))));
         return;
     }
     const Result<classroom::CardValues> read = classroom::readValues(reference, m_decimalSeparator, cardReader());
     if (!read) {
         m_dialogs.showError(this,
                             messageForErrorBox(QStringLiteral("Il riferimento \"%1\" non si può leggere: %2")
-                                                   .arg(reference, read.error().shownMessage())));
+                                                   .arg(shownName(reference), read.error().shownMessage())));
         return;
     }
     m_referencePath = reference;
@@ -439,7 +441,7 @@ void ClassWindow::saveClassFile(const QString &filterName, const QString &suffix
     const Result<QByteArray> made = bytes();
     const Result<void> written = made ? safefile::writeFile(path, *made) : Result<void>(made.error());
     if (!written)
-        m_dialogs.showError(this, messageForErrorBox(failure.arg(path, written.error().shownMessage())));
+        m_dialogs.showError(this, messageForErrorBox(failure.arg(shownName(path), written.error().shownMessage())));
 }
 
 void ClassWindow::saveCsv()

@@ -99,7 +99,7 @@ QString sideNameOf(const ProfilePanel *panel, const CardOperations &cards)
 {
     const QString card = cards.cardFile(panel->kind());
     if (!card.isEmpty())
-        return displayedName(QFileInfo(card).fileName());
+        return shownName(QFileInfo(card).fileName());
     return colorNameOf(panel, panel->kind() == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo"));
 }
 
@@ -577,6 +577,12 @@ QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
 
 void MainWindow::openCards(const QStringList &paths, const QString &reference)
 {
+    if (const QList<CardFailure> failures = openCardsQuietly(paths, reference); !failures.isEmpty())
+        m_dialogs.showError(this, failedCardsMessage(failures));
+}
+
+QList<CardFailure> MainWindow::openCardsQuietly(const QStringList &paths, const QString &reference)
+{
     const CardRouting routing = routeCards(paths, reference);
     QList<CardFailure> failures = routing.failures;
     for (const auto &[kind, path] : routing.loads) {
@@ -586,8 +592,7 @@ void MainWindow::openCards(const QStringList &paths, const QString &reference)
     if (routing.classKind)
         openClass(*routing.classKind, routing.classCards, reference);
     sortFailures(failures, paths);
-    if (!failures.isEmpty())
-        m_dialogs.showError(this, failedCardsMessage(failures));
+    return failures;
 }
 
 ClassWindow *MainWindow::madeClassWindow()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/dialogs/handlererrors.h"
 #include "model/characteristics.h"
 #include "model/result.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -99,6 +101,9 @@ public:
     // buttons load it. Any other name fails; the failures are reported
     // together in one error box, after the rest is opened.
     void openCards(const QStringList &paths, const QString &reference = QString());
+    // Opens cards as openCards() does, but gives back the failures, in the
+    // order their cards were named, instead of showing them.
+    QList<CardFailure> openCardsQuietly(const QStringList &paths, const QString &reference = QString());
     // Opens the class window with these cards, all of the kind given,
     // marked against `reference` (empty: none).
     void openClass(ProfileKind kind, const QStringList &cards, const QString &reference = QString());

@@ -100,7 +100,7 @@ void TestCardFailures::failuresShowOneBox_data()
     QTest::newRow("a name that is not UTF-8 is listed as people see it")
         << QStringList{nettarin::fromLocalBytes("lat\xe9.vvv"), "missing0.aaa"}
         << QStringList{"2 schede non sono state aperte:",
-                       "{dir}/lat\uFFFD.vvv: File not found.",
+                       "{dir}/lat\\xe9.vvv: File not found.",
                        "{dir}/missing0.aaa: File not found."}
         << "0 0 0";
     QTest::newRow("twenty failures are all listed")
@@ -112,6 +112,17 @@ void TestCardFailures::failuresShowOneBox_data()
     QTest::newRow("a hundred failures: twenty listed and eighty more counted")
         << notCards(100)
         << QStringList{"100 schede non sono state aperte:"} + notCardLines(20) + QStringList{"… e altre 80 schede."}
+        << "0 0 0";
+    QTest::newRow("two thousand failures: twenty listed and the rest counted")
+        << notCards(2000)
+        << QStringList{"2000 schede non sono state aperte:"} + notCardLines(20)
+               + QStringList{"… e altre 1980 schede."}
+        << "0 0 0";
+    QTest::newRow("a name that would start a line of its own is shown on its line")
+        << QStringList{"a\nb.txt", "c\u202Ed.vvv"}
+        << QStringList{"2 schede non sono state aperte:",
+                       "{dir}/a\\x0ab.txt: non è una scheda vino (.vvv) né alimenti (.aaa).",
+                       "{dir}/c\\u202Ed.vvv: File not found."}
         << "0 0 0";
 }
 // clang-format on

@@ -246,7 +246,7 @@ void TestSecondLaunch::startUpCards_data()
                              panels(StartWine, StartFood)};
     QTest::newRow("a file that is not a card is named as people can read it")
         << QList<QByteArray>{folder + "/lat\xe9.txt"}
-        << QList<QByteArray>{"error Il file \"" + folder + "/lat\xef\xbf\xbd.txt\" non \xc3\xa8 una scheda: si aprono "
+        << QList<QByteArray>{"error Il file \"" + folder + "/lat\\xe9.txt\" non \xc3\xa8 una scheda: si aprono "
                              "solo le schede vino (.vvv) e le schede alimenti (.aaa)",
                              panels(StartWine, StartFood)};
 }

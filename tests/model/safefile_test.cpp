@@ -383,6 +383,49 @@ TEST(LocalText, NamesThatAreNotTextTurnBackIntoTheirBytes)
     EXPECT_NE(fromLocalBytes("ros\xe9"), fromLocalBytes("ros\xef\xbf\xbd"));
 }
 
+struct ShownNameCase {
+    const char *name;
+    QString given;
+    QString shown;
+};
+
+void PrintTo(const ShownNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShownNames : public ::testing::TestWithParam<ShownNameCase>
+{ };
+
+TEST_P(ShownNames, KeepOneLineInTheirOwnOrder)
+{
+    EXPECT_EQ(shownName(GetParam().given), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalText, ShownNames,
+    ::testing::Values(
+        ShownNameCase{"APlainAccentedNameStaysAsItIs", QStringLiteral("perché.vvv"), QStringLiteral("perché.vvv")},
+        ShownNameCase{"ANewlineCannotStartAForgedRow", QStringLiteral("dario.vvv   10∕10\nzz.vvv"),
+                      QStringLiteral("dario.vvv   10∕10\\x0azz.vvv")},
+        ShownNameCase{"ACarriageReturnCannotOverwriteTheLine", QStringLiteral("a\rb.vvv"),
+                      QStringLiteral("a\\x0db.vvv")},
+        ShownNameCase{"AnEscapeCannotReachTheTerminal", QStringLiteral("\x1b[2Ja.vvv"),
+                      QStringLiteral("\\x1b[2Ja.vvv")},
+        ShownNameCase{"ADeleteIsShown", QStringLiteral("a\x7f.vvv"), QStringLiteral("a\\x7f.vvv")},
+        ShownNameCase{"AC1NextLineIsShown", QStringLiteral("a\u0085b.vvv"), QStringLiteral("a\\x85b.vvv")},
+        ShownNameCase{"ARightToLeftOverrideCannotTurnTheName", QStringLiteral("\u202Evvv.anna"),
+                      QStringLiteral("\\u202Evvv.anna")},
+        ShownNameCase{"TheOtherDirectionMarksAreShown", QStringLiteral("\u061C\u200E\u200F\u202A\u2066\u2069"),
+                      QStringLiteral("\\u061C\\u200E\\u200F\\u202A\\u2066\\u2069")},
+        ShownNameCase{"ALineSeparatorCannotBreakTheLine", QStringLiteral("a\u2028b\u2029c.vvv"),
+                      QStringLiteral("a\\u2028b\\u2029c.vvv")},
+        ShownNameCase{"AByteThatIsNotTextShowsAsItsValue", fromLocalBytes("ros\xe9.vvv"),
+                      QStringLiteral("ros\\xe9.vvv")},
+        ShownNameCase{"ACharacterBeyondTheBasicPlaneStays", fromLocalBytes("\xf0\x90\x82\x80"),
+                      fromLocalBytes("\xf0\x90\x82\x80")}),
+    [](const ::testing::TestParamInfo<ShownNameCase> &info) { return std::string(info.param.name); });
+
 TEST_F(SafeFile, ACardWhoseNameIsNotTextLoadsAndSavesByItsBytes)
 {
     put(fromLocalBytes("ros\xe9.vvv"), OldCard);

@@ -305,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // A word's bytes are a file name's, as on the command line: a Latin-1 name
-// is found, written and named in messages as it is.
+// is found and written as it is, and named in messages with each byte that
+// is not text as its value.
 TEST_F(BatchRun, KeepsTheBytesOfANameThatIsNotUtf8)
 {
     const QString latin = nettarin::fromLocalBytes("vin\xe9");
@@ -314,9 +315,9 @@ TEST_F(BatchRun, KeepsTheBytesOfANameThatIsNotUtf8)
     const ToolResult result = run("--wine @" + latin + ".vvv -o @" + latin + ".png\n--wine @n" + latin
                                   + ".vvv -o @due.png\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(nettarin::localBytes(result.standardError).toStdString(),
-              nettarin::localBytes(expand("nettarin-chart: lista.txt:2: @n" + latin + ".vvv: File not found.\n"))
-                  .toStdString());
+    EXPECT_EQ(
+        nettarin::localBytes(result.standardError).toStdString(),
+        nettarin::localBytes(expand("nettarin-chart: lista.txt:2: @nvin\\xe9.vvv: File not found.\n")).toStdString());
     EXPECT_EQ(tooltest::bytesOf(path(latin + ".png")).left(4), QByteArray("\x89PNG"));
     EXPECT_EQ(tooltest::bytesOf(path(latin + ".png")), singleRun({"--wine", "@" + latin + ".vvv", "-o", "@uno.png"}));
 }

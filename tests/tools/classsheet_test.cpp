@@ -136,6 +136,21 @@ TEST_F(ClassPages, AMissingFieldIsMancanteOnTheCorrectionAndCountedOnTheSummary)
                     1);
 }
 
+// A name that turns the text around or breaks its line is shown escaped on
+// the summary and on the student's correction.
+TEST_F(ClassPages, ANameThatTurnsOrBreaksTheLineIsShownEscaped)
+{
+    ASSERT_EQ(QFile::copy(path("anna.vvv"), path(QStringLiteral("x\u202Eanna.vvv"))), true);
+    ASSERT_EQ(QFile::copy(path("bruno.vvv"), path(QStringLiteral("b\u2028c.vvv"))), true);
+    const ToolResult result = run({"--pdf", path("classe.pdf"), "--reference", "@docente.vvv",
+                                   QStringLiteral("@x\u202Eanna.vvv"), QStringLiteral("@b\u2028c.vvv")});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.toStdString();
+    expectEachTimes(pdfText(path("classe.pdf"), 1, TextOrder::Layout), {"x\\u202Eanna.vvv 10/10", "b\\u2028c.vvv 6/10"},
+                    1);
+    expectEachTimes(pdfText(path("classe.pdf"), 2, TextOrder::Layout), {"Scheda: x\\u202Eanna.vvv"}, 1);
+    expectEachTimes(pdfText(path("classe.pdf"), 3, TextOrder::Layout), {"Scheda: b\\u2028c.vvv"}, 1);
+}
+
 // A class longer than a page: the table by student goes on over further
 // pages under its header, every student once, and the corrections follow in
 // the class's order.

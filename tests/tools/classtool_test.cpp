@@ -458,6 +458,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadStudentCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+// A card's name is shown on one line: a newline in it cannot start a row of
+// its own ("zz.vvv" with dario's mark), nor an escape or a carriage return
+// reach the terminal.
+TEST_F(ClassFolder, ANameThatWouldForgeARowIsShownOnItsOwnLine)
+{
+    const QString forged = QString::fromUtf8("dario.vvv   10∕10\nzz.vvv");
+    ASSERT_EQ(QFile::copy(path("dario.vvv"), path(forged)), true);
+    const ToolResult result = run(
+        {"--reference", "@docente.vvv", "@anna.vvv", "@" + forged, QStringLiteral("@a\x1b[2J\rb.vvv")});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError.toStdString(),
+              QString("nettarin-class: " + path("a\\x1b[2J\\x0db.vvv") + ": File not found.\n").toStdString());
+    const classroom::NamedClass shown = namedClass(
+        {Anna, Dario}, {"anna.vvv", QString::fromUtf8("dario.vvv   10∕10\\x0azz.vvv")}, Reference);
+    EXPECT_EQ(result.standardOutput.toStdString(), classroom::reportText(shown).toStdString());
+}
+
+// The CSV is data: it keeps the name as it is, quoted when it holds a
+// carriage return.
+TEST_F(ClassFolder, TheCsvKeepsANameWithACarriageReturnQuoted)
+{
+    ASSERT_EQ(QFile::copy(path("dario.vvv"), path("c\rd.vvv")), true);
+    const ToolResult result = run({"--csv", "@anna.vvv", "@c\rd.vvv"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(
+        result.standardOutput.split(QStringLiteral("\r\n")).value(2).section(QLatin1Char(','), 0, 0).toStdString(),
+        QString('"' + path("c\rd.vvv") + '"').toStdString());
+}
+
 TEST_F(ClassFolder, EveryBadCardIsNamedInTheOrderGiven)
 {
     const ToolResult result = run({"@nessuno.vvv", "@anna.vvv", "@viola.vvv", "@bruno.vvv", "--csv"});
@@ -503,12 +532,77 @@ TEST_P(TooFewLeft, PrintsTheMessagesAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Class, TooFewLeft,
     ::testing::Values(
-        TooFewCase{"NoCardLeft", {"@x.vvv", "@y.vvv", "--json"}, {"x.vvv", "y.vvv"}, "no card could be read."},
+        TooFewCase{"NoCardLeft", {"@x.vvv", "@y.vvv"}, {"x.vvv", "y.vvv"}, "no card could be read."},
         TooFewCase{"NoCardLeftBesideTheReference", {"--reference", "@docente.vvv", "@x.vvv"}, {"x.vvv"},
                    "no card could be read."},
         TooFewCase{"OneCardLeftWithoutReference", {"@anna.vvv", "@x.vvv"}, {"x.vvv"},
                    "one card is left and there is no reference."}),
     [](const ::testing::TestParamInfo<TooFewCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// --json promises one object: a run that forms no class gives it too, with
+// no card and the cards that could not be read.
+struct NoClassCase {
+    const char *name;
+    QStringList arguments;
+    QList<std::pair<QString, QString>> unreadable; // each card and its message
+    std::optional<QString> reference;
+    QString last; // the last line on standard error, "@name" for a card's path
+};
+
+void PrintTo(const NoClassCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NoClassJson
+    : public ClassFolder
+    , public ::testing::WithParamInterface<NoClassCase>
+{ };
+
+TEST_P(NoClassJson, IsOneObjectWithNoCardAndTheUnreadableOnes)
+{
+    const NoClassCase &c = GetParam();
+    writeLines("vuota.vvv", {});
+    const ToolResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 1);
+    QString last = c.last;
+    if (last.startsWith(QLatin1Char('@'))) {
+        const qsizetype colon = last.indexOf(QStringLiteral(": "));
+        last = path(last.mid(1, colon - 1)) + last.mid(colon);
+    }
+    EXPECT_EQ(result.standardError.section(QLatin1Char('\n'), -2, -2).toStdString(),
+              QString("nettarin-class: " + last).toStdString());
+    const QJsonObject json = parsedJson(result.standardOutput);
+    QJsonArray unreadable;
+    for (const auto &[card, message] : c.unreadable)
+        unreadable.append(QJsonObject{{"card", path(card)}, {"message", message}});
+    EXPECT_EQ(valueAt(json, "unreadable"), unreadable);
+    EXPECT_EQ(valueAt(json, "cards"), 0);
+    EXPECT_EQ(valueAt(json, "kind"), "wine");
+    EXPECT_EQ(valueAt(json, "reference"), c.reference ? QJsonValue(path(*c.reference)) : QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(valueAt(json, "students"), QJsonArray());
+    EXPECT_EQ(valueAt(json, "mean_mark"), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(valueAt(json, "characteristics").toArray().size(), 9);
+    EXPECT_EQ(valueAt(json, "characteristics/8/key"), "V9");
+    EXPECT_EQ(valueAt(json, "characteristics/8/answers"), 0);
+    EXPECT_EQ(valueAt(json, "characteristics/8/mean"), QJsonValue(QJsonValue::Null));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, NoClassJson,
+    ::testing::Values(
+        NoClassCase{"AnEmptyCardBesideOneCard", {"--json", "@vuota.vvv", "@anna.vvv"},
+                    {{"vuota.vvv", "'' is not a valid integer value."}}, std::nullopt,
+                    "one card is left and there is no reference."},
+        NoClassCase{"TwoMissingCards", {"--json", "@x.vvv", "@y.vvv"},
+                    {{"x.vvv", "File not found."}, {"y.vvv", "File not found."}}, std::nullopt,
+                    "no card could be read."},
+        NoClassCase{"AMissingReference", {"--json", "--reference", "@nessuno.vvv", "@anna.vvv", "@bruno.vvv"},
+                    {{"nessuno.vvv", "File not found."}}, QString("nessuno.vvv"),
+                    "@nessuno.vvv: File not found."}),
+    [](const ::testing::TestParamInfo<NoClassCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST_F(ClassFolder, AnUnreadableReferenceStopsTheRun)
@@ -519,7 +613,7 @@ TEST_F(ClassFolder, AnUnreadableReferenceStopsTheRun)
         {"cartella.vvv", "File access denied."},
     };
     for (const auto &[reference, message] : references) {
-        const ToolResult result = run({"--reference", "@" + reference, "@anna.vvv", "@nessuno.vvv", "--json"});
+        const ToolResult result = run({"--reference", "@" + reference, "@anna.vvv", "@nessuno.vvv"});
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.standardError.toStdString(),
                   QString("nettarin-class: " + path(reference) + ": " + message + "\n").toStdString());

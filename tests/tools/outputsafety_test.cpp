@@ -99,7 +99,7 @@ TEST_F(Outputs, APipeIsNoOutputAndNothingWaitsForIt)
     EXPECT_EQ(S_ISFIFO(info.st_mode), true);
 }
 
-TEST_F(Outputs, NamesThatAreNotTextOpenByTheirBytesAndPrintAsGiven)
+TEST_F(Outputs, NamesThatAreNotTextOpenByTheirBytesAndPrintEachSuchByteAsItsValue)
 {
     const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
     const auto in = [&folder](const char *name) { return QByteArray(folder + name); };
@@ -119,7 +119,7 @@ TEST_F(Outputs, NamesThatAreNotTextOpenByTheirBytesAndPrintAsGiven)
     const QString missing = fromLocalBytes(in("bianc\xf2.vvv"));
     result = runChartTool({"nettarin-chart", "--wine", missing, "-o", output});
     EXPECT_EQ(localBytes(result.standardError).toStdString(),
-              QByteArray("nettarin-chart: " + in("bianc\xf2.vvv") + ": File not found.\n").toStdString());
+              QByteArray("nettarin-chart: " + in("bianc\\xf2.vvv") + ": File not found.\n").toStdString());
 }
 
 struct OutputErrno {

@@ -6,6 +6,11 @@ using nettarin::app::FileDialogSettings;
 
 bool ScriptedDialogs::answer(FileDialogSettings &settings)
 {
+    if (whileFileDialogOpen) {
+        ++openDialogs;
+        whileFileDialogOpen();
+        --openDialogs;
+    }
     if (nextFileName.isEmpty())
         return false;
     settings.fileName = nextFileName;
@@ -63,6 +68,11 @@ bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(nextPrintFile);
     return true;
+}
+
+bool ScriptedDialogs::isDialogOpen() const
+{
+    return openDialogs > 0;
 }
 
 void ScriptedDialogs::showError(QWidget *, const QString &message)

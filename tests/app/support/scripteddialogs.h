@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the window's dialogs from a script, and records what was asked.
 class ScriptedDialogs : public nettarin::app::UserDialogs
 {
@@ -27,6 +29,13 @@ public:
     // The context each context dialog showed.
     QList<nettarin::TastingContext> contextRequests;
 
+    // Runs while each open or save dialog is open, before it answers: a
+    // test acts there as the user's other programs would meanwhile.
+    std::function<void()> whileFileDialogOpen;
+    // How many dialogs are open now: those above while their hook runs,
+    // and any a test opens by counting it here.
+    int openDialogs = 0;
+
     QList<nettarin::app::FileDialogSettings> openRequests;
     QList<nettarin::app::FileDialogSettings> saveRequests;
     // The folders each folder dialog opened on.
@@ -47,6 +56,7 @@ public:
     std::optional<nettarin::TastingContext> editContext(QWidget *parent,
                                                         const nettarin::TastingContext &context) override;
     void showError(QWidget *parent, const QString &message) override;
+    bool isDialogOpen() const override;
 
 private:
     bool answer(nettarin::app::FileDialogSettings &settings);
