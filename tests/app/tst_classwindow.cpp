@@ -17,6 +17,7 @@
 #include "tests/app/support/windowtesting.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/workbookreader.h"
+#include "tests/support/workedclasstexts.h"
 #include "tools/classtool.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,6 +108,9 @@ private slots:
     void tablesEqualTheCommandLinesJson();
     void classIsDrawnUnderTheProfilesWhileAsked();
     void presentationDrawsTheClassToo();
+    void classIsDrawnInItsFirstCardsColor();
+    void dialogsOpenInTheClasssFolder_data();
+    void dialogsOpenInTheClasssFolder();
     void importMakesTheClassFromAFormsAnswers_data();
     void importMakesTheClassFromAFormsAnswers();
 
@@ -222,8 +227,16 @@ void TestClassWindow::tablesShowTheClassAgainstTheReference()
     QCOMPARE(column(students, 4),
              (QStringList{QString::fromUtf8("–"), "Punteggi alti", QString::fromUtf8("–"),
                           "Fuori dal coro, Punteggi bassi"}));
-    // Flags and far fields stand out in the evaluation window's red.
-    QCOMPARE(students->item(3, 4)->foreground().color(), QColor(210, 0, 0));
+    // Flags and far fields stand out in the evaluation window's red, each
+    // in its own column: bruno has flags only, dario far fields and flags.
+    QStringList redCells;
+    for (int row = 0; row < students->rowCount(); ++row) {
+        for (int c = 0; c < students->columnCount(); ++c) {
+            if (students->item(row, c) && students->item(row, c)->foreground().color() == QColor(210, 0, 0))
+                redCells.append(column(students, 0)[row] + QStringLiteral(" | ") + headers(students)[c]);
+        }
+    }
+    QCOMPARE(redCells, (QStringList{"bruno.vvv | Segnalazioni", "dario.vvv | Lontani", "dario.vvv | Segnalazioni"}));
     QCOMPARE(shown->findChild<QLabel *>("meanMark")->text(), QStringLiteral("Voto medio della classe: 7,5/10"));
 }
 
@@ -356,16 +369,23 @@ void TestClassWindow::copyAndCsvGiveTheClassesTexts()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(shown->studentsTable(), Qt::Key_C, Qt::ControlModifier);
     const QString copied = QGuiApplication::clipboard()->text();
-    QCOMPARE(copied, nettarin::classroom::reportText(*shown->shownClass()));
-    QCOMPARE(copied.section('\n', 0, 1), QStringLiteral("Classe: 4 schede di vino\nRiferimento: docente.vvv"));
+    QCOMPARE(copied, QString::fromUtf8(nettarin::testing::WorkedClassText));
 
     m_dialogs.nextFileName = path("classe.csv");
     shown->findChild<QPushButton *>("saveCsvButton")->click();
     QCOMPARE(m_dialogs.saveRequests.size(), 1);
     QCOMPARE(m_dialogs.saveRequests.front().filterPattern, QStringLiteral("*.csv"));
-    const QByteArray csv = nettarin::testing::readAll(path("classe.csv"));
-    QCOMPARE(csv, nettarin::classroom::reportCsv(*shown->shownClass()).toUtf8());
-    QCOMPARE(csv.count("\r\n"), 5);
+    // A row a student, by the card's path: its scores, the bias unrounded,
+    // how many fields are far, the flags and the mark.
+    const QString expectedCsv = QString::fromUtf8(
+        "Scheda,Intens. olfattiva,Acidità,Effervescenza,Sapidità,Tannicità,Alcolicità,Dolcezza,Morbidezza,P.A.I.,"
+        "Scarto medio,Campi lontani,Segnalazioni,Voto\r\n"
+        "@/anna.vvv,6,7,4,3,5,8,2,6,8,-0.1111111111111111,0,,10\r\n"
+        "@/bruno.vvv,8,9,7,5,6,9,4,8,9,1.6666666666666667,0,Punteggi alti,6\r\n"
+        "@/carla.vvv,5,6,5,2,4,7,2,5,7,-0.7777777777777778,0,,9.5\r\n"
+        "@/dario.vvv,2,7,0,3,9,4,2,6,3,-1.5555555555555556,5,Fuori dal coro; Punteggi bassi,4.5\r\n");
+    QCOMPARE(QString::fromUtf8(nettarin::testing::readAll(path("classe.csv"))),
+             QString(expectedCsv).replace("@", m_folder->path()));
     // An existing file is replaced only when the user says so.
     m_dialogs.overwriteAnswer = false;
     QVERIFY(nettarin::testing::writeFiles(m_folder->path(), {{"classe.csv", "kept"}}));
@@ -598,10 +618,14 @@ void TestClassWindow::copyEqualsTheCommandLinesText_data()
 {
     QTest::addColumn<QStringList>("cards");
     QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("text");
 
-    QTest::newRow("four wines against the reference") << Students << "docente.vvv";
-    QTest::newRow("four wines against their median") << Students << QString();
-    QTest::newRow("one student's correction") << QStringList{"dario.vvv"} << "docente.vvv";
+    QTest::newRow("four wines against the reference")
+        << Students << "docente.vvv" << QString::fromUtf8(nettarin::testing::WorkedClassText);
+    QTest::newRow("four wines against their median")
+        << Students << QString() << QString::fromUtf8(nettarin::testing::WorkedClassMedianText);
+    QTest::newRow("one student's correction")
+        << QStringList{"dario.vvv"} << "docente.vvv" << QString::fromUtf8(nettarin::testing::WorkedClassDarioText);
 }
 // clang-format on
 
@@ -609,6 +633,7 @@ void TestClassWindow::copyEqualsTheCommandLinesText()
 {
     QFETCH(QStringList, cards);
     QFETCH(QString, reference);
+    QFETCH(QString, text);
     m_window->openCards(paths(cards), reference.isEmpty() ? QString() : path(reference));
     ClassWindow *shown = openedClass();
     QVERIFY(shown);
@@ -620,7 +645,8 @@ void TestClassWindow::copyEqualsTheCommandLinesText()
     arguments += paths(cards);
     const nettarin::tools::ToolResult tool = nettarin::tools::runClassTool(arguments, m_window->decimalSeparator());
     QCOMPARE(tool.exitStatus, 0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), nettarin::tools::wholeOutput(tool));
+    QCOMPARE(nettarin::tools::wholeOutput(tool), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 
 void TestClassWindow::tablesEqualTheCommandLinesJson()
@@ -705,6 +731,88 @@ void TestClassWindow::presentationDrawsTheClassToo()
     QCOMPARE(withoutClass == withClass, false);
     shown->chartBox()->setChecked(true);
     QCOMPARE(presentation->chartView()->canvas().image(), withClass);
+}
+
+// Each card of its own color: the band, the mean and the legend take the
+// first card's, whatever the cards after it hold.
+void TestClassWindow::classIsDrawnInItsFirstCardsColor()
+{
+    const QStringList colors{"clMaroon", "clTeal", "clGreen", "clNavy"};
+    QList<std::pair<QString, QByteArray>> files;
+    for (int i = 0; i < Students.size(); ++i)
+        files.append({"colori-" + Students[i], cardLines(ClassCards[i + 1].second + QStringList{colors[i]})});
+    QVERIFY(nettarin::testing::writeFiles(m_folder->path(), files));
+    m_window->openCards(paths({"colori-anna.vvv", "colori-bruno.vvv", "colori-carla.vvv", "colori-dario.vvv"}));
+    QVERIFY(openedClass());
+
+    const nettarin::chartexport::ChartContent content = m_window->chartContent();
+    QVERIFY(content.classDrawing.has_value());
+    QCOMPARE(content.classDrawing->color.value(), nettarin::CardColor::maroon.value());
+    QCOMPARE(content.legend.value(0).color.value(), nettarin::CardColor::maroon.value());
+    const QImage chart = m_window->chartView()->canvas().image();
+    const auto count = [&chart](QRgb color) {
+        int pixels = 0;
+        for (int y = 0; y < chart.height(); ++y) {
+            for (int x = 0; x < chart.width(); ++x)
+                pixels += chart.pixel(x, y) == color ? 1 : 0;
+        }
+        return pixels;
+    };
+    // The mean's lines in the first card's maroon; the last card's navy
+    // nowhere.
+    QCOMPARE_GT(count(qRgb(128, 0, 0)), 50);
+    QCOMPARE(count(qRgb(0, 0, 128)), 0);
+}
+
+void TestClassWindow::dialogsOpenInTheClasssFolder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialog"); // "open", "save" or "folder"
+
+    QTest::newRow("Riferimento… looks for the reference there") << "chooseReferenceButton"
+                                                                << "open";
+    QTest::newRow("Salva CSV… saves there") << "saveCsvButton"
+                                            << "save";
+    QTest::newRow("Salva foglio di calcolo… saves there") << "saveWorkbookButton"
+                                                          << "save";
+    QTest::newRow("Importa risposte… looks for the answers there") << "importButton"
+                                                                   << "open";
+    QTest::newRow("Importa risposte… asks for the cards' folder from there") << "importButton"
+                                                                             << "folder";
+}
+
+// The class's cards are in a folder of their own, not the one the program
+// started in: each dialog of the window first opens there.
+void TestClassWindow::dialogsOpenInTheClasssFolder()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+
+    const QString lesson = path("lezione");
+    QVERIFY(QDir().mkpath(lesson));
+    QStringList cards;
+    for (const QString &name : Students) {
+        QVERIFY(QFile::copy(path(name), lesson + "/" + name));
+        cards.append(lesson + "/" + name);
+    }
+    QVERIFY(nettarin::testing::writeFile(lesson + "/risposte.csv", "Nome\r\n"));
+    m_window->openCards(cards);
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+
+    // The folder dialog comes once the answers' file is chosen; every
+    // dialog is then cancelled.
+    m_dialogs.nextFileName = dialog == "folder" ? lesson + "/risposte.csv" : QString();
+    m_dialogs.nextFolder.clear();
+    shown->findChild<QPushButton *>(button)->click();
+    QStringList started;
+    if (dialog == "folder") {
+        started = m_dialogs.folderRequests;
+    } else {
+        for (const auto &request : dialog == "open" ? m_dialogs.openRequests : m_dialogs.saveRequests)
+            started.append(request.initialFolder);
+    }
+    QCOMPARE(started, QStringList{lesson});
 }
 
 void TestClassWindow::importMakesTheClassFromAFormsAnswers_data()

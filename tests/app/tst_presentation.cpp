@@ -81,6 +81,7 @@ private slots:
     void typingReachesTheFieldsAndRedraws_data();
     void typingReachesTheFieldsAndRedraws();
     void windowShortcutsWorkFromIt();
+    void typingInTwoFieldsIsUndoneOneFieldAtATime();
     void namesUnderTheChart_data();
     void namesUnderTheChart();
     void showsTheIdealWineOfTheEvaluation();
@@ -218,6 +219,24 @@ void TestPresentation::windowShortcutsWorkFromIt()
     QCOMPARE(m_window->wineField(1)->text(), QStringLiteral("0"));
     pressKey(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(m_window->wineField(1)->text(), QStringLiteral("5"));
+    QCOMPARE(presentation->isVisible(), true);
+}
+
+// The window is not the active one meanwhile, yet a tab still starts
+// another step: an undo takes back the second field's score alone.
+void TestPresentation::typingInTwoFieldsIsUndoneOneFieldAtATime()
+{
+    m_window->wineField(1)->setFocus();
+    m_window->wineField(1)->selectAll();
+    PresentationWindow *presentation = present();
+    QVERIFY(presentation);
+    for (Qt::Key key : {Qt::Key_7, Qt::Key_Tab, Qt::Key_3})
+        pressKey(key);
+    QCOMPARE(nettarin::testing::firstScores(m_window->winePanel()->profile()), QStringLiteral("7 3 0"));
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(nettarin::testing::firstScores(m_window->winePanel()->profile()), QStringLiteral("7 0 0"));
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(nettarin::testing::firstScores(m_window->winePanel()->profile()), QStringLiteral("0 0 0"));
     QCOMPARE(presentation->isVisible(), true);
 }
 

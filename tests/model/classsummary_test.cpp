@@ -432,8 +432,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RefusedClass,
 
 TEST(ClassReport, NumbersAsTheTextsWriteThem)
 {
-    const QList<std::pair<double, QString>> cases{{5.25, "5,3"},   {7.0, "7"},   {0.15, "0,2"}, {-0.111, "-0,1"},
-                                                  {-1.55, "-1,6"}, {-0.04, "0"}, {2.944, "2,9"}};
+    // 1.05 reached by arithmetic is stored a hair below it (0.7 * 1.5 is
+    // 1.0499999999999998, ten times that 10.499999999999998): it still
+    // rounds up, as the decimal number does, on either side of zero.
+    const QList<std::pair<double, QString>> cases{{5.25, "5,3"},          {7.0, "7"},       {0.7 * 1.5, "1,1"},
+                                                  {-(0.7 * 1.5), "-1,1"}, {-0.111, "-0,1"}, {-1.55, "-1,6"},
+                                                  {-0.04, "0"},           {2.944, "2,9"}};
     for (const auto &[value, text] : cases)
         EXPECT_EQ(numberText(value), text) << value;
     EXPECT_EQ(markText(9.5), "9,5/10");
@@ -511,6 +515,45 @@ TEST(ClassReport, JsonKeepsNumbersUnrounded)
         << json.toStdString();
 }
 
+// A card's name in the JSON: quotes, backslashes and control characters,
+// DEL among them, are escaped so that a reader gets the name back whole.
+struct JsonNameCase {
+    const char *name;
+    const char *card;
+    const char *line; // the student's "card" line, its indent left out
+};
+
+void PrintTo(const JsonNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JsonNames : public ::testing::TestWithParam<JsonNameCase>
+{ };
+
+TEST_P(JsonNames, AreEscaped)
+{
+    const JsonNameCase &c = GetParam();
+    const NamedClass named{summaryOf({Anna, Dario}, Reference), {QString::fromUtf8(c.card), "dario.vvv"}, QString()};
+    QString line;
+    for (const QString &l : reportJson(named).split('\n')) {
+        if (l.trimmed().startsWith("\"card\": ")) {
+            line = l.trimmed();
+            break;
+        }
+    }
+    EXPECT_EQ(line.toStdString(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassReport, JsonNames,
+    ::testing::Values(JsonNameCase{"AnOrdinaryNameAsItIs", "anna.vvv", "\"card\": \"anna.vvv\","},
+                      JsonNameCase{"AQuoteAndABackslash", "a\"n\\a.vvv", "\"card\": \"a\\\"n\\\\a.vvv\","},
+                      JsonNameCase{"ACarriageReturn", "an\rna.vvv", "\"card\": \"an\\rna.vvv\","},
+                      JsonNameCase{"AControlCharacter", "an\x01na.vvv", "\"card\": \"an\\u0001na.vvv\","},
+                      JsonNameCase{"ADelete", "an\x7fna.vvv", "\"card\": \"an\\u007fna.vvv\","}),
+    [](const ::testing::TestParamInfo<JsonNameCase> &info) { return std::string(info.param.name); });
+
 TEST(ClassReport, JsonWithoutReferenceSaysNull)
 {
     const NamedClass named{summaryOf({Anna, Dario}), {"anna.vvv", "dario.vvv"}, std::nullopt};
@@ -578,7 +621,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CsvCellCase{"AFormulaSignInsideAsItIs", "anna=1.vvv", "anna=1.vvv"},
                       CsvCellCase{"ACommaQuoted", "anna, 2.vvv", "\"anna, 2.vvv\""},
                       CsvCellCase{"AQuoteDoubled", "anna \"a\".vvv", "\"anna \"\"a\"\".vvv\""},
-                      CsvCellCase{"ACarriageReturnInsideQuoted", "an\rna.vvv", "\"an\rna.vvv\""}),
+                      CsvCellCase{"ACarriageReturnInsideQuoted", "an\rna.vvv", "\"an\rna.vvv\""},
+                      CsvCellCase{"ACarriageReturnAtTheEndQuoted", "anna.vvv\r", "\"anna.vvv\r\""}),
     [](const ::testing::TestParamInfo<CsvCellCase> &info) { return std::string(info.param.name); });
 
 // The reports written a piece at a time: the pieces make the same report,

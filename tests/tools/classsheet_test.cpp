@@ -4,6 +4,7 @@
 
 #include "chartexport/classsheet.h"
 #include "chartexport/pairingsheet.h"
+#include "chartexport/sheetlayout.h"
 #include "model/classreport.h"
 #include "model/classsummary.h"
 #include "tests/support/testfiles.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace nettarin;
 using namespace nettarin::tools;
 using namespace tooltest;
@@ -27,6 +30,8 @@ namespace {
 
 constexpr QRgb Purple = qRgb(128, 0, 128);
 constexpr QRgb Red = qRgb(255, 0, 0);
+// The tables' alerts.
+constexpr QRgb AlertRed = qRgb(210, 0, 0);
 
 using namespace tooltest::workedclass;
 
@@ -188,6 +193,72 @@ TEST_F(ClassPages, ALongClassGoesOnOverMorePages)
         EXPECT_EQ(pdfText(path("classe.pdf"), summaryPages + 1 + s).count(QStringLiteral("Scheda: ") + card), 1)
             << card.toStdString();
     }
+}
+
+// Each summary page of a long class: the student's rows end above the
+// rule over the closing note, which is never written over.
+TEST_F(ClassPages, ALongClassKeepsEveryRowAboveTheFootNote)
+{
+    constexpr int Students = 70;
+    QList<classroom::Values> values;
+    QStringList cards;
+    for (int s = 0; s < Students; ++s) {
+        values.append({s % 11, 7, 5, 3, 4, 8, 2, 6, 10 - s % 11});
+        cards.append(path(QStringLiteral("studente%1.vvv").arg(s, 2, 10, QLatin1Char('0'))));
+    }
+    const Result<classroom::ClassSummary> summary = classroom::summarize(ProfileKind::Wine, values, Reference);
+    ASSERT_EQ(errorOf(summary), NoError);
+    const Result<QByteArray> pdf = chartexport::classSheetsPdf({*summary, cards, path("docente.vvv")},
+                                                               {QDate(2025, 2, 3), CardColor::purple});
+    ASSERT_EQ(errorOf(pdf), NoError);
+    ASSERT_EQ(nettarin::testing::writeFile(path("classe.pdf"), *pdf), true);
+
+    const int summaryPages = pdfInfo(path("classe.pdf"), QStringLiteral("Pages")).toInt() - Students;
+    ASSERT_EQ(summaryPages, 3);
+    const QString noteStart = classroom::thresholdsNote().section(QLatin1Char(' '), 0, 0);
+    int rows = 0;
+    for (int page = 1; page <= summaryPages; ++page) {
+        const QList<PdfWord> words = pdfWords(path("classe.pdf"), page);
+        // The note's first word, at the foot of the page; its rule is drawn
+        // 4 points above the line it stands on.
+        qreal noteTop = 0;
+        for (const PdfWord &word : words) {
+            if (word.text == noteStart && qAbs(word.box.left() - chartexport::sheet::Margin) < 1)
+                noteTop = std::max(noteTop, word.box.top());
+        }
+        ASSERT_GT(noteTop, chartexport::sheet::PageHeight / 2) << page;
+        const qreal rule = noteTop - 4;
+        for (const PdfWord &word : words) {
+            if (!word.text.startsWith(QLatin1String("studente")) || !word.text.endsWith(QLatin1String(".vvv")))
+                continue;
+            ++rows;
+            EXPECT_LT(word.box.bottom(), rule) << word.text.toStdString() << " on page " << page;
+        }
+    }
+    EXPECT_EQ(rows, Students);
+}
+
+// On a correction page the verdict of a far field is written in the
+// tables' red; a field within the yardstick stays black.
+TEST_F(ClassPages, AFarFieldsVerdictIsRedOnTheCorrection)
+{
+    constexpr int Dpi = 144;
+    const QString pdf = workedExamplePdf(true);
+    // dario.vvv: five far fields, four right.
+    const QImage page = pageImage(pdf, folder(), Dpi, 5);
+    ASSERT_EQ(page.isNull(), false);
+    QStringList verdicts;
+    for (const PdfWord &word : pdfWords(pdf, 5)) {
+        if (word.box.top() < chartexport::sheet::ChartTop + chartexport::sheet::ChartSide)
+            continue;
+        if (word.text != QLatin1String("Lontano") && word.text != QLatin1String("Corretto"))
+            continue;
+        const int red = countColor(page, AlertRed, pagePixels(word.box, Dpi)).inside;
+        verdicts.append(word.text + (red > 10 ? QStringLiteral(" red") : QStringLiteral(" black")));
+    }
+    EXPECT_EQ(verdicts.join(QStringLiteral(", ")).toStdString(),
+              "Lontano red, Corretto black, Lontano red, Corretto black, Lontano red, Lontano red, Corretto black, "
+              "Corretto black, Lontano red");
 }
 
 TEST(ClassPagesWithoutStudents, AreAnErrorWithoutBytes)
@@ -404,15 +475,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PdfUsageCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(ClassPages, ACardThatIsTheOutputIsAUsageErrorAndKeptWhole)
+// An output that is a link to one of the cards, a student's or the
+// reference, is refused before anything is written: the card stays whole.
+struct OutputLinkCase {
+    const char *name;
+    const char *card; // the card the output links to
+    QStringList args;
+};
+
+void PrintTo(const OutputLinkCase &c, std::ostream *os)
 {
-    ASSERT_EQ(QFile::link(path("anna.vvv"), path("anna.pdf")), true);
-    const QByteArray card = contentOf("anna.vvv");
-    const ToolResult result = run({"@anna.vvv", "@bruno.vvv", "--pdf", "@anna.pdf"});
+    *os << c.name;
+}
+
+class OutputLinks
+    : public ClassPages
+    , public ::testing::WithParamInterface<OutputLinkCase>
+{ };
+
+TEST_P(OutputLinks, AreAUsageErrorAndTheCardIsKeptWhole)
+{
+    const OutputLinkCase &c = GetParam();
+    ASSERT_EQ(QFile::link(path(c.card), path("uscita.pdf")), true);
+    const QByteArray card = contentOf(c.card);
+    const ToolResult result = run(c.args);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.standardError.section(QLatin1Char('\n'), 0, 0).toStdString(),
-              QString("nettarin-class: '" + path("anna.vvv") + "' is both a card and the output").toStdString());
-    EXPECT_EQ(contentOf("anna.vvv").toStdString(), card.toStdString());
+              QString("nettarin-class: '" + path(c.card) + "' is both a card and the output").toStdString());
+    EXPECT_EQ(contentOf(c.card).toStdString(), card.toStdString());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Class, OutputLinks,
+    ::testing::Values(
+        OutputLinkCase{"AStudentsCard", "anna.vvv", {"@anna.vvv", "@bruno.vvv", "--pdf", "@uscita.pdf"}},
+        OutputLinkCase{"TheReferenceCard", "docente.vvv",
+                       {"--reference", "@docente.vvv", "@anna.vvv", "@bruno.vvv", "--pdf", "@uscita.pdf"}}),
+    [](const ::testing::TestParamInfo<OutputLinkCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// The suffix is read whatever its case: "CLASSE.PDF" is a PDF file.
+TEST_F(ClassPages, AnUpperCaseSuffixIsAPdfToo)
+{
+    const ToolResult result = run({"@anna.vvv", "@bruno.vvv", "--pdf", "@CLASSE.PDF"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(pdfInfo(path("CLASSE.PDF"), QStringLiteral("Pages")).toStdString(), "3");
 }
 
 // A student's card that cannot be read is named and left out, as in the

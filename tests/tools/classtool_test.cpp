@@ -3,6 +3,7 @@
 
 #include "model/classreport.h"
 #include "model/classsummary.h"
+#include "tests/support/workedclasstexts.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/classtool.h"
 
@@ -49,7 +50,7 @@ QJsonValue valueAt(const QJsonObject &root, const QString &at)
 
 // ---------------------------------------------------------------- the worked example
 
-TEST_F(ClassFolder, TextIsTheModelsReportOfTheClass)
+TEST_F(ClassFolder, TextGivesTheWorkedExamplesFigures)
 {
     // Written a piece at a time as the tool writes it, never held whole.
     const ToolResult result = runClassTool(arguments(workedExample()), Dot);
@@ -57,11 +58,7 @@ TEST_F(ClassFolder, TextIsTheModelsReportOfTheClass)
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardError.toStdString(), "");
     EXPECT_EQ(result.standardOutputName.toStdString(), "summary");
-    const classroom::NamedClass named = namedClass({Anna, Bruno, Carla, Dario},
-                                                   {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
-    EXPECT_EQ(wholeOutput(result).toStdString(), classroom::reportText(named).toStdString());
-    EXPECT_EQ(wholeOutput(result).section('\n', 0, 1).toStdString(),
-              "Classe: 4 schede di vino\nRiferimento: docente.vvv");
+    EXPECT_EQ(wholeOutput(result).toStdString(), nettarin::testing::WorkedClassText);
 }
 
 TEST_F(ClassFolder, OptionsInAnyOrderGiveTheSameReport)
@@ -238,8 +235,7 @@ TEST_F(ClassFolder, OneCardWithAReferenceIsAClass)
 {
     const ToolResult result = run({"--reference", "@docente.vvv", "@dario.vvv"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.standardOutput.toStdString(),
-              classroom::reportText(namedClass({Dario}, {"dario.vvv"}, Reference)).toStdString());
+    EXPECT_EQ(result.standardOutput.toStdString(), nettarin::testing::WorkedClassDarioText);
 }
 
 // ---------------------------------------------------------------- usage
@@ -431,13 +427,11 @@ TEST_P(BadStudentCards, AreLeftOutAndTheRestIsSummed)
     const BadStudentCase &c = GetParam();
     const QStringList students{"@anna.vvv", "@bruno.vvv", "@" + c.card, "@carla.vvv", "@dario.vvv"};
     const QString line = "nettarin-class: " + path(c.card) + ": " + c.message + "\n";
-    const classroom::NamedClass rest = namedClass({Anna, Bruno, Carla, Dario},
-                                                  {"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv"}, Reference);
 
     const ToolResult text = run(QStringList{"--reference", "@docente.vvv"} + students);
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.standardError.toStdString(), line.toStdString());
-    EXPECT_EQ(text.standardOutput.toStdString(), classroom::reportText(rest).toStdString());
+    EXPECT_EQ(text.standardOutput.toStdString(), nettarin::testing::WorkedClassText);
 
     const ToolResult json = run(QStringList{"--json", "--reference", "@docente.vvv"} + students);
     EXPECT_EQ(json.exitStatus, 1);

@@ -5,6 +5,7 @@
 #include "chart/chartcanvas.h"
 #include "chartexport/chartencoding.h"
 #include "chartexport/pairingsheet.h"
+#include "chartexport/sheetlayout.h"
 #include "model/pairing.h"
 #include "tests/support/testfiles.h"
 #include "tests/tools/pdfpages.h"
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace nettarin;
 using namespace nettarin::tools;
@@ -134,6 +137,35 @@ INSTANTIATE_TEST_SUITE_P(
                       {"nessuna"}}),
     [](const ::testing::TestParamInfo<SheetTextCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+// Beside the chart, each score table lists its own profile's scores, read
+// back from where the words sit on the page: the wine's under "Vino", the
+// dish's under "Cibo", never one profile's in the other's table.
+TEST_F(SheetFolder, EachScoreTableListsItsOwnProfilesScores)
+{
+    using namespace chartexport::sheet;
+    const Result<QByteArray> pdf = chartexport::pairingSheetsPdf({sheetEntry(RedWine, Braise)},
+                                                                 {QDate(2025, 2, 3), Dot, false});
+    ASSERT_EQ(errorOf(pdf), NoError);
+    ASSERT_EQ(nettarin::testing::writeFile(path("scheda.pdf"), *pdf), true);
+
+    // The column right of the chart: the tables' captions at its left edge,
+    // the scores at its right edge.
+    QList<PdfWord> column;
+    for (const PdfWord &word : pdfWords(path("scheda.pdf"), 1)) {
+        const bool caption = qAbs(word.box.left() - ColumnLeft) < 1
+            && (word.text == QLatin1String("Vino") || word.text == QLatin1String("Cibo"));
+        const bool score = word.box.left() > ColumnLeft + ColumnWidth - 30;
+        if (word.box.top() >= ChartTop && word.box.bottom() <= ChartTop + ChartSide && (caption || score))
+            column.append(word);
+    }
+    std::stable_sort(column.begin(), column.end(),
+                     [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+    QStringList read;
+    for (const PdfWord &word : column)
+        read.append(word.text);
+    EXPECT_EQ(read.join(QLatin1Char(' ')).toStdString(), "Vino 6 7 5 3 4 8 2 6 9 Cibo 3 6 2 0 5 1 0 4 10 7 0");
+}
 
 TEST(Sheet, NoEntryIsAnErrorWithoutBytes)
 {

@@ -36,6 +36,29 @@ void expectEachTimes(const QString &text, const QStringList &strings, qsizetype 
         EXPECT_EQ(text.count(string), times) << string.toStdString() << "\nin: " << text.toStdString();
 }
 
+QList<PdfWord> pdfWords(const QString &pdf, int page)
+{
+    const QString html = QString::fromUtf8(
+        outputOf(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                  QString::number(page), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                        "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html)) {
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({text,
+                      QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                             QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 QString pdfInfo(const QString &pdf, const QString &key)
 {
     const QString report = QString::fromUtf8(outputOf(QStringLiteral("pdfinfo"), {pdf}));

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,15 @@ QString pdfText(const QString &pdf, int page = 0, TextOrder order = TextOrder::R
 // Expects each string `times` times in a page's text, which a failure
 // shows.
 void expectEachTimes(const QString &text, const QStringList &strings, qsizetype times);
+
+// A word of a page as pdftotext -bbox reads it: its text and its box in
+// points from the page's top-left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+// The words of one page (from 1), in pdftotext's reading order.
+QList<PdfWord> pdfWords(const QString &pdf, int page);
 
 // A line of pdfinfo's report ("Pages", "Page size"), its value.
 QString pdfInfo(const QString &pdf, const QString &key);
