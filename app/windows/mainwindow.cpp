@@ -577,7 +577,20 @@ QString MainWindow::loadCardFile(ProfileKind kind, const QString &path)
 
 void MainWindow::openCards(const QStringList &paths, const QString &reference)
 {
-    const CardRouting routing = routeCards(paths, reference);
+    openRouted(routeCards(paths, reference), paths, reference);
+}
+
+void MainWindow::openRouted(CardRouting routing, const QStringList &paths, const QString &reference)
+{
+    keepClassOfReadableCards(routing, reference, [](const QString &path) {
+        return runHandlerQuietly([&path]() -> Result<void> {
+            const std::optional<ProfileKind> kind = card::kindForFileName(path);
+            const Result<Profile> read = card::load(path, kind.value_or(ProfileKind::Wine));
+            if (!read)
+                return read.error();
+            return {};
+        });
+    });
     QList<CardFailure> failures = routing.failures;
     for (const auto &[kind, path] : routing.loads) {
         if (const QString error = loadCardFile(kind, path); !error.isEmpty())
@@ -627,7 +640,10 @@ void MainWindow::chooseClass()
         m_dialogs.showError(this, kind.error().message);
         return;
     }
-    openClass(*kind, cards);
+    CardRouting routing;
+    routing.classKind = *kind;
+    routing.classCards = cards;
+    openRouted(routing, cards, QString());
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)

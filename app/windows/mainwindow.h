@@ -28,6 +28,7 @@ struct ChartContent;
 namespace nettarin::app {
 
 class CardOperations;
+struct CardRouting;
 class ClassCollection;
 class ChartActions;
 class ClassWindow;
@@ -96,8 +97,9 @@ public:
     // Opens cards named on the command line, dropped on the window or sent
     // by a second start, as routeCards() (cardrouting.h) sends them: the
     // class window for the class, a side's card into its side as the card
-    // buttons load it. Any other name fails; the failures are reported
-    // together in one error box, after the rest is opened.
+    // buttons load it; a class without a reference that has one card to read
+    // loads it as a side's card. Any other name fails; the failures are
+    // reported together in one error box, after the rest is opened.
     void openCards(const QStringList &paths, const QString &reference = QString());
     // Opens the class window with these cards, all of the kind given,
     // marked against `reference` (empty: none).
@@ -162,6 +164,9 @@ public slots:
     void togglePresentation();
 
 private:
+    // Opens cards sent where `routing` says (openCards()), `paths` the cards
+    // as named.
+    void openRouted(CardRouting routing, const QStringList &paths, const QString &reference);
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
