@@ -141,10 +141,19 @@ int rowOfGiven(const QTableWidget *table, int given)
     return -1;
 }
 
+// How two sort keys compare: below 0 when `a` goes first. Numbers as
+// numbers, texts as the program's language (Italian) sorts them.
+int compareKeys(const QVariant &a, const QVariant &b, const QCollator &collator)
+{
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return a.toDouble() < b.toDouble() ? -1 : (b.toDouble() < a.toDouble() ? 1 : 0);
+    return collator.compare(a.toString(), b.toString());
+}
+
 // Puts the rows in the order the header's sort indicator says: by the
-// column's keys, numbers as numbers and texts as the user's language sorts
-// them (Italian), the cells without a key last; with no indicator, in the order
-// given. Ties keep the order given. The row chosen stays chosen.
+// column's keys (compareKeys()), the cells without a key last; with no
+// indicator, in the order given. Ties keep the order given. The row chosen
+// stays chosen.
 void sortRows(QTableWidget *table)
 {
     const int column = table->horizontalHeader()->sortIndicatorSection();
@@ -157,25 +166,20 @@ void sortRows(QTableWidget *table)
         for (int c = 0; c < columns; ++c)
             taken[row].append(table->takeItem(row, c));
     }
-    // Names as the program's language sorts them.
     QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
     collator.setNumericMode(true);
-    const auto given = [](const QList<QTableWidgetItem *> &cells) { return cells.front()->data(GivenRowRole).toInt(); };
-    std::stable_sort(
-        taken.begin(), taken.end(), [&](const QList<QTableWidgetItem *> &a, const QList<QTableWidgetItem *> &b) {
-            if (column < 0 || column >= columns)
-                return given(a) < given(b);
-            const QVariant keyA = a[column]->data(SortKeyRole);
-            const QVariant keyB = b[column]->data(SortKeyRole);
-            if (!keyA.isValid() || !keyB.isValid())
-                return keyA.isValid() && !keyB.isValid();
-            int order = 0;
-            if (keyA.typeId() == QMetaType::Double && keyB.typeId() == QMetaType::Double)
-                order = keyA.toDouble() < keyB.toDouble() ? -1 : (keyB.toDouble() < keyA.toDouble() ? 1 : 0);
-            else
-                order = collator.compare(keyA.toString(), keyB.toString());
-            return descending ? order > 0 : order < 0;
-        });
+    const bool byColumn = column >= 0 && column < columns;
+    std::stable_sort(taken.begin(), taken.end(),
+                     [&](const QList<QTableWidgetItem *> &a, const QList<QTableWidgetItem *> &b) {
+                         if (!byColumn)
+                             return a.front()->data(GivenRowRole).toInt() < b.front()->data(GivenRowRole).toInt();
+                         const QVariant keyA = a[column]->data(SortKeyRole);
+                         const QVariant keyB = b[column]->data(SortKeyRole);
+                         if (!keyA.isValid() || !keyB.isValid())
+                             return keyA.isValid() && !keyB.isValid();
+                         const int order = compareKeys(keyA, keyB, collator);
+                         return descending ? order > 0 : order < 0;
+                     });
     for (int row = 0; row < rows; ++row) {
         for (int c = 0; c < columns; ++c)
             table->setItem(row, c, taken[row][c]);
