@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using nettarin::app::ClassWindow;
@@ -748,6 +749,21 @@ void TestClassWindow::headerClicksSortTheStudents()
         QCOMPARE(column(students, 0), order);
         QCOMPARE(students->item(students->currentRow(), 0)->text(), QStringLiteral("carla.vvv"));
     }
+    // The fields sort the same way, by their mean as a number; a third
+    // click gives back the characteristics' order.
+    QTableWidget *fields = shown->fieldsTable();
+    const QStringList captions = column(fields, 0);
+    QList<std::pair<double, QString>> byMean;
+    for (const QString &mean : column(fields, 1))
+        byMean.append({QString(mean).replace(',', '.').toDouble(), mean});
+    std::stable_sort(byMean.begin(), byMean.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList ascending;
+    for (const auto &[value, text] : byMean)
+        ascending.append(text);
+    fields->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    QCOMPARE(column(fields, 1), ascending);
+    fields->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    QCOMPARE(column(fields, 0), captions);
     // A click on a sorted row loads that row's card: dario, the lowest mark.
     top->setSortIndicator(1, Qt::AscendingOrder);
     QCOMPARE(column(students, 0).front(), QStringLiteral("dario.vvv"));
