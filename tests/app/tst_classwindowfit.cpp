@@ -36,10 +36,9 @@ const QList<QStringList> Scorings{{"6", "7", "4", "3", "5", "8", "2", "6", "8"},
                                   {"5", "6", "5", "2", "4", "7", "2", "5", "7"},
                                   {"2", "7", "0", "3", "9", "4", "2", "6", "3"},
                                   {"9", "4", "7", "6", "2", "5", "5", "3", "6"}};
-const QStringList Names{"anna",   "bruno",        "carla",  "dario",  "elena",  "franco", "giulia",
-                        "marco",  "maria-grazia", "nicola", "olga",   "paolo",  "rita",   "sara",
-                        "teresa", "ugo",          "valeria", "walter", "zeno",   "alba",   "bianca",
-                        "cesare", "dora",         "enzo",   "fabiola"};
+const QStringList Names{"anna",   "bruno", "carla",  "dario",  "elena", "franco", "giulia", "marco",   "maria-grazia",
+                        "nicola", "olga",  "paolo",  "rita",   "sara",  "teresa", "ugo",    "valeria", "walter",
+                        "zeno",   "alba",  "bianca", "cesare", "dora",  "enzo",   "fabiola"};
 
 // The share of `area` that `cover` covers.
 double coveredShare(const QRect &cover, const QRect &area)
@@ -212,10 +211,10 @@ void TestClassWindowFit::classShowsBesideTheChart()
     const int rowHeight = fields->verticalHeader()->defaultSectionSize();
     QCOMPARE_LE(fields->viewport()->height(), fields->rowCount() * rowHeight);
     QCOMPARE_GE(wholeRows(fields), 4);
-    qInfo("screen %dx%d, main %d,%d %dx%d, chart %d, class %d,%d %dx%d, student rows %d, field rows %d",
-          screen.width(), screen.height(), window.frameGeometry().x(), window.frameGeometry().y(),
-          window.frameGeometry().width(), window.frameGeometry().height(), chart.width(), classFrame.x(),
-          classFrame.y(), classFrame.width(), classFrame.height(), wholeRows(students), wholeRows(fields));
+    qInfo("screen %dx%d, main %d,%d %dx%d, chart %d, class %d,%d %dx%d, student rows %d, field rows %d", screen.width(),
+          screen.height(), window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
+          window.frameGeometry().height(), chart.width(), classFrame.x(), classFrame.y(), classFrame.width(),
+          classFrame.height(), wholeRows(students), wholeRows(fields));
 }
 
 QTEST_MAIN(TestClassWindowFit)
