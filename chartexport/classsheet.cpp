@@ -409,7 +409,8 @@ void drawCorrection(QPainter &painter, const classroom::NamedClass &named, const
                                            summary.hasReference() ? QStringLiteral("Rif.") : QStringLiteral("Mediana"),
                                            QStringLiteral("Media classe"), QStringLiteral("Scarto"),
                                            QStringLiteral("Esito")},
-                                          {false, true, true, true, true, false}};
+                                          {false, true, true, true, true, false},
+                                          {}};
     QList<QStringList> rows;
     for (int i = 0; i < summary.fields.size(); ++i) {
         const classroom::FieldSummary &field = summary.fields[i];

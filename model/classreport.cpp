@@ -1,5 +1,6 @@
 #include "model/classreport.h"
 
+#include "model/htmltable.h"
 #include "model/jsontext.h"
 #include "model/localtext.h"
 
@@ -226,17 +227,27 @@ TableColumns fieldColumns(const ClassSummary &summary)
 {
     TableColumns columns{{QStringLiteral("Caratteristica"), QStringLiteral("Media"), QStringLiteral("Dev. std."),
                           QStringLiteral("Mediana"), QStringLiteral("Min"), QStringLiteral("Max")},
-                         {false, true, true, true, true, true}};
+                         {false, true, true, true, true, true},
+                         {QStringLiteral("La caratteristica della scheda."),
+                          QStringLiteral("La media dei punteggi dati dalla classe."),
+                          QStringLiteral("La deviazione standard: quanto i punteggi si allontanano dalla media."),
+                          QStringLiteral("Il punteggio di mezzo: metà della classe ha dato di meno, metà di più."),
+                          QStringLiteral("Il punteggio più basso dato dalla classe."),
+                          QStringLiteral("Il punteggio più alto dato dalla classe.")}};
     if (summary.hasMissing()) {
         columns.headers << QStringLiteral("Risposte");
         columns.numbers << true;
+        columns.tips << QStringLiteral("Quante schede danno un numero per la caratteristica.");
     }
     if (summary.hasReference()) {
         columns.headers << QStringLiteral("Rif.") << QStringLiteral("Corretti");
         columns.numbers << true << true;
+        columns.tips << QStringLiteral("Il punteggio della scheda di riferimento.")
+                     << QStringLiteral("Quante risposte sono entro un punto dal riferimento, su quante sono.");
     }
     columns.headers << QString();
     columns.numbers << false;
+    columns.tips << QStringLiteral("Disaccordo: la deviazione standard è di 2 o più, la classe non è concorde.");
     return columns;
 }
 
@@ -260,13 +271,23 @@ QStringList fieldRow(const ClassSummary &summary, int field)
 
 TableColumns studentColumns(const ClassSummary &summary)
 {
-    TableColumns columns{{QStringLiteral("Scheda")}, {false}};
-    if (summary.hasReference()) {
+    const bool reference = summary.hasReference();
+    const QString yardstick = reference ? QStringLiteral("dal riferimento")
+                                        : QStringLiteral("dalla mediana della classe");
+    TableColumns columns{{QStringLiteral("Scheda")}, {false}, {QStringLiteral("Il nome della scheda dello studente.")}};
+    if (reference) {
         columns.headers << QStringLiteral("Voto");
         columns.numbers << true;
+        columns.tips << QStringLiteral("Il voto su 10: pieno per le caratteristiche entro un punto dal riferimento, "
+                                       "metà per quelle entro meno di tre.");
     }
     columns.headers << QStringLiteral("Scarto medio") << QStringLiteral("Lontani") << QStringLiteral("Segnalazioni");
     columns.numbers << true << false << false;
+    columns.tips
+        << QStringLiteral("La media degli scarti %1: positiva se lo studente dà punteggi più alti.").arg(yardstick)
+        << QStringLiteral("Le caratteristiche lontane tre punti o più %1.").arg(yardstick)
+        << QStringLiteral("Fuori dal coro (tre caratteristiche lontane o più), punteggi alti o bassi "
+                          "(scarto medio di 1,5 o più) e scheda incompleta.");
     return columns;
 }
 
@@ -370,6 +391,34 @@ QString reportText(const NamedClass &named)
     QString text;
     writeText(named, [&text](const QString &piece) { text += piece; });
     return text;
+}
+
+QString reportHtml(const NamedClass &named)
+{
+    const ClassSummary &summary = named.summary;
+    const auto paragraph = [](const QString &text) -> QString {
+        return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>\n");
+    };
+    QString html = htmlPageStart();
+    const QString kind = QStringLiteral("Classe: ") + cardCountText(summary.cardCount(), summary.kind);
+    const QString reference = QStringLiteral("Riferimento: ")
+        + (named.reference ? cardName(*named.reference) : QStringLiteral("nessuno"));
+    html += QStringLiteral("<p>") + kind.toHtmlEscaped() + QStringLiteral("<br>") + reference.toHtmlEscaped()
+        + QStringLiteral("</p>\n");
+    const TableColumns fields = fieldColumns(summary);
+    html += htmlTableStart() + htmlTableRow(fields.headers, true, fields.numbers);
+    for (int i = 0; i < summary.fields.size(); ++i)
+        html += htmlTableRow(fieldRow(summary, i), false, fields.numbers);
+    html += QStringLiteral("</table>\n<p></p>\n");
+    const TableColumns students = studentColumns(summary);
+    html += htmlTableStart() + htmlTableRow(students.headers, true, students.numbers);
+    for (qsizetype s = 0; s < summary.students.size(); ++s)
+        html += htmlTableRow(studentRow(named, s), false, students.numbers);
+    html += QStringLiteral("</table>\n");
+    if (summary.meanMark)
+        html += paragraph(QStringLiteral("Voto medio della classe: ") + markText(summary.meanMark));
+    html += paragraph(thresholdsNote());
+    return html + htmlPageEnd();
 }
 
 void writeJson(const NamedClass &named, const QList<UnreadableCard> &unreadable, const ReportSink &sink)

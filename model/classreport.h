@@ -28,11 +28,13 @@ struct UnreadableCard {
 // A characteristic's caption, "Intens. olfattiva", by its field's place.
 QString characteristicCaption(ProfileKind kind, int field);
 
-// The columns of one of the class's tables: their headers, and which of
-// them hold numbers (aligned to the right).
+// The columns of one of the class's tables: their headers, which of them
+// hold numbers (aligned to the right), and what each header's figure is, in
+// one sentence (the window's header tooltips).
 struct TableColumns {
     QStringList headers;
     QList<bool> numbers;
+    QStringList tips;
 };
 
 // The table by field: the caption, mean, standard deviation, median, lowest
@@ -84,6 +86,12 @@ using ReportSink = std::function<void(const QString &piece)>;
 // Lines end in "\n".
 QString reportText(const NamedClass &named);
 void writeText(const NamedClass &named, const ReportSink &sink);
+
+// The same report as an HTML page for the clipboard, which a word processor
+// pastes as tables: the kind and number of cards and the reference, the
+// table by field, the table by student, the mean mark and the note. Every
+// text, each card's name first, is HTML-escaped.
+QString reportHtml(const NamedClass &named);
 
 // The class as one JSON object with unrounded numbers, the tasting's
 // context ("context": its six texts, "" for one not known), null where a value

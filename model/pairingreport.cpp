@@ -1,5 +1,6 @@
 #include "model/pairingreport.h"
 
+#include "model/htmltable.h"
 #include "model/jsontext.h"
 
 #include <QStringList>
@@ -98,29 +99,21 @@ QString reportText(const QString &wineName, const QString &foodName, const Verdi
 
 QString reportHtml(const QString &wineName, const QString &foodName, const Verdict &verdict)
 {
-    const auto cells = [](const QStringList &texts, const QString &tag) -> QString {
-        QString line = QStringLiteral("<tr>");
-        for (qsizetype column = 0; column < texts.size(); ++column) {
-            // The values are numbers: right-aligned, as in the text.
-            const bool value = column == 1 || column == 2;
-            line += QLatin1Char('<') + tag + (value ? QStringLiteral(" align=\"right\">") : QStringLiteral(">"))
-                + texts[column].toHtmlEscaped() + QStringLiteral("</") + tag + QLatin1Char('>');
-        }
-        return line + QStringLiteral("</tr>\n");
-    };
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<p>");
+    // The values are numbers: right-aligned, as in the text.
+    const QList<bool> values{false, true, true, false, false};
+    QString html = htmlPageStart() + QStringLiteral("<p>");
     const QStringList heading{QStringLiteral("Vino: ") + wineName.toHtmlEscaped(),
                               QStringLiteral("Cibo: ") + foodName.toHtmlEscaped(),
                               QStringLiteral("Livello: ") + textOf(verdict.level), scoreText(verdict)};
     html += heading.join(QStringLiteral("<br>"));
-    html += QStringLiteral("</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n");
-    html += cells({QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"),
-                   QStringLiteral("Giudizio"), QStringLiteral("Consiglio")},
-                  QStringLiteral("th"));
+    html += QStringLiteral("</p>\n") + htmlTableStart();
+    html += htmlTableRow({QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"),
+                          QStringLiteral("Giudizio"), QStringLiteral("Consiglio")},
+                         true, values);
     for (const Row &row : verdict.rows) {
-        html += cells(
+        html += htmlTableRow(
             {row.caption(), QString::number(row.food), QString::number(row.wine), textOf(row.verdict), row.advice()},
-            QStringLiteral("td"));
+            false, values);
     }
     html += QStringLiteral("</table>\n");
     if (verdict.warnings.isEmpty()) {
@@ -131,7 +124,7 @@ QString reportHtml(const QString &wineName, const QString &foodName, const Verdi
             html += QStringLiteral("<li>") + textOf(warning).toHtmlEscaped() + QStringLiteral("</li>\n");
         html += QStringLiteral("</ul>\n");
     }
-    return html + QStringLiteral("</body></html>\n");
+    return html + htmlPageEnd();
 }
 
 QString reportText(const QString &foodName, const QList<NamedVerdict> &ranked)

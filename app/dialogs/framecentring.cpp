@@ -10,10 +10,15 @@ namespace nettarin::app {
 void centreByFrame(QWidget *window, const QRect &area)
 {
     // A new placement replaces one still waiting for its frame.
-    for (FrameCentring *earlier : window->findChildren<FrameCentring *>(Qt::FindDirectChildrenOnly))
-        delete earlier;
+    stopCentring(window);
     auto *centring = new FrameCentring(window, area);
     centring->place();
+}
+
+void stopCentring(QWidget *window)
+{
+    for (FrameCentring *waiting : window->findChildren<FrameCentring *>(Qt::FindDirectChildrenOnly))
+        delete waiting;
 }
 
 FrameCentring::FrameCentring(QWidget *window, const QRect &area)

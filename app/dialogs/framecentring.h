@@ -21,6 +21,10 @@ namespace nettarin::app {
 // window the user has moved stays where it was put.
 void centreByFrame(QWidget *window, const QRect &area);
 
+// Drops a centring of the window still waiting for its frame: the window
+// is being placed otherwise.
+void stopCentring(QWidget *window);
+
 // Watches one window for centreByFrame until its frame is known.
 class FrameCentring final : public QObject
 {

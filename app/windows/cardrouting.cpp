@@ -41,6 +41,32 @@ CardRouting routeCards(const QStringList &paths, const QString &reference)
     return routing;
 }
 
+void keepClassOfReadableCards(CardRouting &routing, const QString &reference, const CardCheck &read)
+{
+    if (!routing.classKind || !reference.isEmpty())
+        return;
+    QStringList readable;
+    QList<CardFailure> failed;
+    for (const QString &card : routing.classCards) {
+        if (const Result<void> checked = read(card); !checked) {
+            failed.append({card, checked.error().message, checked.error().message});
+        } else {
+            readable.append(card);
+            if (readable.size() > 1)
+                return;
+        }
+    }
+    const ProfileKind kind = *routing.classKind;
+    routing.classKind.reset();
+    routing.classCards.clear();
+    routing.failures += failed;
+    if (!readable.isEmpty()) {
+        // The wine's load first.
+        const auto at = kind == ProfileKind::Wine ? routing.loads.begin() : routing.loads.end();
+        routing.loads.insert(at, {kind, readable.front()});
+    }
+}
+
 Result<ProfileKind> chosenClassKind(const QStringList &cards)
 {
     const classroom::OneKindClass formed = classroom::oneKindClass(cards);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,16 @@ struct CardRouting {
 };
 // `reference` empty: none.
 CardRouting routeCards(const QStringList &paths, const QString &reference);
+
+// Reads a card enough to say whether it opens; the error box's message when
+// it does not.
+using CardCheck = std::function<Result<void>(const QString &path)>;
+
+// A class opened without a reference needs two cards that can be read
+// (`read` says which): with fewer it opens no class, the card read loads
+// into its side as a card opened alone does, and each other one fails with
+// its message. Cards are read only until two are good.
+void keepClassOfReadableCards(CardRouting &routing, const QString &reference, const CardCheck &read);
 
 // The kind of the cards chosen with "Apri classe…", all of one kind; the
 // error box's message when they are not.

@@ -1,7 +1,9 @@
 #include "app/windows/classwindow.h"
 
 #include "app/dialogs/cardfiles.h"
+#include "app/dialogs/framecentring.h"
 #include "app/dialogs/handlererrors.h"
+#include "app/dialogs/screenplacement.h"
 #include "app/dialogs/userdialogs.h"
 #include "app/look/arialfont.h"
 #include "app/windows/classcontextbar.h"
@@ -17,18 +19,21 @@
 #include "model/safefile.h"
 
 #include <QCheckBox>
-#include <QClipboard>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nettarin::app {
 
@@ -39,12 +44,24 @@ constexpr auto Title = "Classe";
 constexpr int RowPadding = 6;
 // The lines of unreadable cards shown before the list scrolls.
 constexpr int UnreadableLines = 6;
+// Each cell's row in the order the class gives, and what it sorts by: a
+// number, a text, or nothing ("–", after the rest).
+constexpr int GivenRowRole = Qt::UserRole;
+constexpr int SortKeyRole = Qt::UserRole + 1;
+// The widest a column of texts other than the first grows: a longer text
+// is cut short, whole in its tooltip.
+constexpr int WidestTextColumn = 220;
+// The rows of students, and of fields, the window keeps in view at least.
+constexpr int LeastStudentRows = 10;
+constexpr int LeastFieldRows = 4;
 
 QString extensionText(ProfileKind kind)
 {
     return kind == ProfileKind::Wine ? QStringLiteral("una scheda vino (.vvv)")
                                      : QStringLiteral("una scheda alimenti (.aaa)");
 }
+
+void sortRows(QTableWidget *table);
 
 QTableWidget *makeTable(QWidget *parent, const QString &name)
 {
@@ -55,6 +72,14 @@ QTableWidget *makeTable(QWidget *parent, const QString &name)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setHighlightSections(false);
+    // A click on a header sorts by its column, a second the other way, a
+    // third gives back the order given.
+    table->horizontalHeader()->setSectionsClickable(true);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setSortIndicatorClearable(true);
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, table,
+                     [table] { sortRows(table); });
     table->setWordWrap(false);
     // The window opens showing every row and column the screen has room
     // for; it scrolls the rest.
@@ -62,10 +87,124 @@ QTableWidget *makeTable(QWidget *parent, const QString &name)
     return table;
 }
 
+// Sizes a table to what it holds: each column as wide as its header and
+// cells, with room for the vertical scroll bar, so that no column is cut;
+// at least `leastRows` rows high, all of them when there is room, and
+// `capped`, no higher than its rows.
+void fitToContent(QTableWidget *table, int leastRows, bool capped)
+{
+    // A stretched last column would keep its width.
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    const int frame = 2 * table->frameWidth();
+    int width = frame + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem *first = table->item(0, column);
+        const bool text = column > 0 && first && !(first->textAlignment() & Qt::AlignRight);
+        const int header = table->horizontalHeader()->sectionSizeHint(column);
+        const int wanted = std::max(static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(column), header);
+        const int shown = text ? std::min(wanted, std::max(WidestTextColumn, header)) : wanted;
+        table->setColumnWidth(column, shown);
+        width += shown;
+    }
+    const int top = frame + table->horizontalHeader()->sizeHint().height();
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    const int rows = table->rowCount();
+    table->setMinimumSize(width, top + std::min(rows, leastRows) * rowHeight);
+    if (capped)
+        table->setMaximumHeight(top + rows * rowHeight);
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+// What a cell sorts by: a number column's number (a mark "7,5/10" by its
+// 7.5, "3/5" by its 3), a text column's text; nothing for "–".
+QVariant sortKey(const QString &text, bool number)
+{
+    if (!number)
+        return text == QStringLiteral("–") ? QVariant() : QVariant(text);
+    bool read = false;
+    const double value =
+        text.section(QLatin1Char('/'), 0, 0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&read);
+    return read ? QVariant(value) : QVariant();
+}
+
+// The row's place in the order the class gives; -1 for no row.
+int givenRow(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = row >= 0 ? table->item(row, 0) : nullptr;
+    return item ? item->data(GivenRowRole).toInt() : -1;
+}
+
+int rowOfGiven(const QTableWidget *table, int given)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (givenRow(table, row) == given)
+            return row;
+    }
+    return -1;
+}
+
+// How two sort keys compare: below 0 when `a` goes first. Numbers as
+// numbers, texts as the program's language (Italian) sorts them.
+int compareKeys(const QVariant &a, const QVariant &b, const QCollator &collator)
+{
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return a.toDouble() < b.toDouble() ? -1 : (b.toDouble() < a.toDouble() ? 1 : 0);
+    return collator.compare(a.toString(), b.toString());
+}
+
+// Puts the rows in the order the header's sort indicator says: by the
+// column's keys (compareKeys()), the cells without a key last; with no
+// indicator, in the order given. Ties keep the order given. The row chosen
+// stays chosen.
+void sortRows(QTableWidget *table)
+{
+    const int column = table->horizontalHeader()->sortIndicatorSection();
+    const bool descending = table->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+    const int rows = table->rowCount();
+    const int columns = table->columnCount();
+    const int chosen = givenRow(table, table->currentRow());
+    QList<QList<QTableWidgetItem *>> taken(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < columns; ++c)
+            taken[row].append(table->takeItem(row, c));
+    }
+    QCollator collator(QLocale(QLocale::Italian, QLocale::Italy));
+    collator.setNumericMode(true);
+    const bool byColumn = column >= 0 && column < columns;
+    std::stable_sort(taken.begin(), taken.end(),
+                     [&](const QList<QTableWidgetItem *> &a, const QList<QTableWidgetItem *> &b) {
+                         if (!byColumn)
+                             return a.front()->data(GivenRowRole).toInt() < b.front()->data(GivenRowRole).toInt();
+                         const QVariant keyA = a[column]->data(SortKeyRole);
+                         const QVariant keyB = b[column]->data(SortKeyRole);
+                         if (!keyA.isValid() || !keyB.isValid())
+                             return keyA.isValid() && !keyB.isValid();
+                         const int order = compareKeys(keyA, keyB, collator);
+                         return descending ? order > 0 : order < 0;
+                     });
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < columns; ++c)
+            table->setItem(row, c, taken[row][c]);
+    }
+    if (const int row = rowOfGiven(table, chosen); row >= 0)
+        table->selectRow(row);
+}
+
 void setColumns(QTableWidget *table, const classroom::TableColumns &columns)
 {
+    // Other columns: the order given again.
+    QStringList before;
+    for (int column = 0; column < table->columnCount(); ++column)
+        before.append(table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text() : QString());
+    if (before != columns.headers) {
+        const QSignalBlocker quiet(table->horizontalHeader());
+        table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     table->setColumnCount(int(columns.headers.size()));
     table->setHorizontalHeaderLabels(columns.headers);
+    for (int column = 0; column < columns.tips.size(); ++column)
+        table->horizontalHeaderItem(column)->setToolTip(columns.tips[column]);
 }
 
 // Fills a row with the cells, numbers to the right; the columns named in
@@ -75,6 +214,11 @@ void setRow(QTableWidget *table, int row, const classroom::TableColumns &columns
 {
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells[column]);
+        item->setData(GivenRowRole, row);
+        if (column > 0 && !columns.numbers.value(column)
+            && table->fontMetrics().horizontalAdvance(cells[column]) > WidestTextColumn)
+            item->setToolTip(cells[column]);
+        item->setData(SortKeyRole, sortKey(cells[column], columns.numbers.value(column)));
         item->setTextAlignment((columns.numbers.value(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (alerts.contains(column))
             item->setForeground(QColor(chart::AlertColor));
@@ -93,6 +237,8 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     , m_reference(new QLabel(this))
     , m_chooseReferenceButton(addButton(QStringLiteral("Riferimento…"), QStringLiteral("chooseReferenceButton")))
     , m_dropReferenceButton(addButton(QStringLiteral("Togli riferimento"), QStringLiteral("dropReferenceButton")))
+    , m_yardstickNote(
+          new QLabel(QStringLiteral("Senza riferimento, gli scarti sono misurati dalla mediana della classe."), this))
     , m_fieldsTable(makeTable(this, QStringLiteral("fieldsTable")))
     , m_studentsTable(makeTable(this, QStringLiteral("studentsTable")))
     , m_meanMark(new QLabel(this))
@@ -114,6 +260,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + RowPadding);
     m_heading->setObjectName(QStringLiteral("heading"));
     m_reference->setObjectName(QStringLiteral("referenceName"));
+    m_yardstickNote->setObjectName(QStringLiteral("yardstickNote"));
     m_meanMark->setObjectName(QStringLiteral("meanMark"));
     m_unreadableList->setObjectName(QStringLiteral("unreadableList"));
     m_unreadableList->setTextFormat(Qt::PlainText);
@@ -144,6 +291,7 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     layout->addWidget(m_heading);
     layout->addWidget(m_contextBar);
     layout->addLayout(referenceRow);
+    layout->addWidget(m_yardstickNote);
     layout->addWidget(m_fieldsTable);
     layout->addWidget(m_studentsTable, 1);
     layout->addWidget(m_meanMark);
@@ -169,8 +317,8 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
     const auto chooseStudent = [this](int row) {
-        if (row >= 0 && row < m_students.cards.size())
-            emit studentChosen(m_students.cards[row]);
+        if (const int given = givenRow(m_studentsTable, row); given >= 0 && given < m_students.cards.size())
+            emit studentChosen(m_students.cards[given]);
     };
     connect(m_studentsTable, &QTableWidget::cellClicked, this, [chooseStudent](int row, int) { chooseStudent(row); });
     connect(m_studentsTable, &QTableWidget::itemActivated, this,
@@ -257,7 +405,7 @@ void ClassWindow::showCollection(const collect::CollectionState &state)
 {
     // New cards may arrive before the student chosen: the row follows the
     // card, not its place.
-    const int row = m_studentsTable->currentRow();
+    const int row = givenRow(m_studentsTable, m_studentsTable->currentRow());
     const QString chosen = row >= 0 && row < m_students.cards.size() ? m_students.cards[row] : QString();
     m_collectionFolder = state.folder;
     m_context = state.context;
@@ -267,7 +415,7 @@ void ClassWindow::showCollection(const collect::CollectionState &state)
     m_referenceValues = state.reference;
     summarize();
     if (const qsizetype now = chosen.isEmpty() ? -1 : m_students.cards.indexOf(chosen); now >= 0)
-        m_studentsTable->selectRow(int(now));
+        m_studentsTable->selectRow(rowOfGiven(m_studentsTable, int(now)));
     else
         m_studentsTable->clearSelection();
 }
@@ -319,6 +467,7 @@ void ClassWindow::fillHeading()
                                 + classroom::markText(m_class->summary.meanMark)
                                                              : QString());
     m_meanMark->setVisible(m_class && m_class->summary.meanMark);
+    m_yardstickNote->setVisible(m_class && !m_class->summary.hasReference());
 }
 
 void ClassWindow::fillFieldsTable()
@@ -335,12 +484,13 @@ void ClassWindow::fillFieldsTable()
         // The last column says "Disaccordo", or nothing.
         setRow(m_fieldsTable, i, columns, classroom::fieldRow(summary, i), {columns.headers.size() - 1});
     }
-    m_fieldsTable->resizeColumnsToContents();
+    sortRows(m_fieldsTable);
+    fitToContent(m_fieldsTable, LeastFieldRows, true);
 }
 
 void ClassWindow::fillStudentsTable()
 {
-    const int selected = m_studentsTable->currentRow();
+    const int selected = givenRow(m_studentsTable, m_studentsTable->currentRow());
     m_studentsTable->clear();
     // Without a class the headers stay, over no row.
     const classroom::ClassSummary noClass;
@@ -352,11 +502,11 @@ void ClassWindow::fillStudentsTable()
     for (int s = 0; s < rows; ++s)
         setRow(m_studentsTable, s, columns, classroom::studentRow(*m_class, s),
                classroom::studentAlertColumns(summary, s));
-    m_studentsTable->resizeColumnsToContents();
-    m_studentsTable->horizontalHeader()->setStretchLastSection(true);
+    fitToContent(m_studentsTable, LeastStudentRows, false);
     // A new reference marks the same students again: the row stays selected.
+    sortRows(m_studentsTable);
     if (selected >= 0 && selected < rows)
-        m_studentsTable->selectRow(selected);
+        m_studentsTable->selectRow(rowOfGiven(m_studentsTable, selected));
 }
 
 void ClassWindow::fillUnreadable()
@@ -391,7 +541,7 @@ QString ClassWindow::reportCsv() const
 void ClassWindow::copyToClipboard()
 {
     if (m_class)
-        QGuiApplication::clipboard()->setText(reportText());
+        copyTextAndHtml(reportText(), classroom::reportHtml(*m_class));
 }
 
 QString ClassWindow::dialogFolder() const
@@ -534,6 +684,33 @@ void ClassWindow::importAnswers()
 bool ClassWindow::drawsClassOnChart() const
 {
     return m_class.has_value() && isVisible() && m_chartBox->isChecked();
+}
+
+void ClassWindow::placeFirst(QWidget *mainWindow, const QWidget *chart, const QRect &screen)
+{
+    if (!chart) {
+        ToolWindow::placeFirst(mainWindow, chart, screen);
+        return;
+    }
+    ChartWindows windows;
+    windows.screen = screen;
+    windows.mainFrame = mainWindow->frameGeometry();
+    windows.chart = QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+    // The main window's least size is its least chart beside its panels.
+    windows.leastChart = mainWindow->minimumHeight();
+    windows.panelsWidth = mainWindow->minimumWidth() - windows.leastChart
+        + (windows.mainFrame.right() - mainWindow->geometry().right());
+    windows.toolWanted = outerSize(mainWindow, sizeHint());
+    windows.toolLeast = outerSize(mainWindow, minimumSizeHint());
+    windows.gap = WindowGap;
+    const auto [main, tool] = besideChart(windows);
+    if (main != windows.mainFrame) {
+        stopCentring(mainWindow);
+        mainWindow->resize(mainWindow->size() - (windows.mainFrame.size() - main.size()));
+        mainWindow->move(main.topLeft());
+    }
+    resize(tool.size() - outerSize(mainWindow, QSize(0, 0)));
+    move(tool.topLeft());
 }
 
 void ClassWindow::showEvent(QShowEvent *event)

@@ -130,6 +130,9 @@ signals:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Beside the main window, which moves or narrows its chart to make room
+    // (besideChart()), the chart left in view.
+    void placeFirst(QWidget *mainWindow, const QWidget *chart, const QRect &screen) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -160,6 +163,8 @@ private:
     QLabel *m_reference;
     QPushButton *m_chooseReferenceButton;
     QPushButton *m_dropReferenceButton;
+    // Without a reference: what the gaps are measured from.
+    QLabel *m_yardstickNote;
     QTableWidget *m_fieldsTable;
     QTableWidget *m_studentsTable;
     QLabel *m_meanMark;

@@ -7,13 +7,10 @@
 #include "model/pairingreport.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -281,14 +278,7 @@ QString EvaluationWindow::reportText() const
 
 void EvaluationWindow::copyToClipboard()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    // Plain text for an editor, and a table for a word processor.
-    auto *data = new QMimeData;
-    data->setText(reportText());
-    data->setHtml(pairing::reportHtml(m_wineName, m_foodName, m_verdict));
-    clipboard->setMimeData(data);
+    copyTextAndHtml(reportText(), pairing::reportHtml(m_wineName, m_foodName, m_verdict));
 }
 
 bool EvaluationWindow::showsIdealWine() const

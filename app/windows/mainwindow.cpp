@@ -583,7 +583,20 @@ void MainWindow::openCards(const QStringList &paths, const QString &reference)
 
 QList<CardFailure> MainWindow::openCardsQuietly(const QStringList &paths, const QString &reference)
 {
-    const CardRouting routing = routeCards(paths, reference);
+    return openRouted(routeCards(paths, reference), paths, reference);
+}
+
+QList<CardFailure> MainWindow::openRouted(CardRouting routing, const QStringList &paths, const QString &reference)
+{
+    keepClassOfReadableCards(routing, reference, [](const QString &path) {
+        return runHandlerQuietly([&path]() -> Result<void> {
+            const std::optional<ProfileKind> kind = card::kindForFileName(path);
+            const Result<Profile> read = card::load(path, kind.value_or(ProfileKind::Wine));
+            if (!read)
+                return read.error();
+            return {};
+        });
+    });
     QList<CardFailure> failures = routing.failures;
     for (const auto &[kind, path] : routing.loads) {
         if (const QString error = loadCardFile(kind, path); !error.isEmpty())
@@ -632,7 +645,11 @@ void MainWindow::chooseClass()
         m_dialogs.showError(this, kind.error().message);
         return;
     }
-    openClass(*kind, cards);
+    CardRouting routing;
+    routing.classKind = *kind;
+    routing.classCards = cards;
+    if (const QList<CardFailure> failures = openRouted(routing, cards, QString()); !failures.isEmpty())
+        m_dialogs.showError(this, failedCardsMessage(failures));
 }
 
 bool MainWindow::handleCardDrag(QEvent *event)

@@ -30,6 +30,7 @@ struct ChartContent;
 namespace nettarin::app {
 
 class CardOperations;
+struct CardRouting;
 class ClassCollection;
 class ChartActions;
 class ClassWindow;
@@ -98,8 +99,9 @@ public:
     // Opens cards named on the command line, dropped on the window or sent
     // by a second start, as routeCards() (cardrouting.h) sends them: the
     // class window for the class, a side's card into its side as the card
-    // buttons load it. Any other name fails; the failures are reported
-    // together in one error box, after the rest is opened.
+    // buttons load it; a class without a reference that has one card to read
+    // loads it as a side's card. Any other name fails; the failures are
+    // reported together in one error box, after the rest is opened.
     void openCards(const QStringList &paths, const QString &reference = QString());
     // Opens cards as openCards() does, but gives back the failures, in the
     // order their cards were named, instead of showing them.
@@ -167,6 +169,9 @@ public slots:
     void togglePresentation();
 
 private:
+    // Opens cards sent where `routing` says (openCards()), `paths` the cards
+    // as named.
+    QList<CardFailure> openRouted(CardRouting routing, const QStringList &paths, const QString &reference);
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

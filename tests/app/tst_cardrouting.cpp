@@ -39,6 +39,8 @@ private slots:
     void routesCards_data();
     void routesCards();
     void failuresGoInTheOrderNamed();
+    void classNeedsTwoReadableCards_data();
+    void classNeedsTwoReadableCards();
     void chosenClassIsOfOneKind_data();
     void chosenClassIsOfOneKind();
 };
@@ -106,6 +108,67 @@ void TestCardRouting::failuresGoInTheOrderNamed()
         order.append(failure.path);
     // The reference, not among the cards named, comes first.
     QCOMPARE(order, (QStringList{"rif.txt", "a.vvv", "b.vvv"}));
+}
+
+// clang-format off
+void TestCardRouting::classNeedsTwoReadableCards_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("classCards");
+    QTest::addColumn<QString>("loads");
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<QStringList>("read"); // the cards looked at, in order
+
+    // The cards named "rotta" cannot be read.
+    QTest::newRow("two good wines stay the class") << QStringList{"a.vvv", "b.vvv", "c.vvv"} << ""
+        << "wines: a.vvv b.vvv c.vvv" << "" << QStringList{} << QStringList{"a.vvv", "b.vvv"};
+    QTest::newRow("a wine and a broken one: the wine loads, the broken one fails")
+        << QStringList{"rotta1.vvv", "b.vvv"} << "" << "none" << "wine: b.vvv" << QStringList{"rotta1.vvv"}
+        << QStringList{"rotta1.vvv", "b.vvv"};
+    QTest::newRow("a dish and a broken one beside a wine: both sides load, the wine's first")
+        << QStringList{"x.aaa", "a.vvv", "rotta.aaa"} << "" << "none" << "wine: a.vvv, dish: x.aaa"
+        << QStringList{"rotta.aaa"} << QStringList{"x.aaa", "rotta.aaa"};
+    QTest::newRow("two wines among broken ones stay the class with them")
+        << QStringList{"rotta1.vvv", "a.vvv", "rotta2.vvv", "b.vvv", "rotta3.vvv"} << ""
+        << "wines: rotta1.vvv a.vvv rotta2.vvv b.vvv rotta3.vvv" << "" << QStringList{}
+        << QStringList{"rotta1.vvv", "a.vvv", "rotta2.vvv", "b.vvv"};
+    QTest::newRow("no wine to read: nothing loads, each fails")
+        << QStringList{"rotta1.vvv", "rotta2.vvv"} << "" << "none" << "" << QStringList{"rotta1.vvv", "rotta2.vvv"}
+        << QStringList{"rotta1.vvv", "rotta2.vvv"};
+    QTest::newRow("with a reference one card is a correction: nothing read")
+        << QStringList{"rotta1.vvv", "b.vvv"} << "rif.vvv" << "wines: rotta1.vvv b.vvv" << "" << QStringList{}
+        << QStringList{};
+}
+// clang-format on
+
+void TestCardRouting::classNeedsTwoReadableCards()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, reference);
+    QFETCH(QString, classCards);
+    QFETCH(QString, loads);
+    QFETCH(QStringList, failed);
+    QFETCH(QStringList, read);
+
+    CardRouting routing = routeCards(paths, reference);
+    QStringList looked;
+    nettarin::app::keepClassOfReadableCards(routing, reference,
+                                            [&looked](const QString &path) -> nettarin::Result<void> {
+                                                looked.append(path);
+                                                if (path.startsWith("rotta"))
+                                                    return nettarin::Error(path + ": rotta.");
+                                                return {};
+                                            });
+    QCOMPARE(classText(routing), classCards);
+    QCOMPARE(loadsText(routing), loads);
+    QStringList failures;
+    for (const nettarin::app::CardFailure &failure : routing.failures) {
+        failures.append(failure.path);
+        QCOMPARE(failure.message, failure.path + ": rotta.");
+    }
+    QCOMPARE(failures, failed);
+    QCOMPARE(looked, read);
 }
 
 void TestCardRouting::chosenClassIsOfOneKind_data()

@@ -27,10 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using nettarin::app::ClassWindow;
@@ -65,6 +68,14 @@ QStringList column(const QTableWidget *table, int column)
     QStringList texts;
     for (int row = 0; row < table->rowCount(); ++row)
         texts.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+QStringList headerTips(const QTableWidget *table)
+{
+    QStringList texts;
+    for (int c = 0; c < table->columnCount(); ++c)
+        texts.append(table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->toolTip() : QString());
     return texts;
 }
 
@@ -113,6 +124,14 @@ private slots:
     void dialogsOpenInTheClasssFolder();
     void importMakesTheClassFromAFormsAnswers_data();
     void importMakesTheClassFromAFormsAnswers();
+    void headerClicksSortTheStudents_data();
+    void headerClicksSortTheStudents();
+    void classOfOneReadableCardLoadsIt_data();
+    void classOfOneReadableCardLoadsIt();
+    void headersSayWhatTheirFiguresAre_data();
+    void headersSayWhatTheirFiguresAre();
+    void withoutAReferenceTheMedianIsSaid();
+    void copyGivesAnHtmlTableWithEscapedNames();
 
 private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -891,6 +910,203 @@ void TestClassWindow::importMakesTheClassFromAFormsAnswers()
         QCOMPARE(nettarin::testing::readAll(lesson + "/anna (2).vvv"),
                  QByteArray("6\r\n7\r\n4\r\n3\r\n5\r\n8\r\n2\r\n6\r\n8\r\nclPurple\r\n"));
     }
+}
+
+// clang-format off
+void TestClassWindow::headerClicksSortTheStudents_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QList<QStringList>>("orders"); // after one, two and three clicks
+
+    const QStringList given{"anna.vvv", "bruno.vvv", "carla.vvv", "dario.vvv", "Élia.vvv", "zeno.vvv"};
+    QTest::newRow("marks as numbers, up, down, then as given") << "Voto"
+        << QList<QStringList>{{"dario.vvv", "bruno.vvv", "Élia.vvv", "zeno.vvv", "carla.vvv", "anna.vvv"},
+                              {"anna.vvv", "carla.vvv", "bruno.vvv", "Élia.vvv", "zeno.vvv", "dario.vvv"},
+                              given};
+    QTest::newRow("gaps as numbers, a minus sign below zero") << "Scarto medio"
+        << QList<QStringList>{{"dario.vvv", "carla.vvv", "anna.vvv", "bruno.vvv", "Élia.vvv", "zeno.vvv"},
+                              {"bruno.vvv", "Élia.vvv", "zeno.vvv", "anna.vvv", "carla.vvv", "dario.vvv"},
+                              given};
+    QTest::newRow("names as the language sorts them, accents and case aside") << "Scheda"
+        << QList<QStringList>{given,
+                              {"zeno.vvv", "Élia.vvv", "dario.vvv", "carla.vvv", "bruno.vvv", "anna.vvv"},
+                              given};
+}
+// clang-format on
+
+void TestClassWindow::headerClicksSortTheStudents()
+{
+    QFETCH(QString, header);
+    QFETCH(QList<QStringList>, orders);
+    QVERIFY(nettarin::testing::writeFiles(m_folder->path(),
+                                          {{"Élia.vvv", cardLines(ClassCards[2].second + QStringList{"clTeal"})},
+                                           {"zeno.vvv", cardLines(ClassCards[2].second + QStringList{"clTeal"})}}));
+    m_window->openCards(paths(Students + QStringList{"Élia.vvv", "zeno.vvv"}), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QTableWidget *students = shown->studentsTable();
+    QHeaderView *top = students->horizontalHeader();
+    const int sorted = int(headers(students).indexOf(header));
+    QCOMPARE_GE(sorted, 0);
+    // carla chosen: she stays chosen wherever her row goes.
+    students->selectRow(2);
+    for (const QStringList &order : orders) {
+        QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(top->sectionViewportPosition(sorted) + 5, top->height() / 2));
+        QCOMPARE(column(students, 0), order);
+        QCOMPARE(students->item(students->currentRow(), 0)->text(), QStringLiteral("carla.vvv"));
+    }
+    // The fields sort the same way, by their mean as a number; a third
+    // click gives back the characteristics' order.
+    QTableWidget *fields = shown->fieldsTable();
+    const QStringList captions = column(fields, 0);
+    QList<std::pair<double, QString>> byMean;
+    for (const QString &mean : column(fields, 1))
+        byMean.append({QString(mean).replace(',', '.').toDouble(), mean});
+    std::stable_sort(byMean.begin(), byMean.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList ascending;
+    for (const auto &[value, text] : byMean)
+        ascending.append(text);
+    fields->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    QCOMPARE(column(fields, 1), ascending);
+    fields->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    QCOMPARE(column(fields, 0), captions);
+    // A click on a sorted row loads that row's card: dario, the lowest mark.
+    top->setSortIndicator(1, Qt::AscendingOrder);
+    QCOMPARE(column(students, 0).front(), QStringLiteral("dario.vvv"));
+    QTest::mouseClick(students->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      students->visualItemRect(students->item(0, 0)).center());
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("2 7 0"));
+}
+
+// clang-format off
+void TestClassWindow::classOfOneReadableCardLoadsIt_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("chosen"); // with "Apri classe…", else opened together
+    QTest::addColumn<QString>("wine");
+    QTest::addColumn<QString>("food");
+    QTest::addColumn<QStringList>("errors"); // "@/" stands for the cards' folder
+
+    QTest::newRow("a wine and a missing one: the wine loads, the missing one is reported")
+        << QStringList{"anna.vvv", "manca.vvv"} << false << "6 7 4" << "0 0 0"
+        << QStringList{"File not found."};
+    QTest::newRow("a broken wine, a wine and a dish: both sides load")
+        << QStringList{"rotta.vvv", "dish.aaa", "bruno.vvv"} << false << "8 9 7" << "6 7 5"
+        << QStringList{"'' is not a valid integer value."};
+    QTest::newRow("two missing dishes: nothing loads, both reported")
+        << QStringList{"manca1.aaa", "manca2.aaa"} << false << "0 0 0" << "0 0 0"
+        << QStringList{"2 schede non sono state aperte:\n@/manca1.aaa: File not found.\n@/manca2.aaa: File not found."};
+    QTest::newRow("chosen as a class, a wine and a missing one: the wine loads")
+        << QStringList{"manca.vvv", "carla.vvv"} << true << "5 6 5" << "0 0 0" << QStringList{"File not found."};
+}
+// clang-format on
+
+void TestClassWindow::classOfOneReadableCardLoadsIt()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, chosen);
+    QFETCH(QString, wine);
+    QFETCH(QString, food);
+    QFETCH(QStringList, errors);
+
+    if (chosen) {
+        m_dialogs.nextFileNames = paths(names);
+        m_window->chartActions()->openClassAction()->trigger();
+    } else {
+        m_window->openCards(paths(names));
+    }
+    QCOMPARE(openedClass(), nullptr);
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), wine);
+    QCOMPARE(firstScores(m_window->foodPanel()->profile()), food);
+    QCOMPARE(m_dialogs.errors, QStringList(errors).replaceInStrings("@", m_folder->path()));
+}
+
+// clang-format off
+void TestClassWindow::headersSayWhatTheirFiguresAre_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("tips");
+
+    const QStringList fieldTips{
+        "La caratteristica della scheda.",
+        "La media dei punteggi dati dalla classe.",
+        "La deviazione standard: quanto i punteggi si allontanano dalla media.",
+        "Il punteggio di mezzo: metà della classe ha dato di meno, metà di più.",
+        "Il punteggio più basso dato dalla classe.",
+        "Il punteggio più alto dato dalla classe."};
+    const QString disagreement = "Disaccordo: la deviazione standard è di 2 o più, la classe non è concorde.";
+    const QString flags = "Fuori dal coro (tre caratteristiche lontane o più), punteggi alti o bassi "
+                          "(scarto medio di 1,5 o più) e scheda incompleta.";
+    QTest::newRow("the fields against a reference: its score and how many are within a point of it")
+        << "docente.vvv" << "fields"
+        << fieldTips + QStringList{"Il punteggio della scheda di riferimento.",
+                                   "Quante risposte sono entro un punto dal riferimento, su quante sono.",
+                                   disagreement};
+    QTest::newRow("the fields without a reference") << "" << "fields" << fieldTips + QStringList{disagreement};
+    QTest::newRow("the students against a reference: the mark, and gaps from the reference")
+        << "docente.vvv" << "students"
+        << QStringList{"Il nome della scheda dello studente.",
+                       "Il voto su 10: pieno per le caratteristiche entro un punto dal riferimento, metà per "
+                       "quelle entro meno di tre.",
+                       "La media degli scarti dal riferimento: positiva se lo studente dà punteggi più alti.",
+                       "Le caratteristiche lontane tre punti o più dal riferimento.", flags};
+    QTest::newRow("the students without a reference: gaps from the class's median")
+        << "" << "students"
+        << QStringList{"Il nome della scheda dello studente.",
+                       "La media degli scarti dalla mediana della classe: positiva se lo studente dà punteggi "
+                       "più alti.",
+                       "Le caratteristiche lontane tre punti o più dalla mediana della classe.", flags};
+}
+// clang-format on
+
+void TestClassWindow::headersSayWhatTheirFiguresAre()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, table);
+    QFETCH(QStringList, tips);
+    m_window->openCards(paths(Students), reference.isEmpty() ? QString() : path(reference));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QCOMPARE(headerTips(table == "fields" ? shown->fieldsTable() : shown->studentsTable()), tips);
+}
+
+void TestClassWindow::withoutAReferenceTheMedianIsSaid()
+{
+    m_window->openCards(paths(Students));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    const QLabel *note = shown->findChild<QLabel *>("yardstickNote");
+    QVERIFY(note);
+    QCOMPARE(note->text(), QStringLiteral("Senza riferimento, gli scarti sono misurati dalla mediana della classe."));
+    QCOMPARE(note->isVisible(), true);
+    m_dialogs.nextFileName = path("docente.vvv");
+    shown->findChild<QPushButton *>("chooseReferenceButton")->click();
+    QCOMPARE(note->isVisible(), false);
+    shown->findChild<QPushButton *>("dropReferenceButton")->click();
+    QCOMPARE(note->isVisible(), true);
+}
+
+void TestClassWindow::copyGivesAnHtmlTableWithEscapedNames()
+{
+    QVERIFY(nettarin::testing::writeFiles(
+        m_folder->path(), {{"<b>&amp;\"x\".vvv", cardLines(ClassCards[1].second + QStringList{"clTeal"})}}));
+    m_window->openCards(paths({"<b>&amp;\"x\".vvv", "bruno.vvv"}), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    QVERIFY(shown);
+    QGuiApplication::clipboard()->clear();
+    shown->findChild<QPushButton *>("copyButton")->click();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(copied);
+    QCOMPARE(copied->text(), nettarin::classroom::reportText(*shown->shownClass()));
+    const QString html = copied->html();
+    QCOMPARE(html.count("<table"), 2);
+    QCOMPARE(html.count("<tr>"), 1 + 9 + 1 + 2);
+    QCOMPARE(html.contains("<tr><td>&lt;b&gt;&amp;amp;&quot;x&quot;.vvv</td><td align=\"right\">"), true);
+    QCOMPARE(html.contains("<b>"), false);
+    QCOMPARE(html.contains("Riferimento: docente.vvv"), true);
+    QCOMPARE(html.contains("<th>Scheda</th><th align=\"right\">Voto</th>"), true);
 }
 
 QTEST_MAIN(TestClassWindow)

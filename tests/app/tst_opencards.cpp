@@ -242,8 +242,8 @@ void TestOpenCards::openCards_data()
     QTest::newRow("two wines open as a class, the dish loads") << QStringList{"a.vvv", "dish.aaa", "B.VVV"}
                                                                << startWine << "6 7 5" << 0;
     QTest::newRow("broken card changes nothing") << QStringList{"broken.vvv"} << startWine << startFood << 1;
-    QTest::newRow("a class's broken card is listed, not reported") << QStringList{"a.vvv", "broken.vvv"}
-                                                                   << startWine << startFood << 0;
+    QTest::newRow("two wines of which one is broken: the other loads, the broken one is reported")
+        << QStringList{"a.vvv", "broken.vvv"} << "7 8 2" << startFood << 1;
     QTest::newRow("broken dish beside a wine keeps the wine") << QStringList{"a.vvv", "none.aaa"} << "7 8 2"
                                                               << startFood << 1;
     QTest::newRow("missing card") << QStringList{"none.aaa"} << startWine << startFood << 1;
