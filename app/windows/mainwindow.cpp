@@ -130,8 +130,14 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
     // The evaluation names the sides after their cards, whatever action
-    // changes one: a card alone changes no panel.
-    connect(m_cards.get(), &CardOperations::cardFileChanged, this, &MainWindow::updateEvaluation);
+    // changes one: a card alone changes no panel. Over a class, a student's
+    // card is drawn apart from the class while its side shows it.
+    connect(m_cards.get(), &CardOperations::cardFileChanged, this, [this] {
+        if (classDrawing())
+            redraw();
+        else
+            updateEvaluation();
+    });
     m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
@@ -448,7 +454,18 @@ std::optional<chart::ClassDrawing> MainWindow::classDrawing() const
 {
     if (!m_classWindow || !m_classWindow->drawsClassOnChart())
         return std::nullopt;
-    return chart::classDrawingOf(m_classWindow->shownClass()->summary, m_classWindow->classColor());
+    chart::ClassDrawing drawing = chart::classDrawingOf(m_classWindow->shownClass()->summary,
+                                                        m_classWindow->classColor());
+    drawing.studentShown = !shownStudent().isEmpty();
+    return drawing;
+}
+
+QString MainWindow::shownStudent() const
+{
+    if (!m_classWindow)
+        return QString();
+    const QString &chosen = m_classWindow->chosenStudent();
+    return !chosen.isEmpty() && m_cards->cardFile(m_classWindow->kind()) == chosen ? chosen : QString();
 }
 
 void MainWindow::drawChart(chart::ChartCanvas &canvas) const
@@ -530,6 +547,12 @@ chartexport::ChartContent MainWindow::chartContent() const
     }
     content.legend.append({sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color});
     content.legend.append({sideNameOf(m_foodPanel, *m_cards), content.food.color});
+    // A student's card over its class goes by the student's name, in the
+    // color it is drawn in.
+    if (content.classDrawing && content.classDrawing->studentShown) {
+        content.legend[content.legend.size() - (m_classWindow->kind() == ProfileKind::Wine ? 2 : 1)] =
+            chart::studentLegendEntry(shownStudent(), content.classDrawing->color);
+    }
     return content;
 }
 

@@ -192,6 +192,9 @@ private:
     // The class the chart draws under the profiles: while the class window
     // is open with its box ticked.
     std::optional<chart::ClassDrawing> classDrawing() const;
+    // The card of the student chosen in the class window while its side
+    // shows it; empty otherwise.
+    QString shownStudent() const;
     void drawChart(chart::ChartCanvas &canvas) const;
     // Lays out the chart, its labels and the panels for the window's size.
     void placeControls();
