@@ -436,6 +436,14 @@ bool MainWindow::isUndoKey(const QKeyEvent *event) const
     return m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed);
 }
 
+bool MainWindow::isWindowKey(const QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    const std::span<const WindowKey> keys = windowKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&pressed](const WindowKey &key) { return keysOf(key.action).contains(pressed); });
+}
+
 ProfilePanel *MainWindow::panelOf(ProfileKind kind) const
 {
     return kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
@@ -701,9 +709,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // A score field would take the undo keys for its own undo; the window's
-    // undo takes them from it.
-    if (type == QEvent::ShortcutOverride && isUndoKey(static_cast<QKeyEvent *>(event))) {
+    // A score field would take the undo keys for its own undo, and some
+    // desktops' editing keys (Ctrl+E, to the end of the line): every key of
+    // the window's table is the window's, whatever control has the focus.
+    if (type == QEvent::ShortcutOverride && isWindowKey(static_cast<QKeyEvent *>(event))) {
         event->ignore();
         return true;
     }

@@ -185,6 +185,8 @@ private:
     QString chartDescription() const;
     // True for a key that the window's undo or redo takes.
     bool isUndoKey(const QKeyEvent *event) const;
+    // True for a key of the window's table (windowkeys.h).
+    static bool isWindowKey(const QKeyEvent *event);
     ProfilePanel *panelOf(ProfileKind kind) const;
     void arrangeTabOrder();
     void drawInitialChart();
