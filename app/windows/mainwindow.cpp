@@ -499,7 +499,7 @@ void MainWindow::showEvaluation()
         m_evaluationWindow = new EvaluationWindow(this);
         connect(m_evaluationWindow, &EvaluationWindow::idealWineChanged, this, &MainWindow::redraw);
     }
-    m_evaluationWindow->open(this, m_chartView);
+    m_evaluationWindow->openClearOf(this, m_chartView);
     updateEvaluation();
     // The chart's description now tells the pairing's level too.
     m_chartView->descriptionChanged();
