@@ -43,6 +43,15 @@ QList<LegendEntry> classLegendEntries(int cardCount, CardColor color, const std:
     return entries;
 }
 
+LegendEntry studentLegendEntry(const QString &cardPath, CardColor classColor)
+{
+    QString name = classroom::cardName(cardPath);
+    // "anna.vvv" is anna; a name that is all extension stays whole.
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
+    return {QStringLiteral("Studente: ") + name, studentColor(classColor)};
+}
+
 LegendLayout layoutLegend(const QList<LegendEntry> &entries, IdealWineOutline idealWine)
 {
     LegendLayout layout;

@@ -32,6 +32,11 @@ QString classLegendName(int cardCount);
 // there is one.
 QList<LegendEntry> classLegendEntries(int cardCount, CardColor color, const std::optional<QString> &referencePath);
 
+// The entry of a student's card shown over its class, in place of its
+// side's: "Studente: " and the card's name without its extension
+// ("Studente: anna"), in studentColor() of the class color.
+LegendEntry studentLegendEntry(const QString &cardPath, CardColor classColor);
+
 // Where the strip's entries go: a sample of the polygon's line (with its
 // vertex ring) followed by the name, laid out left to right and wrapped onto
 // further rows. Positions are relative to the strip's top-left corner.

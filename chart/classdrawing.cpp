@@ -1,9 +1,22 @@
 #include "chart/classdrawing.h"
 
 #include "chart/chartcanvas.h"
+#include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
 
 namespace nettarin::chart {
+
+CardColor studentColor(CardColor classColor)
+{
+    const QColor drawn = resolveColor(classColor);
+    const QColor student = resolveColor(StudentColor);
+    const int red = drawn.red() - student.red();
+    const int green = drawn.green() - student.green();
+    const int blue = drawn.blue() - student.blue();
+    if (red * red + green * green + blue * blue >= StudentColorDistance * StudentColorDistance)
+        return StudentColor;
+    return StudentAlternateColor;
+}
 
 ClassDrawing classDrawingOf(const classroom::ClassSummary &summary, CardColor color)
 {

@@ -349,9 +349,18 @@ void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Pr
         drawClass(canvas, *classDrawing);
     if (idealWineOutline == IdealWineOutline::Shown)
         plotIdealWine(canvas, idealWineValues(food, decimalSeparator));
-    for (const Profile &wine : wines)
-        plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases, wine.color);
-    plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases, food.color);
+    // A student's card of the class shown stands apart from the class.
+    const std::optional<CardColor> student = classDrawing && classDrawing->studentShown
+        ? std::optional<CardColor>(studentColor(classDrawing->color))
+        : std::nullopt;
+    const bool studentIsWine = student && classDrawing->kind == ProfileKind::Wine;
+    for (qsizetype i = 0; i < wines.size(); ++i) {
+        const Profile &wine = wines[i];
+        plotProfile(canvas, vertexValues(wine, decimalSeparator), WineVertexBases,
+                    studentIsWine && i == 0 ? *student : wine.color);
+    }
+    plotProfile(canvas, vertexValues(food, decimalSeparator), FoodVertexBases,
+                student && !studentIsWine ? *student : food.color);
     drawNumerals(canvas);
 }
 

@@ -67,7 +67,9 @@ void drawPairingChart(ChartCanvas &canvas, const Profile &wine, const Profile &f
                       IdealWineOutline idealWineOutline = IdealWineOutline::Hidden);
 // The same redraw with several wines over one dish: frame, (a class,) (the
 // ideal wine,) each wine polygon in the order given, the food polygon on top,
-// numerals. A class goes right over the frame, under everything else.
+// numerals. A class goes right over the frame, under everything else; when
+// it says a student's card is shown, the first wine (or the dish) is drawn in
+// the student's color.
 void drawPairingChart(ChartCanvas &canvas, const QList<Profile> &wines, const Profile &food, QChar decimalSeparator,
                       IdealWineOutline idealWineOutline = IdealWineOutline::Hidden,
                       const std::optional<ClassDrawing> &classDrawing = std::nullopt);

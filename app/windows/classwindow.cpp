@@ -316,13 +316,9 @@ ClassWindow::ClassWindow(UserDialogs &dialogs, QChar decimalSeparator, QWidget *
     connect(m_contextBar, &ClassContextBar::editRequested, this, &ClassWindow::editContext);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_chartBox, &QCheckBox::toggled, this, &ClassWindow::chartClassChanged);
-    const auto chooseStudent = [this](int row) {
-        if (const int given = givenRow(m_studentsTable, row); given >= 0 && given < m_students.cards.size())
-            emit studentChosen(m_students.cards[given]);
-    };
-    connect(m_studentsTable, &QTableWidget::cellClicked, this, [chooseStudent](int row, int) { chooseStudent(row); });
+    connect(m_studentsTable, &QTableWidget::cellClicked, this, [this](int row, int) { chooseStudent(row); });
     connect(m_studentsTable, &QTableWidget::itemActivated, this,
-            [chooseStudent](const QTableWidgetItem *item) { chooseStudent(item->row()); });
+            [this](const QTableWidgetItem *item) { chooseStudent(item->row()); });
     // The tables would copy the current cell; Ctrl+C copies the whole class.
     m_fieldsTable->installEventFilter(this);
     m_studentsTable->installEventFilter(this);
@@ -335,7 +331,47 @@ bool ClassWindow::eventFilter(QObject *watched, QEvent *event)
         copyToClipboard();
         return true;
     }
+    if (event->type() == QEvent::KeyPress && watched == m_studentsTable
+        && moveToStudent(static_cast<QKeyEvent *>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void ClassWindow::chooseStudent(int row)
+{
+    // The table's rows may be sorted: the row is mapped back to its card.
+    const int given = givenRow(m_studentsTable, row);
+    if (given < 0 || given >= m_students.cards.size())
+        return;
+    m_chosenStudent = m_students.cards[given];
+    emit studentChosen(m_chosenStudent);
+}
+
+bool ClassWindow::moveToStudent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const int before = m_studentsTable->currentRow();
+    if ((key == Qt::Key_Home || key == Qt::Key_End)
+        && (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)) {
+        // The first or the last student, where a table's Home and End would
+        // only go to the row's first or last column.
+        const int last = m_studentsTable->rowCount() - 1;
+        if (last >= 0)
+            m_studentsTable->setCurrentCell(key == Qt::Key_Home ? 0 : last,
+                                            std::max(0, m_studentsTable->currentColumn()));
+    } else if (modifiers == Qt::NoModifier
+               && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        // The table moves its current row as it always does.
+        static_cast<QObject *>(m_studentsTable)->event(event);
+    } else {
+        return false;
+    }
+    // The card follows only a row the keys reached, never a table filled
+    // again.
+    if (const int reached = m_studentsTable->currentRow(); reached != before)
+        chooseStudent(reached);
+    return true;
 }
 
 QPushButton *ClassWindow::addButton(const QString &text, const QString &name)
@@ -357,6 +393,9 @@ classroom::CardReader ClassWindow::cardReader() const
 
 void ClassWindow::showClass(ProfileKind kind, const QStringList &cards, const QString &reference)
 {
+    // Another class: no student of it is chosen yet.
+    m_chosenStudent.clear();
+    m_studentsTable->setCurrentCell(-1, -1);
     m_collectionFolder.clear();
     m_context.reset();
     m_kind = kind;
@@ -413,6 +452,8 @@ void ClassWindow::showCollection(const collect::CollectionState &state)
     m_students = state.students;
     m_referencePath = state.referencePath;
     m_referenceValues = state.reference;
+    if (!m_students.cards.contains(m_chosenStudent))
+        m_chosenStudent.clear();
     summarize();
     if (const qsizetype now = chosen.isEmpty() ? -1 : m_students.cards.indexOf(chosen); now >= 0)
         m_studentsTable->selectRow(rowOfGiven(m_studentsTable, int(now)));
@@ -722,6 +763,12 @@ void ClassWindow::showEvent(QShowEvent *event)
 void ClassWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // Closed, the window no longer marks a student on the chart, even when
+    // it opens again on the card still shown.
+    if (!event->spontaneous()) {
+        m_chosenStudent.clear();
+        m_studentsTable->setCurrentCell(-1, -1);
+    }
     emit chartClassChanged();
 }
 

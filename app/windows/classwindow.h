@@ -18,6 +18,7 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -110,13 +111,18 @@ public:
     // Whether the chart should draw the class: a class is shown, the box is
     // ticked and the window is open.
     bool drawsClassOnChart() const;
+    // The card of the student last chosen (by a click, Enter or the keys
+    // that move the table's current row), until the window closes or shows
+    // another class; empty when none.
+    const QString &chosenStudent() const { return m_chosenStudent; }
 
     QTableWidget *fieldsTable() const { return m_fieldsTable; }
     QTableWidget *studentsTable() const { return m_studentsTable; }
     QCheckBox *chartBox() const { return m_chartBox; }
 
 signals:
-    // A student's row was clicked: the main window loads this card.
+    // A student's row was clicked, or reached with the arrow keys (Up, Down,
+    // Home, End, Page Up, Page Down): the main window loads this card.
     void studentChosen(const QString &card);
     // "Raccogli dalla classe…" was pressed.
     void collectRequested();
@@ -140,6 +146,12 @@ private:
     // The folder whose session file holds the tasting's context: the first
     // student card's; empty without cards.
     QString contextFolder() const;
+    // The student of the table's row becomes the one chosen, and its card is
+    // asked for.
+    void chooseStudent(int row);
+    // A key that moves the students table's current row goes to the table
+    // here, and the card of the row reached is loaded; true when it was one.
+    bool moveToStudent(QKeyEvent *event);
     // Where the file dialogs open: the folder last used, or the first card's.
     QString dialogFolder() const;
     // Reads a card of the class's kind, in the window's words.
@@ -186,6 +198,7 @@ private:
     QString m_refusal; // why the cards make no class, when they do not
     QString m_lastFolder;
     QString m_collectionFolder;
+    QString m_chosenStudent;
     // What the collection shown (or last shown), the cards' folder's
     // session file or the teacher says of the tasting; nothing when none
     // does.

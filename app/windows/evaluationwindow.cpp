@@ -1,5 +1,6 @@
 #include "app/windows/evaluationwindow.h"
 
+#include "app/dialogs/clearofchart.h"
 #include "app/look/arialfont.h"
 #include "app/look/classicpalette.h"
 #include "app/widgets/accessiblewidgets.h"
@@ -12,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -25,6 +28,13 @@ constexpr auto Title = "Valutazione dell'abbinamento";
 constexpr auto Caveat = "Le soglie sono la lettura del metodo fatta dal programma: l'ultima parola spetta "
                         "alla degustazione.";
 constexpr int MarkSize = 10;
+// The widest the long texts run before they wrap (the ideal wine's line, the
+// warnings, the caveat), and the advice under each verdict: the window stays
+// narrow enough to stand beside the main window on a 1920-pixel screen.
+constexpr int TextWidth = 440;
+constexpr int AdviceWidth = 260;
+// Space between the main window and this one.
+constexpr int WindowGap = 8;
 
 struct Rgb {
     int red;
@@ -102,6 +112,14 @@ QLabel *newLabel(const QString &text, QWidget *parent, Qt::Alignment alignment =
     return label;
 }
 
+// A label whose text wraps at `width` pixels.
+QLabel *wrapped(QLabel *label, int width)
+{
+    label->setWordWrap(true);
+    label->setMaximumWidth(width);
+    return label;
+}
+
 // Changes a label's text only when it differs, so that a redraw that changes
 // nothing repaints nothing.
 void setTextIfChanged(QLabel *label, const QString &text)
@@ -152,6 +170,8 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     rowTable->setAccessibleName(QStringLiteral("rowTable"));
     QGridLayout *table = rowTable->grid();
     table->setHorizontalSpacing(12);
+    // The verdicts and their advice take the width the window's texts give.
+    table->setColumnStretch(4, 1);
     const QFont headingFont = arialFont(12, true);
     const QStringList headings{QStringLiteral("Sensazione"), QStringLiteral("Cibo"), QStringLiteral("Vino"), QString(),
                                QStringLiteral("Giudizio")};
@@ -177,7 +197,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
         row.mark = newMark(pairing::keyOf(key) + QStringLiteral("Mark"), rowTable);
         row.verdict = newLabel(QString(), rowTable);
         row.verdict->setObjectName(pairing::keyOf(key) + QStringLiteral("Verdict"));
-        row.advice = newLabel(QString(), rowTable);
+        row.advice = wrapped(newLabel(QString(), rowTable), AdviceWidth);
         row.advice->setObjectName(pairing::keyOf(key) + QStringLiteral("Advice"));
         row.advice->setFont(adviceFont);
         row.advice->setVisible(false);
@@ -209,11 +229,11 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     layout->addLayout(legend);
     layout->addSpacing(6);
 
-    m_warnings = newLabel(QString(), this);
+    m_warnings = wrapped(newLabel(QString(), this), TextWidth);
     m_warnings->setObjectName(QStringLiteral("warnings"));
     layout->addWidget(m_warnings);
 
-    auto *caveat = newLabel(QString::fromUtf8(Caveat), this);
+    auto *caveat = wrapped(newLabel(QString::fromUtf8(Caveat), this), TextWidth);
     caveat->setObjectName(QStringLiteral("caveat"));
     caveat->setFont(adviceFont);
     layout->addWidget(caveat);
@@ -221,7 +241,7 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     m_idealWineBox = new QCheckBox(QStringLiteral("Mostra il vino ideale"), this);
     m_idealWineBox->setObjectName(QStringLiteral("idealWineBox"));
     layout->addWidget(m_idealWineBox);
-    m_idealWine = newLabel(QString(), this);
+    m_idealWine = wrapped(newLabel(QString(), this), TextWidth);
     m_idealWine->setObjectName(QStringLiteral("idealWine"));
     m_idealWine->setFont(adviceFont);
     m_idealWine->setVisible(false);
@@ -240,6 +260,14 @@ EvaluationWindow::EvaluationWindow(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_idealWineBox, &QCheckBox::toggled, m_idealWine, &QLabel::setVisible);
+    // The outline is drawn on the chart: the window makes way for it.
+    connect(m_idealWineBox, &QCheckBox::toggled, this, [this, layout](bool ticked) {
+        layout->activate();
+        const QRect chart = m_chart ? QRect(m_chart->mapToGlobal(QPoint(0, 0)), m_chart->size()) : QRect();
+        if (ticked && isVisible() && outerGeometry().intersects(chart))
+            placeClearOfChart();
+        keepOnScreen();
+    });
     connect(m_idealWineBox, &QCheckBox::toggled, this, &EvaluationWindow::idealWineChanged);
     connect(m_copyButton, &QPushButton::clicked, this, &EvaluationWindow::copyToClipboard);
     connect(m_closeButton, &QPushButton::clicked, this, &EvaluationWindow::close);
@@ -279,6 +307,59 @@ QString EvaluationWindow::reportText() const
 void EvaluationWindow::copyToClipboard()
 {
     copyTextAndHtml(reportText(), pairing::reportHtml(m_wineName, m_foodName, m_verdict));
+}
+
+void EvaluationWindow::openClearOf(const QWidget *mainWindow, const QWidget *chart)
+{
+    m_mainWindow = mainWindow;
+    m_chart = chart;
+    if (!m_placed && mainWindow) {
+        m_placed = true;
+        ensurePolished();
+        placeClearOfChart();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QRect EvaluationWindow::outerGeometry() const
+{
+    return frameGeometry().united(geometry());
+}
+
+QRect EvaluationWindow::availableArea() const
+{
+    const QScreen *shown = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : screen();
+    return shown ? shown->availableGeometry() : QRect();
+}
+
+void EvaluationWindow::placeClearOfChart()
+{
+    const QRect area = availableArea();
+    if (!area.isValid() || !m_mainWindow)
+        return;
+    adjustSize();
+    const QRect chart = m_chart ? QRect(m_chart->mapToGlobal(QPoint(0, 0)), m_chart->size())
+                                : m_mainWindow->frameGeometry();
+    move(clearOfChartPosition(m_mainWindow->frameGeometry(), chart, outerGeometry().size(), area, WindowGap));
+}
+
+void EvaluationWindow::keepOnScreen()
+{
+    const QRect area = availableArea();
+    const QRect outer = outerGeometry();
+    if (!m_placed || !area.isValid() || area.contains(outer))
+        return;
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    move(pos() + QPoint(x, y) - outer.topLeft());
+}
+
+void EvaluationWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepOnScreen();
 }
 
 bool EvaluationWindow::showsIdealWine() const

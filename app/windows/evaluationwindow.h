@@ -3,6 +3,8 @@
 #include "app/windows/toolwindow.h"
 #include "model/pairing.h"
 
+#include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -45,6 +47,15 @@ public:
     QString reportText() const;
     void copyToClipboard() override;
 
+    // Opens it and brings it to the front: the first time clear of `chart`
+    // (the main window's chart, where the ideal wine is drawn), beside
+    // `mainWindow` where the screen has room for it, else where it covers
+    // the least of the chart (clearOfChartPosition()); after that where the
+    // user left it. Its long texts wrap, so that it stays narrow; when it
+    // grows it stays whole on its screen, and ticking "Mostra il vino
+    // ideale" moves it clear of the chart again when it covers it.
+    void openClearOf(const QWidget *mainWindow, const QWidget *chart);
+
     // Whether the chart should show the ideal wine: the box is ticked and
     // the window is open.
     bool showsIdealWine() const;
@@ -57,6 +68,17 @@ signals:
 private:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // The frame's rectangle on the screen (the window's own rectangle until
+    // the window manager has framed it).
+    QRect outerGeometry() const;
+    // The available area of the main window's screen (or of the window's).
+    QRect availableArea() const;
+    // Moves the window clear of the chart, as on its first opening.
+    void placeClearOfChart();
+    // Moves it back whole onto its screen, when it is not.
+    void keepOnScreen();
 
     struct RowWidgets {
         QLabel *food;
@@ -74,6 +96,10 @@ private:
     QLabel *m_idealWine;
     QPushButton *m_copyButton;
     QPushButton *m_closeButton;
+
+    QPointer<const QWidget> m_mainWindow;
+    QPointer<const QWidget> m_chart;
+    bool m_placed = false;
 
     pairing::Verdict m_verdict;
     QString m_wineName;

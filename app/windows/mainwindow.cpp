@@ -130,8 +130,14 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
     // The evaluation names the sides after their cards, whatever action
-    // changes one: a card alone changes no panel.
-    connect(m_cards.get(), &CardOperations::cardFileChanged, this, &MainWindow::updateEvaluation);
+    // changes one: a card alone changes no panel. Over a class, a student's
+    // card is drawn apart from the class while its side shows it.
+    connect(m_cards.get(), &CardOperations::cardFileChanged, this, [this] {
+        if (classDrawing())
+            redraw();
+        else
+            updateEvaluation();
+    });
     m_history = new ProfileHistory(m_winePanel, m_foodPanel, *m_cards, this);
     addUndoActions();
     m_chartActions = new ChartActions(this, m_chartView, m_dialogs, m_startFolder, [this] { return chartContent(); });
@@ -430,6 +436,14 @@ bool MainWindow::isUndoKey(const QKeyEvent *event) const
     return m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed);
 }
 
+bool MainWindow::isWindowKey(const QKeyEvent *event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    const std::span<const WindowKey> keys = windowKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&pressed](const WindowKey &key) { return keysOf(key.action).contains(pressed); });
+}
+
 ProfilePanel *MainWindow::panelOf(ProfileKind kind) const
 {
     return kind == ProfileKind::Wine ? m_winePanel : m_foodPanel;
@@ -448,7 +462,18 @@ std::optional<chart::ClassDrawing> MainWindow::classDrawing() const
 {
     if (!m_classWindow || !m_classWindow->drawsClassOnChart())
         return std::nullopt;
-    return chart::classDrawingOf(m_classWindow->shownClass()->summary, m_classWindow->classColor());
+    chart::ClassDrawing drawing = chart::classDrawingOf(m_classWindow->shownClass()->summary,
+                                                        m_classWindow->classColor());
+    drawing.studentShown = !shownStudent().isEmpty();
+    return drawing;
+}
+
+QString MainWindow::shownStudent() const
+{
+    if (!m_classWindow)
+        return QString();
+    const QString &chosen = m_classWindow->chosenStudent();
+    return !chosen.isEmpty() && m_cards->cardFile(m_classWindow->kind()) == chosen ? chosen : QString();
 }
 
 void MainWindow::drawChart(chart::ChartCanvas &canvas) const
@@ -474,7 +499,7 @@ void MainWindow::showEvaluation()
         m_evaluationWindow = new EvaluationWindow(this);
         connect(m_evaluationWindow, &EvaluationWindow::idealWineChanged, this, &MainWindow::redraw);
     }
-    m_evaluationWindow->open(this, m_chartView);
+    m_evaluationWindow->openClearOf(this, m_chartView);
     updateEvaluation();
     // The chart's description now tells the pairing's level too.
     m_chartView->descriptionChanged();
@@ -530,6 +555,12 @@ chartexport::ChartContent MainWindow::chartContent() const
     }
     content.legend.append({sideNameOf(m_winePanel, *m_cards), content.wines.constFirst().color});
     content.legend.append({sideNameOf(m_foodPanel, *m_cards), content.food.color});
+    // A student's card over its class goes by the student's name, in the
+    // color it is drawn in.
+    if (content.classDrawing && content.classDrawing->studentShown) {
+        content.legend[content.legend.size() - (m_classWindow->kind() == ProfileKind::Wine ? 2 : 1)] =
+            chart::studentLegendEntry(shownStudent(), content.classDrawing->color);
+    }
     return content;
 }
 
@@ -700,9 +731,10 @@ void MainWindow::dropEvent(QDropEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // A score field would take the undo keys for its own undo; the window's
-    // undo takes them from it.
-    if (type == QEvent::ShortcutOverride && isUndoKey(static_cast<QKeyEvent *>(event))) {
+    // A score field would take the undo keys for its own undo, and some
+    // desktops' editing keys (Ctrl+E, to the end of the line): every key of
+    // the window's table is the window's, whatever control has the focus.
+    if (type == QEvent::ShortcutOverride && isWindowKey(static_cast<QKeyEvent *>(event))) {
         event->ignore();
         return true;
     }

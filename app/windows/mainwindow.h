@@ -195,6 +195,8 @@ private:
     QString chartDescription() const;
     // True for a key that the window's undo or redo takes.
     bool isUndoKey(const QKeyEvent *event) const;
+    // True for a key of the window's table (windowkeys.h).
+    static bool isWindowKey(const QKeyEvent *event);
     ProfilePanel *panelOf(ProfileKind kind) const;
     void arrangeTabOrder();
     void drawInitialChart();
@@ -202,6 +204,9 @@ private:
     // The class the chart draws under the profiles: while the class window
     // is open with its box ticked.
     std::optional<chart::ClassDrawing> classDrawing() const;
+    // The card of the student chosen in the class window while its side
+    // shows it; empty otherwise.
+    QString shownStudent() const;
     void drawChart(chart::ChartCanvas &canvas) const;
     // Lays out the chart, its labels and the panels for the window's size.
     void placeControls();

@@ -1,6 +1,7 @@
 // The class window: which cards open it and how, its tables against the
 // class's summary, the reference chosen and dropped, a student loaded by a
-// click, the cards that cannot be read, the copy and the CSV file.
+// click or the arrow keys and marked on the chart while its card is shown,
+// the cards that cannot be read, the copy and the CSV file.
 
 #include "app/widgets/chartview.h"
 #include "app/windows/chartactions.h"
@@ -9,6 +10,10 @@
 #include "app/windows/mainwindow.h"
 #include "app/windows/presentationwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chart/chartlegend.h"
+#include "chart/classdrawing.h"
+#include "chart/colorresolve.h"
+#include "chart/pairingchart.h"
 #include "chartexport/chartencoding.h"
 #include "collect/collectsession.h"
 #include "model/classreport.h"
@@ -104,6 +109,11 @@ private slots:
     void referenceIsChosenAndDropped();
     void referenceOfTheOtherKindIsRefused();
     void clickOnAStudentLoadsTheCard();
+    void arrowKeysLoadTheStudentReached_data();
+    void arrowKeysLoadTheStudentReached();
+    void studentStandsApartFromTheClassOnTheChart();
+    void studentMarkGoesWithTheCardShown_data();
+    void studentMarkGoesWithTheCardShown();
     void unreadableCardsAreListedNotReported();
     void manyUnreadableCardsScrollWithinTheScreen();
     void copyAndCsvGiveTheClassesTexts();
@@ -137,6 +147,14 @@ private:
     QString path(const QString &name) const { return m_folder->filePath(name); }
     QStringList paths(const QStringList &names) const;
     ClassWindow *openedClass() const;
+    // Opens the four students against the reference and clicks a student's
+    // row; the window, or null.
+    ClassWindow *openedWithStudentClicked(int row);
+    // The colors of the wine polygon's vertices on the window's chart, for
+    // the wine side's scores.
+    QList<QColor> wineVertexColors() const;
+    // The wine side's name and color in the legend of every copy.
+    QString wineLegendText() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     ScriptedDialogs m_dialogs;
@@ -338,6 +356,174 @@ void TestClassWindow::clickOnAStudentLoadsTheCard()
     // Another reference marks the same students: the row stays selected.
     shown->findChild<QPushButton *>("dropReferenceButton")->click();
     QCOMPARE(students->currentRow(), 1);
+}
+
+ClassWindow *TestClassWindow::openedWithStudentClicked(int row)
+{
+    m_window->openCards(paths(Students), path("docente.vvv"));
+    ClassWindow *shown = openedClass();
+    if (!shown)
+        return nullptr;
+    QTableWidget *students = shown->studentsTable();
+    QTest::mouseClick(students->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      students->visualItemRect(students->item(row, 0)).center());
+    return shown;
+}
+
+QList<QColor> TestClassWindow::wineVertexColors() const
+{
+    const nettarin::chart::VertexValues values = nettarin::chart::vertexValues(m_window->winePanel()->profile(),
+                                                                               m_window->decimalSeparator());
+    const QImage chart = m_window->chartView()->canvas().image();
+    QList<QColor> colors;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] > 0)
+            colors.append(nettarin::testing::logicalPixel(
+                chart, nettarin::chart::vertexPixel(nettarin::chart::WineVertexBases[i], values[i])));
+    }
+    return colors;
+}
+
+QString TestClassWindow::wineLegendText() const
+{
+    const nettarin::chartexport::ChartContent content = m_window->chartContent();
+    // The wine's entry comes just before the food's, the last.
+    if (content.legend.size() < 2)
+        return QStringLiteral("(no legend)");
+    const nettarin::chart::LegendEntry &wine = content.legend[content.legend.size() - 2];
+    return wine.name + QLatin1Char(' ') + nettarin::chart::resolveColor(wine.color).name();
+}
+
+// clang-format off
+void TestClassWindow::arrowKeysLoadTheStudentReached_data()
+{
+    QTest::addColumn<int>("clicked"); // the row clicked first
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("reached");
+    QTest::addColumn<QString>("scores"); // the wine side's first three after the key
+    QTest::addColumn<int>("steps");      // the undo steps since the class opened
+
+    QTest::newRow("Down from anna loads bruno") << 0 << Qt::Key_Down << Qt::KeyboardModifiers() << 1 << "8 9 7" << 2;
+    QTest::newRow("Up from carla loads bruno") << 2 << Qt::Key_Up << Qt::KeyboardModifiers() << 1 << "8 9 7" << 2;
+    QTest::newRow("End from anna loads the last student, dario") << 0 << Qt::Key_End << Qt::KeyboardModifiers() << 3 << "2 7 0" << 2;
+    QTest::newRow("Home from dario loads the first student, anna") << 3 << Qt::Key_Home << Qt::KeyboardModifiers() << 0 << "6 7 4" << 2;
+    QTest::newRow("Ctrl+End from bruno loads dario too") << 1 << Qt::Key_End << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << "2 7 0" << 2;
+    QTest::newRow("Page Down from anna loads the last student on the page") << 0 << Qt::Key_PageDown << Qt::KeyboardModifiers() << 3 << "2 7 0" << 2;
+    QTest::newRow("Page Up from dario loads the first student on the page") << 3 << Qt::Key_PageUp << Qt::KeyboardModifiers() << 0 << "6 7 4" << 2;
+    QTest::newRow("Down on the last student loads nothing again") << 3 << Qt::Key_Down << Qt::KeyboardModifiers() << 3 << "2 7 0" << 1;
+    QTest::newRow("Up on the first student loads nothing again") << 0 << Qt::Key_Up << Qt::KeyboardModifiers() << 0 << "6 7 4" << 1;
+    QTest::newRow("Left moves no row and loads nothing again") << 1 << Qt::Key_Left << Qt::KeyboardModifiers() << 1 << "8 9 7" << 1;
+}
+// clang-format on
+
+void TestClassWindow::arrowKeysLoadTheStudentReached()
+{
+    QFETCH(int, clicked);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, reached);
+    QFETCH(QString, scores);
+    QFETCH(int, steps);
+
+    ClassWindow *shown = openedWithStudentClicked(clicked);
+    QVERIFY(shown);
+    QTableWidget *students = shown->studentsTable();
+    QCOMPARE(students->currentRow(), clicked);
+    QTest::keyClick(students, key, modifiers);
+    QCOMPARE(students->currentRow(), reached);
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), scores);
+    QCOMPARE(shown->chosenStudent(), path(Students[reached]));
+    QCOMPARE(m_dialogs.errors, QStringList());
+    // Each card reached is one step of its own: undoing them all empties the
+    // side.
+    for (int i = 0; i < steps; ++i) {
+        QCOMPARE(m_window->undoAction()->isEnabled(), true);
+        m_window->undoAction()->trigger();
+    }
+    QCOMPARE(m_window->undoAction()->isEnabled(), false);
+    QCOMPARE(firstScores(m_window->winePanel()->profile()), QStringLiteral("0 0 0"));
+}
+
+void TestClassWindow::studentStandsApartFromTheClassOnTheChart()
+{
+    // Every card of the class is teal, as the class is.
+    ClassWindow *shown = openedWithStudentClicked(0);
+    QVERIFY(shown);
+    QCOMPARE(shown->classColor(), nettarin::CardColor::teal);
+    const QColor student = nettarin::chart::resolveColor(nettarin::chart::StudentColor);
+    QCOMPARE(wineVertexColors(), QList<QColor>(6, student));
+    QCOMPARE(wineLegendText(), QStringLiteral("Studente: anna ") + student.name());
+    QCOMPARE(m_window->chartContent().classDrawing->studentShown, true);
+    // The card keeps its own color in its panel and in a file saved from it.
+    QCOMPARE(m_window->winePanel()->profile().color, nettarin::CardColor::teal);
+
+    // The presentation draws it and names it alike.
+    m_window->chartActions()->presentAction()->trigger();
+    nettarin::app::PresentationWindow *presentation = m_window->presentation();
+    QVERIFY(presentation);
+    QStringList names;
+    for (const nettarin::chart::LegendEntry &entry : presentation->names())
+        names.append(entry.name);
+    QCOMPARE(names, (QStringList{"Classe (4 schede)", "docente.vvv", "Studente: anna", "Olive"}));
+    const QImage big = presentation->chartView()->canvas().image();
+    const nettarin::chart::VertexValues values = nettarin::chart::vertexValues(m_window->winePanel()->profile(),
+                                                                               m_window->decimalSeparator());
+    // Its surface is in chart pixels, at the presentation's density.
+    const QPoint vertex = nettarin::chart::vertexPixel(nettarin::chart::WineVertexBases[0], values[0]);
+    QCOMPARE(nettarin::testing::logicalPixel(big, vertex), student);
+}
+
+// clang-format off
+void TestClassWindow::studentMarkGoesWithTheCardShown_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("legend"); // the wine side's entry after the change
+
+    const QString teal = QColor(0, 128, 128).name();
+    QTest::newRow("another card loaded into the side") << "load docente" << "docente.vvv " + teal;
+    QTest::newRow("the side cleared") << "clear" << "Teal " + teal;
+    QTest::newRow("the load undone") << "undo" << "Purple " + QColor(128, 0, 128).name();
+    QTest::newRow("the class window closed and opened again") << "reopen" << "anna.vvv " + teal;
+    QTest::newRow("another class opened with the card still shown") << "other class" << "anna.vvv " + teal;
+    QTest::newRow("another student chosen: the mark follows")
+        << "choose bruno" << "Studente: bruno " + nettarin::chart::resolveColor(nettarin::chart::StudentColor).name();
+}
+// clang-format on
+
+void TestClassWindow::studentMarkGoesWithTheCardShown()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, legend);
+
+    ClassWindow *shown = openedWithStudentClicked(0);
+    QVERIFY(shown);
+    QCOMPARE(wineLegendText().startsWith(QStringLiteral("Studente: anna")), true);
+    if (change == QStringLiteral("load docente")) {
+        m_window->openCards({path("docente.vvv")});
+    } else if (change == QStringLiteral("clear")) {
+        m_window->clearSide(nettarin::ProfileKind::Wine);
+    } else if (change == QStringLiteral("undo")) {
+        m_window->undoAction()->trigger();
+    } else if (change == QStringLiteral("reopen")) {
+        shown->close();
+        shown->open(m_window.get(), m_window->chartView());
+        QCOMPARE(shown->studentsTable()->currentRow(), -1);
+    } else if (change == QStringLiteral("other class")) {
+        m_window->openCards(paths({"anna.vvv", "bruno.vvv", "carla.vvv"}));
+    } else if (change == QStringLiteral("choose bruno")) {
+        QTest::keyClick(shown->studentsTable(), Qt::Key_Down);
+    }
+    QCOMPARE(m_dialogs.errors, QStringList());
+    QVERIFY(openedClass());
+    QCOMPARE(wineLegendText(), legend);
+    const bool marked = legend.startsWith(QStringLiteral("Studente"));
+    QCOMPARE(m_window->chartContent().classDrawing->studentShown, marked);
+    // The chart's wine vertices are in the card's own color unless marked.
+    const QColor expected = nettarin::chart::resolveColor(marked ? nettarin::chart::StudentColor
+                                                                 : m_window->winePanel()->profile().color);
+    const QList<QColor> vertices = wineVertexColors();
+    QCOMPARE(vertices, QList<QColor>(vertices.size(), expected));
 }
 
 void TestClassWindow::unreadableCardsAreListedNotReported()

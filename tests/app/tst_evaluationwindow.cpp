@@ -2,6 +2,7 @@
 // filled on every redraw, the ideal wine on the chart, the verdict on the
 // clipboard as nettarin-pair prints it, and the ways it closes.
 
+#include "app/dialogs/clearofchart.h"
 #include "app/dialogs/screenplacement.h"
 #include "app/widgets/chartview.h"
 #include "app/widgets/clearbutton.h"
@@ -10,6 +11,8 @@
 #include "app/windows/evaluationwindow.h"
 #include "app/windows/mainwindow.h"
 #include "app/windows/profilepanel.h"
+#include "chart/idealwine.h"
+#include "chart/pairingchart.h"
 #include "chartexport/chartencoding.h"
 #include "model/card.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -89,6 +93,9 @@ private slots:
     void staysAboveTheMainWindowAsItsToolWindow();
     void opensBesideTheMainWindowOnTheScreen_data();
     void opensBesideTheMainWindowOnTheScreen();
+    void opensClearOfTheChart_data();
+    void opensClearOfTheChart();
+    void idealWineKeepsItWholeAndClearOfTheOutline();
     void updatesAfterTypingInAField();
     void updatesAfterACardLoad();
     void idealWineBoxDrawsAndRemovesTheOutline();
@@ -260,6 +267,112 @@ void TestEvaluationWindow::opensBesideTheMainWindowOnTheScreen()
     QFETCH(QPoint, expected);
     const QRect chart(mainFrame.left(), mainFrame.top() + 30, 660, 660);
     QCOMPARE(nettarin::app::besideWindowPosition(mainFrame, chart, outer, screen, 8), expected);
+}
+
+// clang-format off
+void TestEvaluationWindow::opensClearOfTheChart_data()
+{
+    // The main window's frame, its chart 660 x 660 (or what the screen
+    // leaves of it) under a title bar of 31, a window of 480 x 620, 8 pixels
+    // apart. The available areas: 1920 x 1080, 1366 x 768, and 1280 x 800 at
+    // a scale of 1.25 (1024 x 640).
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<int>("chartSide");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<int>("covered"); // pixels of the chart under the window
+
+    QTest::newRow("1920 x 1080, the main window centred: on its right, tops aligned")
+        << QRect(0, 0, 1920, 1080) << QRect(517, 190, 886, 700) << 660 << QSize(480, 620) << QPoint(1411, 190) << 0;
+    QTest::newRow("1600 x 900, room on the left only: on its left")
+        << QRect(0, 0, 1600, 900) << QRect(700, 100, 886, 700) << 660 << QSize(480, 620) << QPoint(212, 100) << 0;
+    QTest::newRow("1920 x 1080, a main window low on the screen: beside it, pushed up")
+        << QRect(0, 0, 1920, 1080) << QRect(517, 600, 886, 700) << 660 << QSize(480, 620) << QPoint(1411, 460) << 0;
+    // No room beside: over the panels at the screen's right edge, up at its
+    // top, where the least of the chart is under it.
+    QTest::newRow("1366 x 768, the main window centred: the right edge, the top")
+        << QRect(0, 0, 1366, 768) << QRect(240, 34, 886, 700) << 660 << QSize(480, 620) << QPoint(886, 0) << 15 * 555;
+    QTest::newRow("1366 x 768 right of another screen: the same on that screen")
+        << QRect(1920, 0, 1366, 768) << QRect(2160, 34, 886, 700) << 660 << QSize(480, 620) << QPoint(2806, 0) << 15 * 555;
+    QTest::newRow("1280 x 800 at 1.25, the main window filling it: the right edge, the top")
+        << QRect(0, 0, 1024, 640) << QRect(0, 0, 1024, 640) << 608 << QSize(480, 620) << QPoint(544, 0) << 65 * 589;
+    QTest::newRow("1280 x 800 at 1.25 under a 32-pixel panel: the right edge under the panel")
+        << QRect(0, 32, 1024, 608) << QRect(0, 32, 1024, 608) << 576 << QSize(480, 560) << QPoint(544, 32) << 33 * 529;
+    QTest::newRow("a window taller than the screen: its top-left corner on it")
+        << QRect(0, 0, 1024, 640) << QRect(0, 0, 1024, 640) << 608 << QSize(480, 700) << QPoint(544, 0) << 65 * 608;
+    QTest::newRow("a wide main window whose panels leave room over them: the right edge, level with it")
+        << QRect(0, 0, 1366, 768) << QRect(0, 34, 1366, 700) << 660 << QSize(480, 620) << QPoint(886, 34) << 0;
+}
+// clang-format on
+
+void TestEvaluationWindow::opensClearOfTheChart()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, mainFrame);
+    QFETCH(int, chartSide);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, expected);
+    QFETCH(int, covered);
+    const QRect chart(mainFrame.left() + 1, mainFrame.top() + 31, chartSide, chartSide);
+    const QPoint position = nettarin::app::clearOfChartPosition(mainFrame, chart, outer, screen, 8);
+    QCOMPARE(position, expected);
+    const QRect under = QRect(position, outer).intersected(chart);
+    QCOMPARE(under.isEmpty() ? 0 : under.width() * under.height(), covered);
+}
+
+// On the screen the test runs on (ctest runs it on 1920 x 1080, 1366 x 768
+// and 1280 x 800 at a scale of 1.25 too), as the program opens: the window
+// fitted to the screen, the worked example typed, the evaluation opened and
+// the ideal wine ticked.
+void TestEvaluationWindow::idealWineKeepsItWholeAndClearOfTheOutline()
+{
+    m_form->fitToScreen();
+    typeExample();
+    EvaluationWindow *window = openFromLink();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize before = window->size();
+    window->idealWineBox()->setChecked(true);
+    QCOMPARE(labelShown("idealWine"), true);
+    // The long line wraps: the window grows down, not across.
+    QCOMPARE(window->width(), before.width());
+
+    const QRect available = m_form->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QCOMPARE(frame.intersected(available), frame);
+    // Every text shows whole inside it: the ideal wine's line, the advice,
+    // the buttons.
+    for (const char *name : {"idealWine", "caveat", "warnings", "structureAdvice", "persistenceAdvice"}) {
+        const auto *label = window->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY2(label, name);
+        const QRect inside(label->mapTo(window, QPoint(0, 0)), label->size());
+        QCOMPARE(window->rect().intersected(inside), inside);
+        QCOMPARE_GE(label->height(), label->heightForWidth(label->width()));
+    }
+    for (const char *name : {"copyButton", "closeButton"}) {
+        const auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        const QRect inside(button->mapTo(window, QPoint(0, 0)), button->size());
+        QCOMPARE(window->rect().intersected(inside), inside);
+    }
+
+    // Where the screen has room beside the main window (or over its panels),
+    // none of the outline's corners is under the window.
+    if (available.width() < 1000)
+        return;
+    const nettarin::chart::VertexValues ideal = nettarin::chart::idealWineValues(m_form->foodPanel()->profile(),
+                                                                                 m_form->decimalSeparator());
+    const QWidget *chart = m_form->chartView();
+    const qreal scale = qreal(chart->width()) / nettarin::chart::ChartSize;
+    QStringList covered;
+    for (const QPoint &corner : nettarin::chart::profilePoints(ideal, nettarin::chart::WineVertexBases)) {
+        const QPoint onScreen = chart->mapToGlobal((QPointF(corner) * scale).toPoint());
+        if (frame.contains(onScreen))
+            covered.append(QStringLiteral("(%1, %2)").arg(onScreen.x()).arg(onScreen.y()));
+    }
+    QCOMPARE(covered, QStringList());
+    QCOMPARE(nettarin::chart::profilePoints(ideal, nettarin::chart::WineVertexBases).size(), 6);
 }
 
 void TestEvaluationWindow::updatesAfterTypingInAField()

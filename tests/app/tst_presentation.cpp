@@ -10,6 +10,7 @@
 #include "app/windows/presentationwindow.h"
 #include "app/windows/profilepanel.h"
 #include "chart/chartcanvas.h"
+#include "chart/chartlegend.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
 #include "tests/app/support/samplecards.h"
@@ -85,6 +86,7 @@ private slots:
     void namesUnderTheChart_data();
     void namesUnderTheChart();
     void showsTheIdealWineOfTheEvaluation();
+    void labelsGrowWithTheChart();
 
 private:
     // Opens the presentation by F11 in the window and waits for it.
@@ -303,6 +305,47 @@ void TestPresentation::showsTheIdealWineOfTheEvaluation()
     m_window->evaluationWindow()->idealWineBox()->setChecked(false);
     const QImage without = chartDrawnAt(side, *m_window, nettarin::chart::IdealWineOutline::Hidden);
     QCOMPARE(presentation->chartView()->canvas().image(), without);
+}
+
+// The captions and the names under the chart are drawn at the chart's size,
+// not at the window's: their letters are as much larger (or smaller) as the
+// chart is. ctest runs this on a 1920 x 1080 screen too.
+void TestPresentation::labelsGrowWithTheChart()
+{
+    const QImage small = m_window->chartView()->canvas().image();
+    QCOMPARE(small.devicePixelRatio(), 1.0);
+    PresentationWindow *presentation = present();
+    QVERIFY(presentation);
+    const qreal scale = qreal(presentation->chartView()->width()) / nettarin::chart::ChartSize;
+    const QImage big = presentation->chartView()->canvas().image();
+    QCOMPARE(big.width(), presentation->chartView()->width());
+    const auto dark = [](QColor pixel) { return pixel.lightness() < 128; };
+
+    // "Succulenza", at (540, 100) of the chart.
+    const QRect caption(536, 96, 80, 20);
+    const QRect smallInk = nettarin::testing::boundingBoxOf(small, caption, dark);
+    const QRect bigInk = nettarin::testing::boundingBoxOf(
+        big, QRect((QPointF(caption.topLeft()) * scale).toPoint(), (QSizeF(caption.size()) * scale).toSize()), dark);
+    QCOMPARE_GT(smallInk.height(), 6);
+    QCOMPARE_LE(std::abs(bigInk.height() - smallInk.height() * scale), 2.0);
+    QCOMPARE_LE(std::abs(bigInk.width() - smallInk.width() * scale), 3.0);
+
+    // The first name under the chart, against the same strip at 660 pixels.
+    const QRect names = presentation->namesArea();
+    const QImage shown = presentation->grab().toImage().copy(names);
+    QImage strip(nettarin::chart::ChartSize, nettarin::chart::layoutLegend(presentation->names()).height,
+                 QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    {
+        nettarin::chart::ChartCanvas canvas(&strip);
+        nettarin::chart::drawLegend(canvas, presentation->names(), 0);
+    }
+    const QColor ink = nettarin::chart::resolveColor(presentation->names().constFirst().color);
+    const auto named = [&ink](QColor pixel) { return pixel == ink; };
+    const QRect stripInk = nettarin::testing::boundingBoxOf(strip, strip.rect(), named);
+    const QRect shownInk = nettarin::testing::boundingBoxOf(shown, shown.rect(), named);
+    QCOMPARE_GT(stripInk.height(), 6);
+    QCOMPARE_LE(std::abs(shownInk.height() - stripInk.height() * scale), 2.0);
 }
 
 int main(int argc, char *argv[])

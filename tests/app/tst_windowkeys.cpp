@@ -4,6 +4,7 @@
 // twice.
 
 #include "app/dialogs/cardfiles.h"
+#include "app/widgets/chartview.h"
 #include "app/widgets/linklabel.h"
 #include "app/widgets/picturebutton.h"
 #include "app/widgets/scorefield.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMimeData>
@@ -44,6 +46,8 @@ private slots:
     void cleanup();
     void keyDoesItsAction_data();
     void keyDoesItsAction();
+    void evaluationKeyWorksFromEveryControl_data();
+    void evaluationKeyWorksFromEveryControl();
     void openedCardGoesToItsSide_data();
     void openedCardGoesToItsSide();
     void tooltipNamesTheKey_data();
@@ -154,6 +158,51 @@ void TestWindowKeys::keyDoesItsAction()
     const QString fieldText = focus.startsWith(u'V') || focus.startsWith(u'A')
         ? m_window->findChild<QLineEdit *>(focus)->text()
         : "0";
+    QCOMPARE(fieldText, QStringLiteral("0"));
+}
+
+// clang-format off
+void TestWindowKeys::evaluationKeyWorksFromEveryControl_data()
+{
+    // A control by its object name; "chart": a click on the chart first,
+    // which takes no focus; empty: the focus as the window opens.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("focus"); // where the key goes
+
+    QTest::newRow("from the first wine field, where the window opens") << "" << "V1";
+    QTest::newRow("from a wine field") << "V5" << "V5";
+    QTest::newRow("from the last food field") << "A11" << "A11";
+    QTest::newRow("from the wine color") << "ColorComboBox1" << "ColorComboBox1";
+    QTest::newRow("from the food color") << "ColorComboBox2" << "ColorComboBox2";
+    QTest::newRow("from the wine clear button") << "BitBtn1" << "BitBtn1";
+    QTest::newRow("after a click on the chart") << "chart" << "V1";
+}
+// clang-format on
+
+void TestWindowKeys::evaluationKeyWorksFromEveryControl()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, focus);
+    if (control == QStringLiteral("chart")) {
+        QTest::mouseClick(m_window->chartView(), Qt::LeftButton, Qt::NoModifier, QPoint(330, 330));
+    } else if (!control.isEmpty()) {
+        auto *target = m_window->findChild<QWidget *>(control);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+    }
+    QCOMPARE(nettarin::testing::focusName(), focus);
+    // Under desktops whose line edits take Ctrl+E (to the end of the line)
+    // the control would keep it: the window says no first.
+    QKeyEvent asked(QEvent::ShortcutOverride, Qt::Key_E, Qt::ControlModifier, QStringLiteral("\x05"));
+    asked.setAccepted(false);
+    QApplication::sendEvent(nettarin::testing::keyTarget(), &asked);
+    QCOMPARE(asked.isAccepted(), false);
+
+    nettarin::testing::pressKey(Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(whatHappened(), QStringLiteral("evaluation window"));
+    const QString fieldText = focus.startsWith(u'V') || focus.startsWith(u'A')
+        ? m_window->findChild<QLineEdit *>(focus)->text()
+        : QStringLiteral("0");
     QCOMPARE(fieldText, QStringLiteral("0"));
 }
 

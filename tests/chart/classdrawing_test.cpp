@@ -1,8 +1,11 @@
 // A class on the chart: the band where most of the class lies, shaded in the
 // class color, the reference as a dotted black outline over it, and the
-// class's mean profile on top, all under the window's own profiles.
+// class's mean profile on top, all under the window's own profiles; a
+// student's card shown over its class in a color apart from the class's and
+// named in the legend.
 
 #include "chart/chartcanvas.h"
+#include "chart/chartlegend.h"
 #include "chart/classdrawing.h"
 #include "chart/colorresolve.h"
 #include "chart/pairingchart.h"
@@ -276,5 +279,167 @@ TEST(ClassDrawing, OutlinesWithNothingAtTheFirstVertexDrawNothing)
     drawPairingChart(plain, ExampleWine, ExampleFood, Comma);
     EXPECT_EQ(render(std::nullopt, ExampleWine, ExampleFood), plain.image());
 }
+
+// A card's RGB color of these parts.
+CardColor cardColorOf(int red, int green, int blue)
+{
+    return CardColor(qint32(red | (green << 8) | (blue << 16)));
+}
+
+struct StudentColorCase {
+    const char *name;
+    CardColor classColor;
+    CardColor expected;
+};
+
+void PrintTo(const StudentColorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StudentOverItsClass : public ::testing::TestWithParam<StudentColorCase>
+{ };
+
+// The student's color for a class of each color, and how far it stands from
+// the class's color and the reference's black.
+TEST_P(StudentOverItsClass, TakesAColorApartFromTheClassAndTheReference)
+{
+    const StudentColorCase &c = GetParam();
+    const CardColor student = studentColor(c.classColor);
+    EXPECT_EQ(student.value(), c.expected.value());
+    const auto rgbDistance = [](QColor a, QColor b) {
+        return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+    };
+    EXPECT_GE(rgbDistance(resolveColor(student), resolveColor(c.classColor)), StudentColorDistance);
+    EXPECT_GE(rgbDistance(resolveColor(student), resolveColor(ClassReferenceColor)), StudentColorDistance);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Classes, StudentOverItsClass, ::testing::Values(
+    StudentColorCase{"TealClassTakesOrange", CardColor::teal, StudentColor},
+    StudentColorCase{"BlackClassTakesOrange", CardColor::black, StudentColor},
+    StudentColorCase{"WindowTextClassIsBlackAndTakesOrange", CardColor::windowText, StudentColor},
+    StudentColorCase{"PurpleClassTakesOrange", CardColor::purple, StudentColor},
+    StudentColorCase{"MaroonClassTakesOrange", CardColor::maroon, StudentColor},
+    StudentColorCase{"GrayClassTakesOrange", CardColor::gray, StudentColor},
+    StudentColorCase{"NavyClassTakesOrange", CardColor::navy, StudentColor},
+    StudentColorCase{"OrangeClassTakesBlue", cardColorOf(255, 128, 0), StudentAlternateColor},
+    StudentColorCase{"ClassNearOrangeTakesBlue", cardColorOf(230, 110, 20), StudentAlternateColor},
+    StudentColorCase{"RedClassTakesBlue", CardColor::red, StudentAlternateColor},
+    StudentColorCase{"YellowClassTakesBlue", CardColor::yellow, StudentAlternateColor},
+    StudentColorCase{"OliveClassTakesBlue", CardColor::olive, StudentAlternateColor},
+    StudentColorCase{"BlueClassTakesOrange", CardColor::blue, StudentColor}),
+    [](const ::testing::TestParamInfo<StudentColorCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+// Whatever the class's color, the student's color stands apart from it and
+// from black: every color of a coarse grid of the RGB cube.
+TEST(StudentOverItsClass, StandsApartFromEveryClassColor)
+{
+    int checked = 0;
+    for (int red = 0; red <= 255; red += 15) {
+        for (int green = 0; green <= 255; green += 15) {
+            for (int blue = 0; blue <= 255; blue += 15) {
+                const QColor classColor(red, green, blue);
+                const QColor student = resolveColor(studentColor(cardColorOf(red, green, blue)));
+                const double apart = std::hypot(student.red() - red, student.green() - green, student.blue() - blue);
+                const double fromBlack = std::hypot(student.red(), student.green(), student.blue());
+                if (apart < StudentColorDistance || fromBlack < StudentColorDistance)
+                    ADD_FAILURE() << "class " << classColor.name().toStdString() << " gets "
+                                  << student.name().toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 18 * 18 * 18);
+}
+
+struct StudentChartCase {
+    const char *name;
+    ClassDrawing drawing;
+    CardColor cardColor; // the student's card's own color
+    CardColor drawnAs;   // the color its vertices take over the class
+};
+
+void PrintTo(const StudentChartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StudentOnTheChart : public ::testing::TestWithParam<StudentChartCase>
+{ };
+
+// The profile of the class's side is drawn in the student's color while the
+// class says a student's card is shown, and in its own color otherwise; the
+// other side keeps its own.
+TEST_P(StudentOnTheChart, VerticesInTheStudentsColor)
+{
+    const StudentChartCase &c = GetParam();
+    const bool wineClass = c.drawing.kind == ProfileKind::Wine;
+    const Profile student = wineClass ? wine({"6", "7", "4", "3", "5", "8", "2", "6", "8"}, c.cardColor)
+                                      : food({"3", "6", "2", "1", "5", "1", "0", "4", "9", "7", "0"}, c.cardColor);
+    const Profile other = wineClass ? ExampleFood : ExampleWine;
+    const Profile &wineShown = wineClass ? student : other;
+    const Profile &foodShown = wineClass ? other : student;
+    ClassDrawing chosen = c.drawing;
+    chosen.studentShown = true;
+    const QImage marked = render(chosen, wineShown, foodShown);
+    const QImage plain = render(c.drawing, wineShown, foodShown);
+    const VertexValues values = vertexValues(student, Comma);
+    const std::array<int, 6> &bases = basesOf(c.drawing);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == 0)
+            continue;
+        SCOPED_TRACE(i);
+        const QPointF vertex = centreOf(vertexPixel(bases[i], values[i]));
+        EXPECT_EQ(pixel(marked, vertex), resolveColor(c.drawnAs).rgb());
+        EXPECT_EQ(pixel(plain, vertex), resolveColor(c.cardColor).rgb());
+    }
+    const VertexValues otherValues = vertexValues(other, Comma);
+    const QPointF otherVertex = centreOf(
+        vertexPixel((wineClass ? FoodVertexBases : WineVertexBases)[0], otherValues[0]));
+    EXPECT_EQ(pixel(marked, otherVertex), resolveColor(other.color).rgb());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Classes, StudentOnTheChart, ::testing::Values(
+    StudentChartCase{"TealWineClassStudentInOrange", exampleDrawing(CardColor::teal), CardColor::teal, StudentColor},
+    StudentChartCase{"OliveDishClassStudentInBlue", foodDrawing(), CardColor::olive, StudentAlternateColor}),
+    [](const ::testing::TestParamInfo<StudentChartCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+struct StudentLegendCase {
+    const char *name;
+    const char *path;
+    CardColor classColor;
+    const char *text;
+    CardColor color;
+};
+
+void PrintTo(const StudentLegendCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StudentInTheLegend : public ::testing::TestWithParam<StudentLegendCase>
+{ };
+
+TEST_P(StudentInTheLegend, GoesByTheCardsNameInTheStudentsColor)
+{
+    const StudentLegendCase &c = GetParam();
+    const LegendEntry entry = studentLegendEntry(QString::fromUtf8(c.path), c.classColor);
+    EXPECT_EQ(entry.name, QString::fromUtf8(c.text));
+    EXPECT_EQ(entry.color.value(), c.color.value());
+    EXPECT_EQ(entry.sample, LegendSample::Profile);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, StudentInTheLegend, ::testing::Values(
+    StudentLegendCase{"AWineCardWithoutItsFolderAndExtension", "/classe/anna.vvv", CardColor::teal, "Studente: anna", StudentColor},
+    StudentLegendCase{"ADishCardOfAClassNearOrange", "/classe/marco.aaa", CardColor::red, "Studente: marco", StudentAlternateColor},
+    StudentLegendCase{"ANameWithDotsLosesOnlyTheExtension", "/classe/anna.maria.vvv", CardColor::teal, "Studente: anna.maria", StudentColor},
+    StudentLegendCase{"ANameThatIsAllExtensionStaysWhole", "/classe/.vvv", CardColor::teal, "Studente: .vvv", StudentColor}),
+    [](const ::testing::TestParamInfo<StudentLegendCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace
