@@ -4,6 +4,7 @@
 #include "model/classsummary.h"
 #include "model/localtext.h"
 #include "model/safefile.h"
+#include "model/tastingcontext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,21 +48,15 @@ struct Sheet {
     QList<Row> rows;
 };
 
-// The tasting's lines, each "label, text", for what is known of it.
+// The tasting's lines, each "caption, text", for what is known of it,
+// under the captions of every other output.
 QList<Row> contextRows(const std::optional<TastingContext> &context)
 {
     QList<Row> rows;
     if (!context)
         return rows;
-    const std::pair<const char *, const QString *> lines[] = {
-        {"Titolo", &context->title}, {"Vino", &context->wine},
-        {"Piatto", &context->dish},  {"Data della degustazione", &context->date},
-        {"Corso", &context->course}, {"Docente", &context->teacher},
-    };
-    for (const auto &[label, text] : lines) {
-        if (!text->isEmpty())
-            rows.append({Cell::ofText(QString::fromUtf8(label)), Cell::ofText(*text)});
-    }
+    for (const ContextLine &line : contextLines(*context))
+        rows.append({Cell::ofText(line.caption), Cell::ofText(line.text)});
     return rows;
 }
 

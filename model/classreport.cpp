@@ -18,8 +18,8 @@ namespace {
 
 constexpr QLatin1StringView ColumnGap("  ");
 constexpr QStringView NoValue(u"–");
-// A tenth's rounding must not be decided by binary fractions: 0.15 is
-// stored a hair below and still rounds up.
+// A tenth's rounding must not be decided by binary fractions: a mean of
+// 1.05 worked out as 0.7 × 1.5 is stored a hair below and still rounds up.
 constexpr double RoundingNudge = 1e-9;
 
 QString keyOf(ProfileKind kind, int field)
