@@ -3,6 +3,7 @@
 #include "chart/chartlegend.h"
 #include "chart/classdrawing.h"
 #include "chartexport/sheetlayout.h"
+#include "model/localtext.h"
 #include "model/profile.h"
 #include "model/tastingcontext.h"
 
@@ -57,7 +58,7 @@ QString referenceLine(const classroom::NamedClass &named)
 QString dateLine(const TastingContext &context, const QDate &printed)
 {
     return context.date.isEmpty() ? QStringLiteral("Stampato il ") + printed.toString(QStringLiteral("dd/MM/yyyy"))
-                                  : QStringLiteral("Data della degustazione: ") + context.date;
+                                  : QStringLiteral("Data della degustazione: ") + shownName(context.date);
 }
 
 // The text from `top` within the width, a line every `pitch` points, at
@@ -92,7 +93,7 @@ qreal drawClassHead(QPainter &painter, const QString &title, const classroom::Na
     TastingContext rest = named.context;
     rest.date.clear();
     for (const ContextLine &line : contextLines(rest))
-        parts.append(line.caption + QStringLiteral(": ") + line.text);
+        parts.append(line.caption + QStringLiteral(": ") + shownName(line.text));
     if (parts.isEmpty())
         return UnderHeading;
     setFont(painter, 10);

@@ -372,8 +372,9 @@ void writeText(const NamedClass &named, const ReportSink &sink)
     const ClassSummary &summary = named.summary;
     if (const QList<ContextLine> lines = contextLines(named.context); !lines.isEmpty()) {
         QString head;
+        // Each text on its own line, whatever it holds.
         for (const ContextLine &line : lines)
-            head += line.caption + QStringLiteral(": ") + line.text + QLatin1Char('\n');
+            head += line.caption + QStringLiteral(": ") + shownName(line.text) + QLatin1Char('\n');
         sink(head + QLatin1Char('\n'));
     }
     sink(QStringLiteral("Classe: ") + cardCountText(summary.cardCount(), summary.kind) + QLatin1Char('\n'));

@@ -384,6 +384,18 @@ TEST_P(TastingContexts, HeadTheTextAndFillTheJson)
     EXPECT_EQ(fromJson.toStdString(), c.head);
 }
 
+// A text that would break its line or turn its direction cannot forge a
+// line of the report: it is shown escaped, on its own line.
+TEST_F(ClassFolder, AContextTextIsShownOnItsOwnLine)
+{
+    const ToolResult text = run(workedExample(
+        {"--title", QStringLiteral("Lezione 5\nanna.vvv  10/10"), "--teacher", QStringLiteral("\u202Eanna")}));
+    EXPECT_EQ(text.exitStatus, 0);
+    const QStringList lines = text.standardOutput.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(0, 4).join(QLatin1Char('|')).toStdString(),
+              "Titolo: Lezione 5\\x0aanna.vvv  10/10|Docente: \\u202Eanna||Classe: 4 schede di vino");
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Class, TastingContexts,
