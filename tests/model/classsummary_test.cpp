@@ -1,5 +1,6 @@
 #include "model/classreport.h"
 #include "model/classsummary.h"
+#include "tests/support/workedclasstexts.h"
 
 #include <gtest/gtest.h>
 
@@ -449,33 +450,7 @@ TEST(ClassReport, WorkedExampleAsText)
     const NamedClass named{summaryOf(FourStudents, Reference),
                            {"classe/anna.vvv", "classe/bruno.vvv", "carla.vvv", "/tmp/dario.vvv"},
                            QString("rif/docente.vvv")};
-    const QString expected = QString::fromUtf8(
-        "Classe: 4 schede di vino\n"
-        "Riferimento: docente.vvv\n"
-        "\n"
-        "Caratteristica     Media  Dev. std.  Mediana  Min  Max  Rif.  Corretti\n"
-        "Intens. olfattiva    5,3        2,5      5,5    2    8     6       2/4  Disaccordo\n"
-        "Acidità              7,3        1,3        7    6    9     7       3/4\n"
-        "Effervescenza          4        2,9      4,5    0    7     5       2/4  Disaccordo\n"
-        "Sapidità             3,3        1,3        3    2    5     3       3/4\n"
-        "Tannicità              6        2,2      5,5    4    9     4       2/4  Disaccordo\n"
-        "Alcolicità             7        2,2      7,5    4    9     8       3/4  Disaccordo\n"
-        "Dolcezza             2,5          1        2    2    4     2       3/4\n"
-        "Morbidezza           6,3        1,3        6    5    8     6       3/4\n"
-        "P.A.I.               6,8        2,6      7,5    3    9     9       2/4  Disaccordo\n"
-        "\n"
-        "Scheda       Voto  Scarto medio  Lontani                                                          "
-        "Segnalazioni\n"
-        "anna.vvv    10/10          -0,1  –                                                                –\n"
-        "bruno.vvv    6/10           1,7  –                                                                Punteggi "
-        "alti\n"
-        "carla.vvv  9,5/10          -0,8  –                                                                –\n"
-        "dario.vvv  4,5/10          -1,6  Intens. olfattiva, Effervescenza, Tannicità, Alcolicità, P.A.I.  "
-        "Fuori dal coro, Punteggi bassi\n"
-        "\n"
-        "Voto medio della classe: 7,5/10\n"
-        "\n");
-    EXPECT_EQ(reportText(named).toStdString(), QString(expected + thresholdsNote() + "\n").toStdString());
+    EXPECT_EQ(reportText(named).toStdString(), std::string(nettarin::testing::WorkedClassText));
 }
 
 TEST(ClassReport, WithoutReferenceNoMarksAndNoReferenceColumns)
