@@ -33,8 +33,6 @@ constexpr int MarkSize = 10;
 // narrow enough to stand beside the main window on a 1920-pixel screen.
 constexpr int TextWidth = 440;
 constexpr int AdviceWidth = 260;
-// Space between the main window and this one.
-constexpr int WindowGap = 8;
 
 struct Rgb {
     int red;
