@@ -106,13 +106,7 @@ QString kindText(ProfileKind kind)
 
 bool runCollects(const QStringList &arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            return false;
-        if (arguments[i] == QLatin1String("--collect"))
-            return true;
-    }
-    return false;
+    return hasOption(arguments, QLatin1StringView("--collect"));
 }
 
 QString collectUsageLine()

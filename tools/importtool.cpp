@@ -26,13 +26,7 @@ Result<void> checkImportRequest(const QHash<QString, QString> &values, ImportReq
 
 bool runImports(const QStringList &arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            return false;
-        if (arguments[i] == QLatin1String("--import"))
-            return true;
-    }
-    return false;
+    return hasOption(arguments, QLatin1StringView("--import"));
 }
 
 QString importUsageLine()

@@ -69,15 +69,20 @@ Result<void> takePdfFile(const QStringList &arguments, qsizetype &i, QString &pd
     return {};
 }
 
-bool runWritesPdf(const QStringList &arguments)
+bool hasOption(const QStringList &arguments, QLatin1StringView option)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--"))
             return false;
-        if (arguments[i] == QLatin1String("--pdf"))
+        if (arguments[i] == option)
             return true;
     }
     return false;
+}
+
+bool runWritesPdf(const QStringList &arguments)
+{
+    return hasOption(arguments, QLatin1StringView("--pdf"));
 }
 
 Result<void> checkOutputIsNoCard(const QString &output, const QStringList &cards)

@@ -71,6 +71,10 @@ Result<std::optional<ProfileKind>> kindOption(const QHash<QString, QString> &val
 // it is missing, given twice or not named *.pdf.
 Result<void> takePdfFile(const QStringList &arguments, qsizetype &i, QString &pdf);
 
+// Whether `option` stands among the options of a command line as main()
+// gets it (the program's name first), before any "--".
+bool hasOption(const QStringList &arguments, QLatin1StringView option);
+
 // Whether the command line asks for a PDF (--pdf among its options), the
 // only output that needs a QGuiApplication; decided before any application
 // is made, from the arguments as main() gets them.
