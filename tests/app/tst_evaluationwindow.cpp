@@ -18,6 +18,7 @@
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/workedpairingtexts.h"
 #include "tools/pairtool.h"
 
 #include <QApplication>
@@ -47,26 +48,9 @@ namespace {
 const QStringList ExampleWine{"6", "7", "5", "3", "4", "8", "2", "6", "9"};
 const QStringList ExampleFood{"3", "6", "2", "0", "5", "1", "0", "4", "10", "7", "0"};
 // The example's verdict as nettarin-pair prints it, the sides named by the
-// startup colors: freshness 4 against 7, structure 10 against 8, softness 5
-// against 6, sweetness 1 against 2, aroma 6 against 6, persistence 0
-// against 9.
-const char *const ExampleReport = "Vino: Purple\n"
-                                  "Cibo: Olive\n"
-                                  "Livello: Poco armonico\n"
-                                  "Punteggio: 73/100\n"
-                                  "\n"
-                                  "Sensazione     Cibo  Vino  Giudizio\n"
-                                  "Freschezza        4     7  Prevale il vino\n"
-                                  "  Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.\n"
-                                  "Struttura        10     8  Prevale il cibo\n"
-                                  "  Serve più struttura: più tannino o più alcol.\n"
-                                  "Morbidezza        5     6  Equilibrio\n"
-                                  "Dolcezza          1     2  Equilibrio\n"
-                                  "Aromaticità       6     6  Equilibrio\n"
-                                  "Persistenza       0     9  Prevale il vino\n"
-                                  "  Il vino è più persistente del piatto: ne copre il ricordo.\n"
-                                  "\n"
-                                  "Avvertenze: nessuna\n";
+// startup colors.
+const QString ExampleReport = QStringLiteral("Vino: Purple\nCibo: Olive\n")
+    + QString::fromUtf8(nettarin::testing::WorkedPairingVerdictText);
 
 int greyPixels(const QImage &image)
 {
@@ -575,8 +559,8 @@ void TestEvaluationWindow::copyGivesTheCommandLineText()
         {"nettarin-pair", "--food", "Olive", "Purple"}, m_form->decimalSeparator());
     QVERIFY(QDir::setCurrent(here));
     QCOMPARE(result.exitStatus, 0);
-    QCOMPARE(nettarin::tools::wholeOutput(result), QString::fromUtf8(ExampleReport));
-    QCOMPARE(copied, QString::fromUtf8(ExampleReport));
+    QCOMPARE(nettarin::tools::wholeOutput(result), ExampleReport);
+    QCOMPARE(copied, ExampleReport);
 }
 
 void TestEvaluationWindow::copyGivesATableForAWordProcessor_data()
@@ -600,7 +584,7 @@ void TestEvaluationWindow::copyGivesATableForAWordProcessor()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->hasHtml(), true);
-    QCOMPARE(data->text(), QString::fromUtf8(ExampleReport));
+    QCOMPARE(data->text(), ExampleReport);
 
     QTextDocument document;
     document.setHtml(data->html());

@@ -3,6 +3,7 @@
 
 #include "model/localtext.h"
 #include "model/scorerules.h"
+#include "tests/support/workedpairingtexts.h"
 #include "tests/tools/toolfolder.h"
 #include "tools/pairtool.h"
 
@@ -203,21 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pair, WorkedExamples,
     ::testing::Values(
         ExampleCase{"RedOnABraise", "brasato.aaa", "rosso.vvv",
-                    "Livello: Poco armonico\n"
-                    "Punteggio: 73/100\n"
-                    "\n"
-                    "Sensazione     Cibo  Vino  Giudizio\n"
-                    "Freschezza        4     7  Prevale il vino\n"
-                    "  Freschezza eccessiva per il piatto: meglio un vino meno acido o sapido.\n"
-                    "Struttura        10     8  Prevale il cibo\n"
-                    "  Serve più struttura: più tannino o più alcol.\n"
-                    "Morbidezza        5     6  Equilibrio\n"
-                    "Dolcezza          1     2  Equilibrio\n"
-                    "Aromaticità       6     6  Equilibrio\n"
-                    "Persistenza       0     9  Prevale il vino\n"
-                    "  Il vino è più persistente del piatto: ne copre il ricordo.\n"
-                    "\n"
-                    "Avvertenze: nessuna\n",
+                    QString::fromUtf8(nettarin::testing::WorkedPairingVerdictText),
                     R"(      "rank": 1,
       "level": "not_harmonious",
       "score": 73,
