@@ -19,10 +19,11 @@ class UserDialogs;
 
 // What later launches hand the running window (see cardreceiver.h), applied
 // in the order it arrives. While a modal dialog is open
-// (UserDialogs::isDialogOpen(), or any other modal window) it is held, so that what the dialog acts on
-// stays as it was when the dialog opened ("Salva CSV…" writes the class it
-// was asked for); once the dialog closes, what was held is applied in order
-// and its cards that failed are named together in one error box.
+// (UserDialogs::isDialogOpen(), or any other modal window) it is held, so
+// that what the dialog acts on stays as it was when the dialog opened
+// ("Salva CSV…" writes the class it was asked for); once the dialog closes,
+// what was held is applied in order and its cards that failed are named
+// together in one error box.
 class HandOverQueue final : public QObject
 {
     Q_OBJECT
