@@ -24,6 +24,10 @@ public:
     bool confirmOverwrite(QWidget *) override { return false; }
     bool askYesNo(QWidget *, const QString &) override { return false; }
     bool askPrint(QWidget *, QPrinter &) override { return false; }
+    std::optional<nettarin::TastingContext> editContext(QWidget *, const nettarin::TastingContext &) override
+    {
+        return std::nullopt;
+    }
     void showError(QWidget *, const QString &message) override { lastError = message; }
     bool isDialogOpen() const override { return false; }
 
