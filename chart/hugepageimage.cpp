@@ -1,22 +1,17 @@
 #include "chart/hugepageimage.h"
 
 #include <climits>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace nettarin::chart {
 
 namespace {
-
-constexpr std::size_t HugePage = std::size_t(2) << 20;
-
-void freeBuffer(void *buffer)
-{
-    std::free(buffer);
-}
 
 // The bytes of one line of an image of the width and format, padded to
 // 32 bits as QImage pads them.
@@ -26,6 +21,49 @@ qsizetype imageBytesPerLine(int width, QImage::Format format)
     return (qsizetype(width) * probe.depth() + 31) / 32 * 4;
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+
+// An image's own mapping, given back whole when the last copy of the image
+// goes. Mapped apart from the allocator's heap, so that the advice never
+// outlives the image on memory the heap hands out again.
+struct Mapping {
+    void *start;
+    std::size_t length;
+};
+
+void unmap(void *info)
+{
+    const auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+
+// `bytes` of fresh memory starting on a huge page, its huge pages advised:
+// the mapping, or nothing when there is no memory.
+std::optional<Mapping> mapOnHugePages(std::size_t bytes)
+{
+    const auto smallPage = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t length = (bytes + smallPage - 1) / smallPage * smallPage;
+    // Mapped one huge page longer, then cut to start on one.
+    void *wide = ::mmap(nullptr, length + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (wide == MAP_FAILED)
+        return std::nullopt;
+    const auto wideStart = reinterpret_cast<std::uintptr_t>(wide);
+    const std::uintptr_t start = (wideStart + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    if (start > wideStart)
+        ::munmap(wide, start - wideStart);
+    if (const std::size_t tail = wideStart + HugePageBytes - start; tail > 0)
+        ::munmap(reinterpret_cast<void *>(start + length), tail);
+    void *const buffer = reinterpret_cast<void *>(start);
+    // Only the huge pages the image fills whole: its last part stays in
+    // small pages, so that no image holds memory past its end. Only advice:
+    // without huge pages the memory is still good.
+    ::madvise(buffer, bytes / HugePageBytes * HugePageBytes, MADV_HUGEPAGE);
+    return Mapping{buffer, length};
+}
+
+#endif
+
 } // namespace
 
 QImage hugePageImage(QSize size, QImage::Format format)
@@ -34,12 +72,9 @@ QImage hugePageImage(QSize size, QImage::Format format)
     const qsizetype bytesPerLine = imageBytesPerLine(size.width(), format);
     const qsizetype bytes = bytesPerLine * size.height();
     if (size.width() > 0 && size.height() > 0 && bytesPerLine <= INT_MAX && bytes >= HugePagesPayFrom) {
-        const std::size_t rounded = (std::size_t(bytes) + HugePage - 1) / HugePage * HugePage;
-        if (void *buffer = std::aligned_alloc(HugePage, rounded)) {
-            // Only advice: without huge pages the memory is still good.
-            madvise(buffer, rounded, MADV_HUGEPAGE);
-            return QImage(static_cast<uchar *>(buffer), size.width(), size.height(), bytesPerLine, format, freeBuffer,
-                          buffer);
+        if (const std::optional<Mapping> mapping = mapOnHugePages(std::size_t(bytes))) {
+            return QImage(static_cast<uchar *>(mapping->start), size.width(), size.height(), bytesPerLine, format,
+                          unmap, new Mapping(*mapping));
         }
     }
 #endif

@@ -3,11 +3,16 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
+
 namespace nettarin::chart {
 
-// Huge pages pay for an image from this size on: its memory is rounded up
-// to whole huge pages (2 MiB), which a smaller image would mostly waste.
-inline constexpr qsizetype HugePagesPayFrom = qsizetype(1) << 20;
+// The kernel's huge page. An image takes huge pages only for the ones it
+// fills whole, from its first byte on: a smaller image (the chart's surface
+// at 660 x 660, 1.7 MB) takes none, as rounding it up to one would hold a
+// sixth of that page resident for nothing.
+inline constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+inline constexpr qsizetype HugePagesPayFrom = qsizetype(HugePageBytes);
 
 // An image of the size and format, uninitialised. From HugePagesPayFrom
 // bytes on it lies in memory the kernel may back with huge pages where it
