@@ -1,9 +1,9 @@
 #include "app/commandline.h"
 
+#include "collect/bindaddress.h"
 #include "model/localtext.h"
 
 #include <QHash>
-#include <QHostAddress>
 
 #include <array>
 
@@ -92,7 +92,7 @@ bool checkCollect(const QHash<QString, QString> &values, CommandLine &line)
         collect.title = values.value(QStringLiteral("--title"));
     if (values.contains(QStringLiteral("--bind"))) {
         collect.bind = values.value(QStringLiteral("--bind"));
-        if (QHostAddress address; !address.setAddress(collect.bind))
+        if (!collect::isIpAddress(collect.bind))
             return usageError(line, QStringLiteral("--bind needs an IP address, not '%1'").arg(collect.bind));
     }
     if (values.contains(QStringLiteral("--port"))) {

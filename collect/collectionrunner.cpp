@@ -1,12 +1,12 @@
 #include "collect/collectionrunner.h"
 
-#include "collect/collectserver.h"
+#include "model/localtext.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QNetworkInterface>
+#include <QDir>
+#include <QLibrary>
 #include <QThread>
-#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -15,107 +15,51 @@ namespace nettarin::collect {
 
 namespace {
 
-// The changes of one burst (the class sending at once) make one state a
-// period at most; the first change after a quiet period goes at once.
-constexpr int StateDelayMilliseconds = 50;
 // How long the runner's end waits for the answers in flight before it ends
 // the collection's thread anyway.
 constexpr int EndGraceMilliseconds = 3000;
 
-QString withFolder(const QString &folder, const QString &file)
-{
-    return folder + QLatin1Char('/') + file;
-}
-
 } // namespace
 
-// The collection's side, living in its thread: it owns the session and the
-// server, made, used and deleted there, and tells the runner what changed
-// by calls queued to the runner's thread.
-class CollectionRunner::Worker final : public QObject
+// The runner's end of a collection's events: called in the collection's
+// thread, each hops to the runner's, unless a later collection started
+// meanwhile.
+class CollectionRunner::Events final : public CollectionEvents
 {
 public:
-    Worker(CollectionRunner *runner, quint64 generation)
+    Events(CollectionRunner *runner, quint64 generation)
         : m_runner(runner)
         , m_generation(generation)
-        , m_stateTimer(new QTimer(this))
     {
-        m_stateTimer->setSingleShot(true);
-        connect(m_stateTimer, &QTimer::timeout, this, &Worker::sendState);
     }
-    ~Worker() override { dropSession(); }
-    Q_DISABLE_COPY_MOVE(Worker)
+    ~Events() = default;
+    Q_DISABLE_COPY_MOVE(Events)
 
-    Result<CollectionState> open(const CollectionStart &start)
+    void stateChanged(const CollectionState &state) override
     {
-        SessionProblem problem;
-        m_session = CollectSession::open(start.session, problem);
-        if (!m_session)
-            return Error{problem.shown.isEmpty() ? problem.message : problem.shown};
-        m_server = new CollectServer(*m_session, {}, this);
-        if (const Result<void> listening = m_server->start(start.bind, start.port); !listening) {
-            dropSession();
-            return Error{listening.error().shownMessage()};
-        }
-        m_server->setHost(addressHost(start.bind));
-        connect(m_server, &CollectServer::changed, this, &Worker::scheduleState);
-        connect(m_server, &CollectServer::cardSaved, this, [this](const QString &card, bool replaced, int) {
-            toRunner([card, replaced](CollectionRunner *runner) { emit runner->cardArrived(card, replaced); });
+        toRunner([state](CollectionRunner *runner) {
+            runner->m_state = state;
+            emit runner->stateChanged(runner->m_state);
         });
-        connect(m_server, &CollectServer::warning, this, &Worker::sendWarning);
-        connect(m_server, &CollectServer::stopped, this, [this] {
-            // Not within the server's own signal: it is deleted.
-            QMetaObject::invokeMethod(this, &Worker::finish, Qt::QueuedConnection);
-        });
-        sendWarnings();
-        return makeState();
     }
-
-    void reveal()
+    void cardArrived(const QString &card, bool replaced) override
     {
-        if (!m_session)
-            return;
-        if (!m_session->hasReference()) {
-            refuse(QStringLiteral("Non c'è una scheda di riferimento da rivelare: sceglila prima con «Riferimento…»."));
-            return;
-        }
-        changeSession(m_session->reveal());
+        toRunner([card, replaced](CollectionRunner *runner) { emit runner->cardArrived(card, replaced); });
     }
-
-    void close()
+    void warning(const QString &message) override
     {
-        if (!m_session)
-            return;
-        m_session->close();
-        changeSession({});
+        toRunner([message](CollectionRunner *runner) { emit runner->warning(message); });
     }
-
-    void setReference(const QString &path)
+    void refused(const QString &message) override
     {
-        if (m_session)
-            changeSession(m_session->setReference(path));
+        toRunner([message](CollectionRunner *runner) { emit runner->refused(message); });
     }
-
-    void setContext(const TastingContext &context)
+    void finished() override
     {
-        if (!m_session)
-            return;
-        m_session->setContext(context);
-        changeSession({});
-    }
-
-    void stop()
-    {
-        if (!m_server) {
-            finish();
-            return;
-        }
-        m_server->stop();
+        toRunner([generation = m_generation](CollectionRunner *runner) { runner->onWorkerFinished(generation); });
     }
 
 private:
-    // Runs `call` on the runner in its thread, unless a later collection
-    // started meanwhile.
     template<typename Call>
     void toRunner(Call call)
     {
@@ -128,106 +72,8 @@ private:
             Qt::QueuedConnection);
     }
 
-    void refuse(const QString &message)
-    {
-        toRunner([message](CollectionRunner *runner) { emit runner->refused(message); });
-    }
-
-    void sendWarning(const QString &message)
-    {
-        toRunner([message](CollectionRunner *runner) { emit runner->warning(message); });
-    }
-
-    void sendWarnings()
-    {
-        if (!m_session)
-            return;
-        for (const QString &message : m_session->takeWarnings())
-            sendWarning(message);
-    }
-
-    void changeSession(const Result<void> &changed)
-    {
-        if (changed)
-            m_server->noteChange();
-        else
-            refuse(changed.error().message);
-        sendWarnings();
-    }
-
-    void scheduleState()
-    {
-        if (m_stateTimer->isActive())
-            return;
-        const qint64 since = m_lastState.isValid() ? m_lastState.elapsed() : StateDelayMilliseconds;
-        if (since >= StateDelayMilliseconds)
-            sendState();
-        else
-            m_stateTimer->start(int(StateDelayMilliseconds - since));
-    }
-
-    void sendState()
-    {
-        if (!m_session)
-            return;
-        m_lastState.start();
-        toRunner([state = makeState()](CollectionRunner *runner) {
-            runner->m_state = state;
-            emit runner->stateChanged(runner->m_state);
-        });
-    }
-
-    CollectionState makeState() const
-    {
-        CollectionState state;
-        state.kind = m_session->kind();
-        state.folder = m_session->folder();
-        state.code = m_session->code();
-        state.context = m_session->context();
-        state.studentAddress = m_server->studentAddress();
-        state.teacherAddress = m_server->teacherAddress();
-        state.students = m_session->studentCards();
-        for (QString &card : state.students.cards)
-            card = withFolder(state.folder, card);
-        state.newestFirst = m_session->cardNames();
-        state.referencePath = m_session->referencePath();
-        state.reference = m_session->reference();
-        state.revealed = m_session->revealed();
-        state.closed = m_session->closed();
-        return state;
-    }
-
-    // The server has stopped: the last change's state, if still waiting,
-    // then the session and the server go, and the thread ends.
-    void finish()
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        if (m_stateTimer->isActive()) {
-            m_stateTimer->stop();
-            sendState();
-        }
-        sendWarnings();
-        dropSession();
-        toRunner([generation = m_generation](CollectionRunner *runner) { runner->onWorkerFinished(generation); });
-        thread()->quit();
-    }
-
-    void dropSession()
-    {
-        delete m_server; // it uses the session
-        m_server = nullptr;
-        m_session.reset();
-    }
-
     CollectionRunner *const m_runner;
     const quint64 m_generation;
-    QTimer *const m_stateTimer;
-    QElapsedTimer m_lastState; // when the last state was sent
-    std::unique_ptr<CollectSession> m_session;
-    CollectServer *m_server = nullptr;
-    bool m_finished = false;
 };
 
 CollectionRunner::CollectionRunner(QObject *parent)
@@ -250,17 +96,21 @@ Result<CollectionState> CollectionRunner::start(const CollectionStart &start)
 {
     if (m_thread)
         return Error{QStringLiteral("È già in corso una raccolta: fermala prima di cominciarne un'altra.")};
+    const Result<CollectionWorkMaker> maker = collectionWorkMaker();
+    if (!maker)
+        return maker.error();
     ++m_generation;
     m_stopping = false;
+    m_events = std::make_unique<Events>(this, m_generation);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("collection"));
-    m_worker = new Worker(this, m_generation);
+    m_worker = (*maker)(*m_events);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
 
     std::optional<Result<CollectionState>> opened;
-    Worker *const worker = m_worker;
+    CollectionWork *const worker = m_worker;
     QMetaObject::invokeMethod(
         worker, [worker, &start, &opened] { opened = worker->open(start); }, Qt::BlockingQueuedConnection);
     if (!*opened) {
@@ -345,6 +195,8 @@ void CollectionRunner::join(int milliseconds)
     delete m_thread;
     m_thread = nullptr;
     m_worker = nullptr;
+    // The worker went with its thread: nothing calls the events any more.
+    m_events.reset();
     m_stopping = false;
 }
 
@@ -357,25 +209,38 @@ void CollectionRunner::onWorkerFinished(quint64 generation)
     emit stopped();
 }
 
-QString addressHost(const QHostAddress &bound)
+namespace {
+
+CollectionWorkMaker &linkedMaker()
 {
-    if (bound != QHostAddress(QHostAddress::AnyIPv4) && bound != QHostAddress(QHostAddress::Any)
-        && bound != QHostAddress(QHostAddress::AnyIPv6))
-        return bound.toString();
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const QNetworkInterface::InterfaceFlags flags = interface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning)
-            || (flags & QNetworkInterface::IsLoopBack))
-            continue;
-        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
+    static CollectionWorkMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+void useCollectionWork(CollectionWorkMaker maker)
+{
+    linkedMaker() = maker;
+}
+
+Result<CollectionWorkMaker> collectionWorkMaker()
+{
+    if (linkedMaker())
+        return linkedMaker();
+    // Beside the program, where it is installed and where it is built.
+    static const Result<CollectionWorkMaker> loaded = []() -> Result<CollectionWorkMaker> {
+        const QString path = QCoreApplication::applicationDirPath()
+            + QStringLiteral("/" NETTARIN_TASTING_ROOM_FOLDER "/" NETTARIN_TASTING_ROOM_FILE);
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto maker = reinterpret_cast<CollectionWorkMaker>(library.resolve(CollectionWorkMakerName)))
+            return maker;
+        return Error{QStringLiteral("La raccolta non può cominciare: manca la parte di Nettarin che serve le pagine "
+                                    "agli studenti (%1). Installa di nuovo il programma.")
+                         .arg(shownName(QDir::cleanPath(path)))};
+    }();
+    return loaded;
 }
 
 } // namespace nettarin::collect

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "collect/collectionstate.h"
-#include "collect/collectsession.h"
+#include "collect/collectionwork.h"
 #include "model/result.h"
 
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 
@@ -13,14 +12,6 @@
 class QThread;
 
 namespace nettarin::collect {
-
-// What a collection is started with: the session's options, and where the
-// server listens.
-struct CollectionStart {
-    SessionOptions session;
-    QHostAddress bind = QHostAddress(QHostAddress::AnyIPv4);
-    quint16 port = 8080;
-};
 
 // A collection run for the window: the session and its server live in a
 // thread of their own, so that writing a card, drawing the teacher's chart
@@ -79,14 +70,15 @@ signals:
     void stopped();
 
 private:
-    class Worker;
+    class Events;
     // Ends the thread (the worker already done, or told to end now), then
     // forgets it.
     void join(int milliseconds);
     void onWorkerFinished(quint64 generation);
 
     QThread *m_thread = nullptr;
-    Worker *m_worker = nullptr;
+    CollectionWork *m_worker = nullptr;
+    std::unique_ptr<Events> m_events; // the worker's, while it lives
     CollectionState m_state;
     // Which collection the worker's news belong to: one started later
     // ignores what an earlier one still had on its way.
@@ -94,9 +86,12 @@ private:
     bool m_stopping = false;
 };
 
-// The host the addresses name when the server listens on `bound`: that
-// address, or for "any address" the first IPv4 address of a running
-// interface that is not the loopback, else 127.0.0.1.
-QString addressHost(const QHostAddress &bound);
+// Runners make their collections with `maker` from now on (the tests, which
+// link the tasting room in), in place of the tasting room's library.
+void useCollectionWork(CollectionWorkMaker maker);
+// The maker runners use: the one given to useCollectionWork(), else the one
+// of the tasting room's library beside the program, loaded the first time;
+// why not in Italian when that library cannot be loaded.
+Result<CollectionWorkMaker> collectionWorkMaker();
 
 } // namespace nettarin::collect

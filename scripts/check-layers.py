@@ -29,7 +29,9 @@ ALLOWED = {
     # The tasting-room server: on the chart and its files, for the tools and
     # the window to start.
     "collect": ("model", "chart", "chartexport"),
-    "tools": ("model", "chart", "chartexport", "collect"),
+    # Its server, on the network: the tools link it, the window loads it.
+    "collect/server": ("model", "chart", "chartexport", "collect"),
+    "tools": ("model", "chart", "chartexport", "collect", "collect/server"),
     # The program's top files (main, command line, running instance) and the
     # windows sit above its widgets, dialogs and look.
     "app": ("model", "chart", "chartexport", "collect", "app/windows", "app/widgets", "app/dialogs", "app/look"),

@@ -1,9 +1,9 @@
 #include "tools/collecttool.h"
 
-#include "collect/collectionrunner.h"
-#include "collect/collectserver.h"
 #include "collect/collectsession.h"
 #include "collect/qrcode.h"
+#include "collect/server/collectionworker.h"
+#include "collect/server/collectserver.h"
 #include "model/classreport.h"
 #include "model/localtext.h"
 #include "model/scorerules.h"

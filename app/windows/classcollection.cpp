@@ -82,7 +82,7 @@ void ClassCollection::start(const CollectCommand &command, const QString &refere
     settings.session.title = command.title;
     settings.session.decimalSeparator = score::systemDecimalSeparator();
     if (!command.bind.isEmpty())
-        settings.bind = QHostAddress(command.bind);
+        settings.bind = command.bind;
     settings.port = command.port.value_or(DefaultPort);
     start(settings, command.port.has_value());
 }

@@ -12,6 +12,7 @@
 #include "app/windows/mainwindow.h"
 #include "bench/support/benchmain.h"
 #include "collect/collectionrunner.h"
+#include "collect/server/collectionworker.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -120,7 +121,7 @@ bool startCollection(benchmark::State &state, const QTemporaryDir &folder, int c
     nettarin::collect::CollectionStart start;
     start.session.folder = folder.path();
     start.session.kind = nettarin::ProfileKind::Wine;
-    start.bind = QHostAddress(QHostAddress::LocalHost);
+    start.bind = QStringLiteral("127.0.0.1");
     start.port = 0;
     if (!form.collection()->start(start, true)) {
         state.SkipWithError("the collection did not start");
@@ -255,5 +256,6 @@ BENCHMARK(BM_KeyPressWhileFortyPhonesPost)->UseManualTime()->Iterations(200)->Un
 
 int main(int argc, char *argv[])
 {
+    nettarin::collect::useCollectionWork(&nettarin::collect::makeCollectionWork);
     return nettarin::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "app/windows/profilepanel.h"
 #include "chartexport/chartencoding.h"
 #include "collect/collectsession.h"
+#include "collect/server/collectionworker.h"
 #include "model/classsummary.h"
 #include "tests/app/support/samplecards.h"
 #include "tests/app/support/scripteddialogs.h"
@@ -113,6 +114,8 @@ private:
 
 void TestClassCollection::init()
 {
+    // The collection made here, not by the tasting room's library.
+    nettarin::collect::useCollectionWork(&nettarin::collect::makeCollectionWork);
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     m_reference = m_folder->filePath(QStringLiteral("docente.vvv"));
@@ -136,7 +139,7 @@ bool TestClassCollection::start(const QString &folder, bool withReference)
     settings.session.folder = folder;
     if (withReference)
         settings.session.reference = m_reference;
-    settings.bind = QHostAddress(QHostAddress::LocalHost);
+    settings.bind = QStringLiteral("127.0.0.1");
     settings.port = 0;
     return collection().start(settings, true);
 }

@@ -5,6 +5,7 @@
 // and what was typed comes back whole.
 
 #include "app/windows/collectdialog.h"
+#include "collect/server/collectionworker.h"
 #include "tests/app/support/scripteddialogs.h"
 #include "tests/app/support/windowtesting.h"
 
@@ -105,6 +106,8 @@ private:
 
 void TestCollectDialog::init()
 {
+    // The collection made here, not by the tasting room's library.
+    nettarin::collect::useCollectionWork(&nettarin::collect::makeCollectionWork);
     m_dialogs = ScriptedDialogs();
     m_previews.clear();
     m_previewed.clear();

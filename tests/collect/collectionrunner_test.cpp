@@ -5,6 +5,7 @@
 // refuses, and that its cards are answered while the test's thread waits.
 
 #include "collect/collectionrunner.h"
+#include "collect/server/collectionworker.h"
 #include "tests/collect/httpclient.h"
 #include "tests/support/testfiles.h"
 
@@ -104,6 +105,7 @@ class CollectionRunnerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        useCollectionWork(&makeCollectionWork);
         ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.path() + QStringLiteral("/classe");
         ASSERT_TRUE(files::writeFile(referencePath(), cardFile(Reference)));
@@ -114,7 +116,7 @@ protected:
     {
         CollectionStart start;
         start.session.folder = folder;
-        start.bind = QHostAddress(QHostAddress::LocalHost);
+        start.bind = QStringLiteral("127.0.0.1");
         start.port = 0;
         return start;
     }

@@ -3,8 +3,8 @@
 // requests it refuses, names that try to leave the folder or clash, the
 // reveal and the close, a resumed session and the limits on connections.
 
-#include "collect/collectserver.h"
 #include "collect/collectsession.h"
+#include "collect/server/collectserver.h"
 #include "tests/collect/httpclient.h"
 #include "tests/support/testfiles.h"
 

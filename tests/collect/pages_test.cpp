@@ -3,7 +3,7 @@
 // the teacher's page, and what none of them may do (load anything from
 // elsewhere, or let a title or a name become markup).
 
-#include "collect/pages.h"
+#include "collect/server/pages.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

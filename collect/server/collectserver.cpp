@@ -1,11 +1,11 @@
-#include "collect/collectserver.h"
+#include "collect/server/collectserver.h"
 
 #include "chart/chartlegend.h"
 #include "chart/classdrawing.h"
 #include "chartexport/chartencoding.h"
 #include "collect/cardrequest.h"
-#include "collect/pages.h"
 #include "collect/qrcode.h"
+#include "collect/server/pages.h"
 #include "model/profile.h"
 
 #include <QHttpServerRequest>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collect/collectsession.h"
-#include "collect/limitedtcpserver.h"
+#include "collect/server/limitedtcpserver.h"
 #include "model/result.h"
 
 #include <QAbstractHttpServer>

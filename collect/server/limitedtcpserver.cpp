@@ -1,4 +1,4 @@
-#include "collect/limitedtcpserver.h"
+#include "collect/server/limitedtcpserver.h"
 
 #include <QTcpSocket>
 #include <QTimer>

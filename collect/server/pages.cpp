@@ -1,4 +1,4 @@
-#include "collect/pages.h"
+#include "collect/server/pages.h"
 
 #include "model/characteristics.h"
 
@@ -13,7 +13,7 @@ namespace nettarin::collect {
 
 namespace {
 
-// The pages' parts, built into the program (collect/pages/).
+// The pages' parts, built into the program (collect/server/pages/).
 QString pagePart(const char *name)
 {
     QFile file(QStringLiteral(":/collect/pages/") + QLatin1String(name));
