@@ -18,6 +18,7 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -244,6 +245,7 @@ private slots:
     void windowOutOfDescriptorsTakesCardsAgain();
     void socketPathLengths_data();
     void socketPathLengths();
+    void windowThatClosesMidMessage();
 };
 
 void TestRunningInstance::messageBytes()
@@ -807,6 +809,36 @@ void TestRunningInstance::socketPathLengths()
     const bool held = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
     ::close(lock);
     QCOMPARE(held, listens);
+}
+
+void TestRunningInstance::windowThatClosesMidMessage()
+{
+    // Writing to a window that went must not end the newcomer.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_DFL);
+    const auto restore = qScopeGuard([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, localBytes(name).constData(), sizeof address.sun_path);
+    QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+    // A window that reads the header of the message and closes.
+    std::thread window([listener] {
+        const int newcomer = ::accept(listener, nullptr, nullptr);
+        char header[nettarin::app::CardMessageHeaderSize];
+        [[maybe_unused]] const ssize_t read = ::recv(newcomer, header, sizeof header, MSG_WAITALL);
+        ::close(newcomer);
+    });
+    const QByteArray cards = nettarin::app::cardMessage(
+                                 {QStringLiteral("/") + QString(nettarin::app::MaxCardMessagePayload - 2, u'a')})
+                                 .value_or(NotMade);
+    const HandOver handed = nettarin::app::handCardsOver(name, cards);
+    window.join();
+    ::close(listener);
+    QCOMPARE(handed, HandOver::NoAnswer);
 }
 
 QTEST_GUILESS_MAIN(TestRunningInstance)
