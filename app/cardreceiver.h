@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "app/filedescriptor.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,8 +10,7 @@
 
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace nettarin::app {
 
@@ -27,7 +27,8 @@ public:
     // The most newcomers served at once; the rest are closed at once, so
     // that a flood of connections never takes every file descriptor.
     static constexpr int MaxNewcomers = 32;
-    // How often the window checks that it still listens.
+    // How often the window takes connections again after it had to stop
+    // (no file descriptor left in the whole program).
     static constexpr int ListenCheckMilliseconds = 2000;
 
     explicit CardReceiver(QObject *parent = nullptr);
@@ -53,11 +54,12 @@ signals:
 private:
     void acceptNewcomers();
     void keepListening();
-    void serve(QLocalSocket *socket);
+    void serve(FileDescriptor socket);
 
-    QLocalServer *m_server = nullptr;
-    QString m_socketName;
-    int m_lock = -1; // the lock file, held while listening
+    FileDescriptor m_listener;              // the listening socket
+    QSocketNotifier *m_accepting = nullptr; // the listener's, while it listens
+    QByteArray m_socketPath;                // its file, removed when the receiver goes
+    FileDescriptor m_lock;                  // the lock file, held while listening
     int m_newcomers = 0;
 };
 

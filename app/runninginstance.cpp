@@ -1,17 +1,19 @@
 #include "app/runninginstance.h"
 
+#include "app/filedescriptor.h"
 #include "model/localtext.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -261,40 +263,129 @@ std::optional<uint> peerUserId(qintptr socketDescriptor)
     return uint(peer.uid);
 }
 
-HandOver handCardsOver(const QString &socketName, const QByteArray &message)
+QByteArray localSocketPath(const QString &socketName)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName);
-    if (!socket.waitForConnected(HandOverConnectMilliseconds)) {
-        switch (socket.error()) {
-        case QLocalSocket::ServerNotFoundError:
+    if (socketName.startsWith(QLatin1Char('/')))
+        return localBytes(socketName);
+    return localBytes(QDir::tempPath() + QLatin1Char('/') + socketName);
+}
+
+std::optional<sockaddr_un> localSocketAddress(const QString &socketName)
+{
+    const QByteArray path = localSocketPath(socketName);
+    sockaddr_un address{};
+    if (path.isEmpty() || path.contains('\0') || size_t(path.size()) + 2 > sizeof address.sun_path)
+        return std::nullopt;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
+namespace {
+
+// Waits until `socket` is ready for `events` (or closed at the other end,
+// which the next call tells); false once the deadline has passed.
+bool waitFor(int socket, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd ready{socket, events, 0};
+        const int found = ::poll(&ready, 1, int(qMax<qint64>(deadline.remainingTime(), 0)));
+        if (found > 0)
+            return true;
+        if (found == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Sends all of `bytes` before the deadline; false when the other end went
+// (never a SIGPIPE) or did not read them in time.
+bool sendAll(int socket, QByteArrayView bytes, const QDeadlineTimer &deadline)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t sent = ::send(socket, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes = bytes.sliced(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(socket, POLLOUT, deadline))
+            return false;
+    }
+    return true;
+}
+
+// The one byte the window answers, or nothing when it closed or said
+// nothing before the deadline.
+std::optional<char> receiveByte(int socket, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        char byte = 0;
+        const ssize_t received = ::recv(socket, &byte, 1, 0);
+        if (received == 1)
+            return byte;
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(socket, POLLIN, deadline))
+            return std::nullopt;
+    }
+}
+
+// Connects `socket` to the window's address: nothing when connected, else
+// how the hand-over ends. A window whose queue of connections is full is
+// tried again until the deadline.
+std::optional<HandOver> connectToWindow(int socket, const sockaddr_un &address, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return std::nullopt;
+        switch (errno) {
+        case EINTR:
+            continue;
+        case EISCONN: // connected while an interrupted call went on
+            return std::nullopt;
+        case ENOENT:
             return HandOver::NoWindow;
-        case QLocalSocket::ConnectionRefusedError:
+        case ECONNREFUSED:
+        case EINVAL:
             return HandOver::StaleSocket;
+        case EAGAIN:
+            if (deadline.hasExpired())
+                return HandOver::NoAnswer;
+            ::poll(nullptr, 0, HandOverRetryMilliseconds / 5);
+            continue;
         default:
             return HandOver::NoAnswer;
         }
     }
+}
+
+} // namespace
+
+HandOver handCardsOver(const QString &socketName, const QByteArray &message)
+{
+    // A path too long for a socket's address names no window.
+    const std::optional<sockaddr_un> address = localSocketAddress(socketName);
+    if (!address)
+        return HandOver::NoWindow;
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.isValid())
+        return HandOver::NoAnswer;
+    if (const std::optional<HandOver> failed = connectToWindow(socket.get(), *address,
+                                                               QDeadlineTimer(HandOverConnectMilliseconds)))
+        return *failed;
     // Another user's socket in a shared folder gets no names.
-    if (peerUserId(socket.socketDescriptor()) != uint(::getuid()))
+    if (peerUserId(socket.get()) != uint(::getuid()))
         return HandOver::NoAnswer;
     const QDeadlineTimer deadline(HandOverAnswerMilliseconds);
-    socket.write(message);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return HandOver::NoAnswer;
-    }
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
-            return HandOver::NoAnswer;
-    }
-    char answer = 0;
-    if (!socket.getChar(&answer) || answer != CardMessageTaken)
+    if (!sendAll(socket.get(), message, deadline))
         return HandOver::NoAnswer;
-    socket.putChar(CardMessageGo);
-    socket.flush();
-    socket.waitForBytesWritten(int(deadline.remainingTime()));
-    socket.disconnectFromServer();
+    if (receiveByte(socket.get(), deadline) != CardMessageTaken)
+        return HandOver::NoAnswer;
+    // The window has the cards and opens them on this byte, sent as well
+    // as it can be in the time left.
+    const char go = CardMessageGo;
+    sendAll(socket.get(), QByteArrayView(&go, 1), deadline);
     return HandOver::Delivered;
 }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <sys/un.h>
+
 // One window per user and display: a second `nettarin CARD ...` hands its
 // cards to the window already running and ends.
 //
@@ -63,6 +65,13 @@ ReceivedCards readCardMessage(const QByteArray &received);
 // The cards as absolute paths, relative names taken from this process's
 // working folder, byte for byte; nothing when that folder is unknown.
 std::optional<QStringList> absoluteCardPaths(const QStringList &cards);
+
+// The socket file's path: the name itself when it is absolute, else the
+// name in the temporary folder.
+QByteArray localSocketPath(const QString &socketName);
+// The address to bind or connect to for that path; nothing when the path
+// is longer than the window takes (106 bytes: two short of sun_path).
+std::optional<sockaddr_un> localSocketAddress(const QString &socketName);
 
 // How handing the message to a running window went.
 enum class HandOver {

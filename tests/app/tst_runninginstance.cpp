@@ -5,16 +5,27 @@
 #include "app/runninginstance.h"
 #include "model/localtext.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <cerrno>
+#include <csignal>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -70,6 +81,138 @@ int onSocketPath(int (*call)(int, const sockaddr *, socklen_t), const QString &p
     return result;
 }
 
+// A newcomer on a plain socket of its own, that the test drives byte by
+// byte while the window (this process's event loop) serves it.
+class RawNewcomer
+{
+public:
+    explicit RawNewcomer(const QString &socketName)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, localBytes(socketName).constData(), sizeof address.sun_path);
+        m_connected = ::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~RawNewcomer() { close(); }
+    RawNewcomer(const RawNewcomer &) = delete;
+    RawNewcomer &operator=(const RawNewcomer &) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(QByteArrayView bytes) const
+    {
+        return ::send(m_socket, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    // The bytes sent that the window has not read yet.
+    int unread() const
+    {
+        int bytes = -1;
+        ::ioctl(m_socket, SIOCOUTQ, &bytes);
+        return bytes;
+    }
+    // What the window said so far: its answer's byte, "closed" once it
+    // ended the exchange, or nothing yet.
+    QString heard()
+    {
+        if (!m_heard.isEmpty())
+            return m_heard;
+        char byte = 0;
+        const ssize_t read = ::recv(m_socket, &byte, 1, 0);
+        if (read == 1)
+            m_heard = QString(QLatin1Char(byte));
+        else if (read == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            m_heard = QStringLiteral("closed");
+        return m_heard;
+    }
+    // Once the answer is heard: "closed" when the window ended the
+    // exchange, nothing while it still holds it.
+    QString heardMore()
+    {
+        char byte = 0;
+        const ssize_t read = ::recv(m_socket, &byte, 1, 0);
+        if (read == 0 || (read < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+            return QStringLiteral("closed");
+        return read == 1 ? QString(QLatin1Char(byte)) : QString();
+    }
+    void close()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+    QString m_heard;
+};
+
+// The cards a receiver's signal gave, one list per arrival.
+QList<QStringList> openedCards(const QSignalSpy &spy)
+{
+    QList<QStringList> opened;
+    for (const QList<QVariant> &signal : spy)
+        opened.append(signal.value(0).toStringList());
+    return opened;
+}
+
+// Hands `cards` over to the receiver served by this process's own event
+// loop, as a newcomer does: the window's answer.
+QString handOverServed(const QString &socketName, const QByteArray &cards)
+{
+    RawNewcomer newcomer(socketName);
+    if (!newcomer.connected() || !newcomer.send(cards))
+        return QStringLiteral("not sent");
+    QDeadlineTimer deadline(10000);
+    while (newcomer.heard().isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    const QString answer = newcomer.heard();
+    if (answer == QStringLiteral("K"))
+        newcomer.send("G");
+    return answer;
+}
+
+// Every descriptor number below a lowered limit taken, so that the process
+// can open no file and accept no connection until this goes.
+class DescriptorsTaken
+{
+public:
+    DescriptorsTaken()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        int highest = 0;
+        const QStringList open =
+            QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &entry : open)
+            highest = qMax(highest, entry.toInt());
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = rlim_t(highest + 8);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (;;) {
+            const int taken = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (taken < 0)
+                break;
+            m_taken.push_back(taken);
+        }
+        m_exhausted = errno == EMFILE;
+    }
+    ~DescriptorsTaken()
+    {
+        for (const int taken : m_taken)
+            ::close(taken);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    DescriptorsTaken(const DescriptorsTaken &) = delete;
+    DescriptorsTaken &operator=(const DescriptorsTaken &) = delete;
+
+    bool exhausted() const { return m_exhausted; }
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_taken;
+    bool m_exhausted = false;
+};
+
 } // namespace
 
 class TestRunningInstance : public QObject
@@ -95,6 +238,14 @@ private slots:
     void windowThatDoesNotAnswerKeepsItsName();
     void receiverExchange_data();
     void receiverExchange();
+    void newcomersThatGoEarly_data();
+    void newcomersThatGoEarly();
+    void messageOneByteAtATime();
+    void floodOfSilentNewcomers();
+    void windowOutOfDescriptorsTakesCardsAgain();
+    void socketPathLengths_data();
+    void socketPathLengths();
+    void windowThatClosesMidMessage();
 };
 
 void TestRunningInstance::messageBytes()
@@ -479,6 +630,215 @@ void TestRunningInstance::receiverExchange()
     for (const QList<QVariant> &signal : spy)
         opened.append(signal.value(0).toStringList());
     QCOMPARE(opened, arrived);
+}
+
+// clang-format off
+void TestRunningInstance::newcomersThatGoEarly_data()
+{
+    QTest::addColumn<int>("sentBytes");
+    QTest::addColumn<bool>("waitsForTheAnswer");
+
+    QTest::newRow("a newcomer that connects and closes at once") << 0 << false;
+    QTest::newRow("a newcomer that closes halfway through its message") << 5 << false;
+    QTest::newRow("a newcomer that closes after its message, before the answer") << -1 << false;
+    QTest::newRow("a newcomer that closes after the answer, without go-ahead") << -1 << true;
+}
+// clang-format on
+
+void TestRunningInstance::newcomersThatGoEarly()
+{
+    QFETCH(int, sentBytes);
+    QFETCH(bool, waitsForTheAnswer);
+    // Answering a newcomer that went must not end the window.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_DFL);
+    const auto restore = qScopeGuard([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    CardReceiver receiver;
+    QCOMPARE(receiver.listen(name), true);
+    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+
+    const QByteArray cards = message(QByteArray("/a.vvv\0", 7));
+    {
+        RawNewcomer newcomer(name);
+        QCOMPARE(newcomer.connected(), true);
+        QCOMPARE(newcomer.send(sentBytes < 0 ? cards : cards.first(sentBytes)), true);
+        if (waitsForTheAnswer)
+            QTRY_COMPARE(newcomer.heard(), QStringLiteral("K"));
+    }
+    // The window goes on taking cards, the early newcomer's never among
+    // them (it was taken first), and serves nobody once both are gone.
+    const QByteArray other = message(QByteArray("/b.vvv\0", 7));
+    QCOMPARE(handOverServed(name, other), QStringLiteral("K"));
+    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/b.vvv"}}));
+    QTRY_COMPARE(receiver.newcomers(), 0);
+}
+
+void TestRunningInstance::messageOneByteAtATime()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    CardReceiver receiver;
+    QCOMPARE(receiver.listen(name), true);
+    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+
+    const QByteArray cards = message(QByteArray("/a.vvv\0/\xe9.aaa\0", 14));
+    RawNewcomer newcomer(name);
+    QCOMPARE(newcomer.connected(), true);
+    // What the window answered after each byte read: nothing until the
+    // message is whole.
+    QStringList answers;
+    for (const char byte : cards) {
+        QCOMPARE(newcomer.send(QByteArrayView(&byte, 1)), true);
+        QTRY_COMPARE(newcomer.unread(), 0);
+        answers.append(newcomer.heard());
+    }
+    QStringList expected(cards.size() - 1, QString());
+    expected.append(QStringLiteral("K"));
+    QCOMPARE(answers, expected);
+    QCOMPARE(openedCards(spy), QList<QStringList>{});
+    QCOMPARE(newcomer.send("G"), true);
+    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/a.vvv", fromLocalBytes("/\xe9.aaa")}}));
+    QTRY_COMPARE(newcomer.heardMore(), QStringLiteral("closed"));
+}
+
+void TestRunningInstance::floodOfSilentNewcomers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    CardReceiver receiver;
+    QCOMPARE(receiver.listen(name), true);
+    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+
+    // Connections that say nothing: the window serves as many as it may at
+    // once and closes the others as soon as it takes them.
+    constexpr int Flood = 200;
+    std::vector<std::unique_ptr<RawNewcomer>> flood;
+    const QDeadlineTimer patience(10000);
+    while (int(flood.size()) < Flood && !patience.hasExpired()) {
+        // A connection the kernel's full queue refuses is tried again once
+        // the window took some.
+        auto newcomer = std::make_unique<RawNewcomer>(name);
+        if (newcomer->connected())
+            flood.push_back(std::move(newcomer));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(int(flood.size()), Flood);
+    const auto closed = [&flood] {
+        int count = 0;
+        for (const auto &newcomer : flood)
+            count += newcomer->heard() == QStringLiteral("closed") ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE(closed(), Flood - CardReceiver::MaxNewcomers);
+    QCOMPARE(receiver.newcomers(), CardReceiver::MaxNewcomers);
+
+    // Meanwhile a newcomer with cards is turned away too...
+    RawNewcomer late(name);
+    QCOMPARE(late.connected(), true);
+    QCOMPARE(late.send(message(QByteArray("/a.vvv\0", 7))), true);
+    QTRY_COMPARE(late.heard(), QStringLiteral("closed"));
+
+    // ...until the silent ones run out of time, and then served.
+    QTRY_COMPARE_WITH_TIMEOUT(closed(), Flood, 3 * CardReceiver::ConnectionMilliseconds);
+    QTRY_COMPARE(receiver.newcomers(), 0);
+    QCOMPARE(handOverServed(name, message(QByteArray("/b.vvv\0", 7))), QStringLiteral("K"));
+    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/b.vvv"}}));
+}
+
+void TestRunningInstance::windowOutOfDescriptorsTakesCardsAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    CardReceiver receiver;
+    QCOMPARE(receiver.listen(name), true);
+    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+
+    RawNewcomer newcomer(name);
+    QCOMPARE(newcomer.connected(), true);
+    QCOMPARE(newcomer.send(message(QByteArray("/a.vvv\0", 7))), true);
+    {
+        // The connection waits in the kernel's queue while the window
+        // can open no descriptor.
+        const DescriptorsTaken taken;
+        QCOMPARE(taken.exhausted(), true);
+        QTest::qWait(300);
+        QCOMPARE(newcomer.heard(), QString());
+        QCOMPARE(receiver.isListening(), true);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(newcomer.heard(), QStringLiteral("K"), 3 * CardReceiver::ListenCheckMilliseconds);
+    QCOMPARE(newcomer.send("G"), true);
+    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/a.vvv"}}));
+}
+
+// clang-format off
+void TestRunningInstance::socketPathLengths_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<HandOver>("handOver");
+    QTest::addColumn<bool>("listens");
+
+    QTest::newRow("the longest path the window takes, 106 bytes") << 106 << HandOver::NoWindow << true;
+    QTest::newRow("a path of 107 bytes names no window") << 107 << HandOver::NoWindow << false;
+    QTest::newRow("a path of 200 bytes, far longer than a socket's address") << 200 << HandOver::NoWindow << false;
+}
+// clang-format on
+
+void TestRunningInstance::socketPathLengths()
+{
+    QFETCH(int, length);
+    QFETCH(HandOver, handOver);
+    QFETCH(bool, listens);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    QCOMPARE_LT(folder.size(), 100);
+    const QString name = folder + QString(length - folder.size(), QLatin1Char('n'));
+    const QByteArray cards = nettarin::app::cardMessage({}).value_or(NotMade);
+    QCOMPARE(nettarin::app::handCardsOver(name, cards), handOver);
+    CardReceiver receiver;
+    QCOMPARE(receiver.listen(name), listens);
+    QCOMPARE(receiver.isListening(), listens);
+    // A receiver that could not listen leaves the name's lock to others.
+    const int lock = ::open(localBytes(nettarin::app::instanceLockName(name)).constData(), O_RDWR | O_CLOEXEC);
+    QCOMPARE_GE(lock, 0);
+    const bool held = ::flock(lock, LOCK_EX | LOCK_NB) != 0;
+    ::close(lock);
+    QCOMPARE(held, listens);
+}
+
+void TestRunningInstance::windowThatClosesMidMessage()
+{
+    // Writing to a window that went must not end the newcomer.
+    const auto pipeSignal = std::signal(SIGPIPE, SIG_DFL);
+    const auto restore = qScopeGuard([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, localBytes(name).constData(), sizeof address.sun_path);
+    QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+    // A window that reads the header of the message and closes.
+    std::thread window([listener] {
+        const int newcomer = ::accept(listener, nullptr, nullptr);
+        char header[nettarin::app::CardMessageHeaderSize];
+        [[maybe_unused]] const ssize_t read = ::recv(newcomer, header, sizeof header, MSG_WAITALL);
+        ::close(newcomer);
+    });
+    const QByteArray cards = nettarin::app::cardMessage(
+                                 {QStringLiteral("/") + QString(nettarin::app::MaxCardMessagePayload - 2, u'a')})
+                                 .value_or(NotMade);
+    const HandOver handed = nettarin::app::handCardsOver(name, cards);
+    window.join();
+    ::close(listener);
+    QCOMPARE(handed, HandOver::NoAnswer);
 }
 
 QTEST_GUILESS_MAIN(TestRunningInstance)
