@@ -45,14 +45,71 @@ QImage surfaceImage(QSize size, QImage::Format format, qreal devicePixelRatio)
     return image;
 }
 
-// Copies the pixels of one image into another of the same size and format,
-// in the buffer the target already has unless it is shared or of another
-// shape.
-void copyPixels(const QImage &from, QImage &to)
+// Whether every pixel of a 32-bit image is a grey: red, green and blue
+// alike.
+bool isAllGrey(const QImage &image)
 {
-    if (to.size() != from.size() || to.format() != from.format() || to.bytesPerLine() != from.bytesPerLine())
-        to = surfaceImage(from.size(), from.format(), from.devicePixelRatio());
-    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        QRgb differences = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            differences |= (pixel ^ (pixel >> 8)) & 0xffffU;
+        }
+        if (differences != 0)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the pixels of a 32-bit surface in `kept`, in the buffer it already
+// has when it fits: as one byte a pixel when they are all grey (the chart's
+// frame: black lines and captions, smoothed, on white), else as they are.
+// The bytes are the same ones either way once put back.
+void keepPixels(const QImage &from, QImage &kept)
+{
+    const QImage::Format format = isAllGrey(from) ? QImage::Format_Grayscale8 : from.format();
+    if (kept.size() != from.size() || kept.format() != format)
+        kept = QImage(from.size(), format);
+    if (kept.isNull())
+        return;
+    const int width = from.width();
+    const int height = from.height();
+    const auto rowBytes = std::size_t(from.bytesPerLine());
+    for (int y = 0; y < height; ++y) {
+        const uchar *source = from.constScanLine(y);
+        uchar *target = kept.scanLine(y);
+        if (format != QImage::Format_Grayscale8) {
+            std::memcpy(target, source, rowBytes);
+            continue;
+        }
+        const auto *pixels = reinterpret_cast<const QRgb *>(source);
+        for (int x = 0; x < width; ++x)
+            target[x] = uchar(pixels[x]);
+    }
+}
+
+// Puts kept pixels back on a 32-bit surface of their size.
+void restorePixels(const QImage &kept, QImage &to)
+{
+    const bool grey = kept.format() == QImage::Format_Grayscale8;
+    const int width = to.width();
+    const int height = to.height();
+    const auto rowBytes = std::size_t(to.bytesPerLine());
+    uchar *const bits = to.bits();
+    for (int y = 0; y < height; ++y) {
+        const uchar *source = kept.constScanLine(y);
+        uchar *target = bits + std::size_t(y) * rowBytes;
+        if (!grey) {
+            std::memcpy(target, source, rowBytes);
+            continue;
+        }
+        auto *pixels = reinterpret_cast<QRgb *>(target);
+        for (int x = 0; x < width; ++x)
+            pixels[x] = 0xff000000U | (QRgb(source[x]) * 0x010101U);
+    }
 }
 
 } // namespace
@@ -72,12 +129,7 @@ ChartCanvas::ChartCanvas(qreal devicePixelRatio)
                            QImage::Format_RGB32, devicePixelRatio))
     , m_font(initialFont())
 {
-    // The kept frame's buffer is made and touched here too, so that no
-    // redraw, the first one included, waits for the kernel to hand out fresh
-    // pages; both buffers serve the canvas's whole life.
     m_image.fill(Qt::white);
-    m_snapshot = surfaceImage(m_image.size(), m_image.format(), devicePixelRatio);
-    m_snapshot.fill(Qt::white);
 }
 
 ChartCanvas::ChartCanvas(QPaintDevice *device, const QTransform &placement)
@@ -471,7 +523,11 @@ void ChartCanvas::saveSnapshot(const QString &key)
     if (!isRaster())
         return;
     finish();
-    copyPixels(m_image, m_snapshot);
+    keepPixels(m_image, m_snapshot);
+    if (m_snapshot.isNull()) {
+        m_snapshotKey.clear();
+        return;
+    }
     m_snapshotKey = key;
 }
 
@@ -480,7 +536,7 @@ bool ChartCanvas::restoreSnapshot(const QString &key)
     if (!isRaster() || m_snapshotKey.isNull() || key != m_snapshotKey)
         return false;
     finish();
-    copyPixels(m_snapshot, m_image);
+    restorePixels(m_snapshot, m_image);
     return true;
 }
 

@@ -102,8 +102,8 @@ public:
 
     // Raster only: keeps a copy of the pixels as they stand, and puts them
     // back later. Used to repaint an unchanging background quickly. The copy
-    // lives in one buffer, made at the first save and reused for the
-    // canvas's life.
+    // takes one byte a pixel when the pixels are all grey (the chart's frame
+    // is), four otherwise, and gives back the very same pixels.
     // The key names what the pixels depend on; a restore with another key
     // does nothing and returns false.
     void saveSnapshot(const QString &key);

@@ -358,3 +358,56 @@ TEST(ProfilePlot, VertexRingIsCentredOnItsVertex)
 }
 
 } // namespace
+
+namespace {
+
+struct KeptPixelsCase {
+    const char *name;
+    CardColor color; // black draws only greys
+    qreal ratio;
+};
+
+void PrintTo(const KeptPixelsCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class KeptPixels : public ::testing::TestWithParam<KeptPixelsCase>
+{ };
+
+// Kept pixels come back exactly, whether they were kept a byte a pixel (all
+// grey) or whole (any colour), at the screen's ratio or twice it.
+TEST_P(KeptPixels, ComeBackExactly)
+{
+    const KeptPixelsCase &c = GetParam();
+    ChartCanvas canvas(c.ratio);
+    canvas.setPenWidth(2);
+    canvas.setPenColor(c.color);
+    canvas.moveTo(10, 10);
+    canvas.lineTo(650, 333);
+    canvas.setFontColor(c.color);
+    canvas.textOut(100, 400, QStringLiteral("Acidità"));
+    const QImage kept = canvas.image().copy();
+    canvas.saveSnapshot(QStringLiteral("frame"));
+
+    canvas.setPenColor(CardColor::lime);
+    canvas.moveTo(0, 660);
+    canvas.lineTo(660, 0);
+    ASSERT_NE(canvas.image(), kept);
+    EXPECT_FALSE(canvas.restoreSnapshot(QStringLiteral("another frame")));
+    ASSERT_TRUE(canvas.restoreSnapshot(QStringLiteral("frame")));
+    EXPECT_EQ(canvas.image(), kept);
+    EXPECT_EQ(canvas.image().format(), QImage::Format_RGB32);
+    EXPECT_EQ(canvas.image().devicePixelRatio(), c.ratio);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Canvas, KeptPixels,
+                         ::testing::Values(KeptPixelsCase{"GreysOnly", CardColor::black, 1.0},
+                                           KeptPixelsCase{"Colours", CardColor::maroon, 1.0},
+                                           KeptPixelsCase{"GreysAtTwice", CardColor::black, 2.0},
+                                           KeptPixelsCase{"ColoursAtTwice", CardColor::teal, 2.0}),
+                         [](const ::testing::TestParamInfo<KeptPixelsCase> &info) { return std::string(info.param.name); });
+// clang-format on
+
+} // namespace
