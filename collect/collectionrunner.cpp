@@ -236,8 +236,8 @@ Result<CollectionWorkMaker> collectionWorkMaker()
         library.setLoadHints(QLibrary::PreventUnloadHint);
         if (auto maker = reinterpret_cast<CollectionWorkMaker>(library.resolve(CollectionWorkMakerName)))
             return maker;
-        return Error{QStringLiteral("La raccolta non può cominciare: manca la parte di Nettarin che serve le pagine "
-                                    "agli studenti (%1). Installa di nuovo il programma.")
+        return Error{QStringLiteral("Manca la parte di Nettarin che serve le pagine agli studenti (%1): installa di "
+                                    "nuovo il programma.")
                          .arg(shownName(QDir::cleanPath(path)))};
     }();
     return loaded;

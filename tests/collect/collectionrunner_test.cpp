@@ -9,6 +9,7 @@
 #include "tests/collect/httpclient.h"
 #include "tests/support/testfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -147,6 +148,26 @@ protected:
 };
 
 // ------------------------------------------------------------ the state
+
+// Without the tasting room's library where the program looks for it (no
+// test's folder has one beside it), a collection does not start, the
+// folder is left alone, and the message names the file looked for.
+TEST_F(CollectionRunnerTest, WithoutTheTastingRoomsLibraryNothingStarts)
+{
+    useCollectionWork(nullptr);
+    CollectionRunner runner;
+    const Result<CollectionState> state = runner.start(startOn(m_folder));
+    useCollectionWork(&makeCollectionWork);
+    ASSERT_FALSE(state);
+    const QString expected =
+        QStringLiteral("Manca la parte di Nettarin che serve le pagine agli studenti (%1): "
+                       "installa di nuovo il programma.")
+            .arg(QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/" NETTARIN_TASTING_ROOM_FOLDER "/" NETTARIN_TASTING_ROOM_FILE)));
+    EXPECT_EQ(state.error().message, expected);
+    EXPECT_EQ(runner.isRunning(), false);
+    EXPECT_EQ(QFileInfo::exists(m_folder), false);
+}
 
 TEST_F(CollectionRunnerTest, TheFirstStateNamesTheCollection)
 {
