@@ -27,7 +27,7 @@ constexpr int ListenBacklog = 50;
 // the window from its own events; the rest are taken at the next.
 constexpr int AcceptsPerWakeUp = 64;
 // The most bytes read from a newcomer at once.
-constexpr qsizetype ReadChunk = 64 * 1024;
+constexpr qsizetype ReadChunk = qsizetype(64) * 1024;
 
 // Takes the lock on the file beside the socket: its descriptor, or none
 // when another program holds it or the file is not this user's own.

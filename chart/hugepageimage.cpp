@@ -48,13 +48,13 @@ std::optional<Mapping> mapOnHugePages(std::size_t bytes)
     void *wide = ::mmap(nullptr, length + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (wide == MAP_FAILED)
         return std::nullopt;
-    const auto wideStart = reinterpret_cast<std::uintptr_t>(wide);
-    const std::uintptr_t start = (wideStart + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
-    if (start > wideStart)
-        ::munmap(wide, start - wideStart);
-    if (const std::size_t tail = wideStart + HugePageBytes - start; tail > 0)
-        ::munmap(reinterpret_cast<void *>(start + length), tail);
-    void *const buffer = reinterpret_cast<void *>(start);
+    const std::size_t pastHugePage = reinterpret_cast<std::uintptr_t>(wide) % HugePageBytes;
+    const std::size_t head = pastHugePage == 0 ? 0 : HugePageBytes - pastHugePage;
+    char *const buffer = static_cast<char *>(wide) + head;
+    if (head > 0)
+        ::munmap(wide, head);
+    if (const std::size_t tail = HugePageBytes - head; tail > 0)
+        ::munmap(buffer + length, tail);
     // Only the huge pages the image fills whole: its last part stays in
     // small pages, so that no image holds memory past its end. Only advice:
     // without huge pages the memory is still good.
