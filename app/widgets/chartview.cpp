@@ -30,14 +30,6 @@ chart::ChartCanvas &ChartView::canvas()
     return *m_canvas;
 }
 
-bool ChartView::adoptCanvas(std::unique_ptr<chart::ChartCanvas> canvas)
-{
-    if (!canvas || canvas->devicePixelRatio() != surfaceRatio())
-        return false;
-    m_canvas = std::move(canvas);
-    return true;
-}
-
 QString ChartView::description() const
 {
     return m_descriptionSource ? m_descriptionSource() : QString();

@@ -25,12 +25,6 @@ public:
 
     chart::ChartCanvas &canvas();
     bool hasCanvas() const { return m_canvas != nullptr; }
-    // Device pixels per chart pixel for the view's size and screen.
-    qreal surfaceRatio() const;
-    // Takes a surface drawn away from the view (on another thread while the
-    // window was built) as its own, when it has the view's ratio; false,
-    // and the view keeps its own, when it has not.
-    bool adoptCanvas(std::unique_ptr<chart::ChartCanvas> canvas);
 
     // What the chart shows, in words, for a screen reader: made by `source`
     // only when asked.
@@ -54,6 +48,8 @@ signals:
 private:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Device pixels per chart pixel for the view's size and screen.
+    qreal surfaceRatio() const;
     // Makes a new surface and draws on it when the one there no longer
     // matches the view.
     void renewSurface();

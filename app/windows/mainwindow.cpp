@@ -50,12 +50,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 
 #include <algorithm>
 
 #include <array>
-#include <new>
 #include <span>
 #include <utility>
 
@@ -105,46 +103,6 @@ QString sideNameOf(const ProfilePanel *panel, const CardOperations &cards)
     return colorNameOf(panel, panel->kind() == ProfileKind::Wine ? QStringLiteral("vino") : QStringLiteral("cibo"));
 }
 
-// The chart's initial frame, drawn on a surface of its own in a thread of
-// its own from the moment it is made; take() waits for it. Nothing when the
-// drawing failed, or when no thread could be started: the window draws the
-// frame itself then.
-class FrameDrawing final : public QThread
-{
-public:
-    explicit FrameDrawing(qreal devicePixelRatio)
-        : m_devicePixelRatio(devicePixelRatio)
-    {
-        // The font substitutes the frame is drawn with are set here, in the
-        // window's thread, before anything reads them.
-        chart::ChartCanvas::initialFont();
-        start();
-    }
-    ~FrameDrawing() override { wait(); }
-    Q_DISABLE_COPY_MOVE(FrameDrawing)
-
-    std::unique_ptr<chart::ChartCanvas> take()
-    {
-        wait();
-        return std::move(m_canvas);
-    }
-
-private:
-    void run() override
-    {
-        try {
-            auto canvas = std::make_unique<chart::ChartCanvas>(m_devicePixelRatio);
-            chart::drawInitialFrame(*canvas);
-            m_canvas = std::move(canvas);
-        } catch (const std::bad_alloc &) {
-            m_canvas.reset();
-        }
-    }
-
-    const qreal m_devicePixelRatio;
-    std::unique_ptr<chart::ChartCanvas> m_canvas;
-};
-
 } // namespace
 
 MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
@@ -158,9 +116,6 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     // Before any control exists: a screen reader may ask for one as soon as
     // it is made.
     installAccessibleWidgets();
-    // The chart's frame is the longest step before the first paint: it is
-    // drawn on another core while the controls are built.
-    FrameDrawing frame(devicePixelRatioF());
     buildWindow();
     for (ProfilePanel *panel : {m_winePanel, m_foodPanel}) {
         const ProfileKind kind = panel->kind();
@@ -172,7 +127,7 @@ MainWindow::MainWindow(UserDialogs &dialogs, QWidget *parent)
     connect(m_informationLink, &LinkLabel::clicked, this, &MainWindow::showInformation);
     connect(m_evaluationLink, &LinkLabel::clicked, this, &MainWindow::showEvaluation);
     arrangeTabOrder();
-    drawInitialChart(frame.take());
+    drawInitialChart();
     m_cards = std::make_unique<CardOperations>(this, m_dialogs, m_startFolder);
     // The evaluation names the sides after their cards, whatever action
     // changes one: a card alone changes no panel. Over a class, a student's
@@ -369,11 +324,9 @@ void MainWindow::arrangeTabOrder()
     order.front()->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::drawInitialChart(std::unique_ptr<chart::ChartCanvas> frame)
+void MainWindow::drawInitialChart()
 {
-    // A frame drawn for another ratio than the view's is drawn again here.
-    if (!m_chartView->adoptCanvas(std::move(frame)))
-        chart::drawInitialFrame(m_chartView->canvas());
+    chart::drawInitialFrame(m_chartView->canvas());
     m_chartView->update();
 }
 

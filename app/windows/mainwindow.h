@@ -199,7 +199,7 @@ private:
     static bool isWindowKey(const QKeyEvent *event);
     ProfilePanel *panelOf(ProfileKind kind) const;
     void arrangeTabOrder();
-    void drawInitialChart(std::unique_ptr<chart::ChartCanvas> frame);
+    void drawInitialChart();
     // The chart as the panels give it, on any surface.
     // The class the chart draws under the profiles: while the class window
     // is open with its box ticked.

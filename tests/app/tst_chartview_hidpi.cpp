@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <memory>
-
 using nettarin::app::ChartView;
 
 class TestChartViewHiDpi : public QObject
@@ -19,7 +17,6 @@ class TestChartViewHiDpi : public QObject
 private slots:
     void rendersAtTheScreensPixelRatio();
     void showsTheChartAtLogicalCoordinates();
-    void takesASurfaceDrawnAwayOnlyAtItsOwnRatio();
 };
 
 void TestChartViewHiDpi::rendersAtTheScreensPixelRatio()
@@ -47,27 +44,6 @@ void TestChartViewHiDpi::showsTheChartAtLogicalCoordinates()
     // Drawn sharp: a 2-pixel ring is 4 device pixels wide, not smeared.
     QCOMPARE(shown.pixelColor(60, 660), QColor(Qt::black));
     QCOMPARE(shown.pixelColor(61, 660), QColor(Qt::black));
-}
-
-void TestChartViewHiDpi::takesASurfaceDrawnAwayOnlyAtItsOwnRatio()
-{
-    // The window draws its first frame on another thread: a surface made
-    // for a ratio other than the view's is refused, and the view keeps one
-    // of its own.
-    ChartView image;
-    const QImage drawn = image.canvas().image().copy();
-    auto atOne = std::make_unique<nettarin::chart::ChartCanvas>(1.0);
-    QCOMPARE(image.adoptCanvas(std::move(atOne)), false);
-    QCOMPARE(image.canvas().image().devicePixelRatio(), 2.0);
-    QCOMPARE(image.canvas().image(), drawn);
-
-    auto atTwo = std::make_unique<nettarin::chart::ChartCanvas>(2.0);
-    nettarin::chart::drawInitialFrame(*atTwo);
-    const nettarin::chart::ChartCanvas *const given = atTwo.get();
-    QCOMPARE(image.adoptCanvas(std::move(atTwo)), true);
-    QCOMPARE(&image.canvas(), given);
-    QCOMPARE(image.adoptCanvas(nullptr), false);
-    QCOMPARE(&image.canvas(), given);
 }
 
 int main(int argc, char *argv[])
