@@ -213,6 +213,16 @@ private:
     bool m_exhausted = false;
 };
 
+// A window's receiver listening in a folder of its own, and the cards it
+// has told of.
+struct ListeningWindow {
+    QTemporaryDir dir;
+    QString name = dir.filePath(QStringLiteral("nettarin-socket"));
+    CardReceiver receiver;
+    QSignalSpy opened{&receiver, &CardReceiver::cardsArrived};
+    bool listening = dir.isValid() && receiver.listen(name);
+};
+
 } // namespace
 
 class TestRunningInstance : public QObject
@@ -593,15 +603,11 @@ void TestRunningInstance::receiverExchange()
     QFETCH(QByteArray, goAhead);
     QFETCH(QString, answer);
     QFETCH(QList<QStringList>, arrived);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
-    CardReceiver receiver;
-    QCOMPARE(receiver.listen(name), true);
-    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+    ListeningWindow window;
+    QCOMPARE(window.listening, true);
 
     QLocalSocket newcomer;
-    newcomer.connectToServer(name);
+    newcomer.connectToServer(window.name);
     QCOMPARE(newcomer.waitForConnected(5000), true);
     if (QByteArrayView(QTest::currentDataTag()).contains("two writes")) {
         newcomer.write(sent.first(5));
@@ -627,7 +633,7 @@ void TestRunningInstance::receiverExchange()
     QTRY_COMPARE_WITH_TIMEOUT(newcomer.state(), QLocalSocket::UnconnectedState, 10000);
     QTest::qWait(50);
     QList<QStringList> opened;
-    for (const QList<QVariant> &signal : spy)
+    for (const QList<QVariant> &signal : window.opened)
         opened.append(signal.value(0).toStringList());
     QCOMPARE(opened, arrived);
 }
@@ -652,16 +658,12 @@ void TestRunningInstance::newcomersThatGoEarly()
     // Answering a newcomer that went must not end the window.
     const auto pipeSignal = std::signal(SIGPIPE, SIG_DFL);
     const auto restore = qScopeGuard([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
-    CardReceiver receiver;
-    QCOMPARE(receiver.listen(name), true);
-    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+    ListeningWindow window;
+    QCOMPARE(window.listening, true);
 
     const QByteArray cards = message(QByteArray("/a.vvv\0", 7));
     {
-        RawNewcomer newcomer(name);
+        RawNewcomer newcomer(window.name);
         QCOMPARE(newcomer.connected(), true);
         QCOMPARE(newcomer.send(sentBytes < 0 ? cards : cards.first(sentBytes)), true);
         if (waitsForTheAnswer)
@@ -670,22 +672,18 @@ void TestRunningInstance::newcomersThatGoEarly()
     // The window goes on taking cards, the early newcomer's never among
     // them (it was taken first), and serves nobody once both are gone.
     const QByteArray other = message(QByteArray("/b.vvv\0", 7));
-    QCOMPARE(handOverServed(name, other), QStringLiteral("K"));
-    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/b.vvv"}}));
-    QTRY_COMPARE(receiver.newcomers(), 0);
+    QCOMPARE(handOverServed(window.name, other), QStringLiteral("K"));
+    QTRY_COMPARE(openedCards(window.opened), QList<QStringList>({{"/b.vvv"}}));
+    QTRY_COMPARE(window.receiver.newcomers(), 0);
 }
 
 void TestRunningInstance::messageOneByteAtATime()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
-    CardReceiver receiver;
-    QCOMPARE(receiver.listen(name), true);
-    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+    ListeningWindow window;
+    QCOMPARE(window.listening, true);
 
     const QByteArray cards = message(QByteArray("/a.vvv\0/\xe9.aaa\0", 14));
-    RawNewcomer newcomer(name);
+    RawNewcomer newcomer(window.name);
     QCOMPARE(newcomer.connected(), true);
     // What the window answered after each byte read: nothing until the
     // message is whole.
@@ -698,20 +696,16 @@ void TestRunningInstance::messageOneByteAtATime()
     QStringList expected(cards.size() - 1, QString());
     expected.append(QStringLiteral("K"));
     QCOMPARE(answers, expected);
-    QCOMPARE(openedCards(spy), QList<QStringList>{});
+    QCOMPARE(openedCards(window.opened), QList<QStringList>{});
     QCOMPARE(newcomer.send("G"), true);
-    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/a.vvv", fromLocalBytes("/\xe9.aaa")}}));
+    QTRY_COMPARE(openedCards(window.opened), QList<QStringList>({{"/a.vvv", fromLocalBytes("/\xe9.aaa")}}));
     QTRY_COMPARE(newcomer.heardMore(), QStringLiteral("closed"));
 }
 
 void TestRunningInstance::floodOfSilentNewcomers()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
-    CardReceiver receiver;
-    QCOMPARE(receiver.listen(name), true);
-    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+    ListeningWindow window;
+    QCOMPARE(window.listening, true);
 
     // Connections that say nothing: the window serves as many as it may at
     // once and closes the others as soon as it takes them.
@@ -721,7 +715,7 @@ void TestRunningInstance::floodOfSilentNewcomers()
     while (int(flood.size()) < Flood && !patience.hasExpired()) {
         // A connection the kernel's full queue refuses is tried again once
         // the window took some.
-        auto newcomer = std::make_unique<RawNewcomer>(name);
+        auto newcomer = std::make_unique<RawNewcomer>(window.name);
         if (newcomer->connected())
             flood.push_back(std::move(newcomer));
         QCoreApplication::processEvents();
@@ -734,31 +728,27 @@ void TestRunningInstance::floodOfSilentNewcomers()
         return count;
     };
     QTRY_COMPARE(closed(), Flood - CardReceiver::MaxNewcomers);
-    QCOMPARE(receiver.newcomers(), CardReceiver::MaxNewcomers);
+    QCOMPARE(window.receiver.newcomers(), CardReceiver::MaxNewcomers);
 
     // Meanwhile a newcomer with cards is turned away too...
-    RawNewcomer late(name);
+    RawNewcomer late(window.name);
     QCOMPARE(late.connected(), true);
     QCOMPARE(late.send(message(QByteArray("/a.vvv\0", 7))), true);
     QTRY_COMPARE(late.heard(), QStringLiteral("closed"));
 
     // ...until the silent ones run out of time, and then served.
     QTRY_COMPARE_WITH_TIMEOUT(closed(), Flood, 3 * CardReceiver::ConnectionMilliseconds);
-    QTRY_COMPARE(receiver.newcomers(), 0);
-    QCOMPARE(handOverServed(name, message(QByteArray("/b.vvv\0", 7))), QStringLiteral("K"));
-    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/b.vvv"}}));
+    QTRY_COMPARE(window.receiver.newcomers(), 0);
+    QCOMPARE(handOverServed(window.name, message(QByteArray("/b.vvv\0", 7))), QStringLiteral("K"));
+    QTRY_COMPARE(openedCards(window.opened), QList<QStringList>({{"/b.vvv"}}));
 }
 
 void TestRunningInstance::windowOutOfDescriptorsTakesCardsAgain()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("nettarin-socket"));
-    CardReceiver receiver;
-    QCOMPARE(receiver.listen(name), true);
-    QSignalSpy spy(&receiver, &CardReceiver::cardsArrived);
+    ListeningWindow window;
+    QCOMPARE(window.listening, true);
 
-    RawNewcomer newcomer(name);
+    RawNewcomer newcomer(window.name);
     QCOMPARE(newcomer.connected(), true);
     QCOMPARE(newcomer.send(message(QByteArray("/a.vvv\0", 7))), true);
     {
@@ -768,11 +758,11 @@ void TestRunningInstance::windowOutOfDescriptorsTakesCardsAgain()
         QCOMPARE(taken.exhausted(), true);
         QTest::qWait(300);
         QCOMPARE(newcomer.heard(), QString());
-        QCOMPARE(receiver.isListening(), true);
+        QCOMPARE(window.receiver.isListening(), true);
     }
     QTRY_COMPARE_WITH_TIMEOUT(newcomer.heard(), QStringLiteral("K"), 3 * CardReceiver::ListenCheckMilliseconds);
     QCOMPARE(newcomer.send("G"), true);
-    QTRY_COMPARE(openedCards(spy), QList<QStringList>({{"/a.vvv"}}));
+    QTRY_COMPARE(openedCards(window.opened), QList<QStringList>({{"/a.vvv"}}));
 }
 
 // clang-format off
