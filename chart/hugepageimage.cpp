@@ -71,7 +71,7 @@ QImage hugePageImage(QSize size, QImage::Format format)
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     const qsizetype bytesPerLine = imageBytesPerLine(size.width(), format);
     const qsizetype bytes = bytesPerLine * size.height();
-    if (size.width() > 0 && size.height() > 0 && bytesPerLine <= INT_MAX && bytes >= HugePagesPayFrom) {
+    if (size.width() > 0 && size.height() > 0 && bytesPerLine <= INT_MAX && std::size_t(bytes) >= HugePageBytes) {
         if (const std::optional<Mapping> mapping = mapOnHugePages(std::size_t(bytes))) {
             return QImage(static_cast<uchar *>(mapping->start), size.width(), size.height(), bytesPerLine, format,
                           unmap, new Mapping(*mapping));

@@ -12,12 +12,11 @@ namespace nettarin::chart {
 // at 660 x 660, 1.7 MB) takes none, as rounding it up to one would hold a
 // sixth of that page resident for nothing.
 inline constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
-inline constexpr qsizetype HugePagesPayFrom = qsizetype(HugePageBytes);
 
-// An image of the size and format, uninitialised. From HugePagesPayFrom
-// bytes on it lies in memory the kernel may back with huge pages where it
-// allows them: on some machines touching fresh memory a small page at a
-// time costs more than drawing on it. A null image if there is no memory.
+// An image of the size and format, uninitialised. From one huge page on it
+// lies in memory the kernel may back with huge pages where it allows them:
+// on some machines touching fresh memory a small page at a time costs more
+// than drawing on it. A null image if there is no memory.
 QImage hugePageImage(QSize size, QImage::Format format);
 
 } // namespace nettarin::chart
